@@ -1,0 +1,75 @@
+#pragma once
+// The file operations that the programs use. Paths are Windows paths in the ANSI code page; names
+// are compared without regard to case. Every operation that fails throws a PlatformError with the
+// Windows error number of the failure.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vlq {
+
+// File attribute bits (FILE_ATTRIBUTE_*).
+namespace fileattr {
+constexpr uint32_t ReadOnly = 0x01;
+constexpr uint32_t Hidden = 0x02;
+constexpr uint32_t System = 0x04;
+constexpr uint32_t Directory = 0x10;
+constexpr uint32_t Archive = 0x20;
+constexpr uint32_t Normal = 0x80;
+}  // namespace fileattr
+
+// A moment in the machine's local time.
+struct LocalTime {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  friend bool operator==(const LocalTime&, const LocalTime&) = default;
+};
+
+// One entry of a folder listing, as the platform's find functions give it ("." and ".." included).
+struct FolderEntry {
+  std::string name;
+  uint32_t attributes = 0;
+};
+
+// A text file open for writing. Each line is written with CR LF and reaches the file before
+// writeLine returns, so that a crash loses no line already written. Closed when destroyed.
+class TextFileWriter {
+ public:
+  virtual ~TextFileWriter() = default;
+  virtual void writeLine(const std::string& line) = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // Creates one folder; its parent must exist (CreateDirectoryA). Fails on an existing folder.
+  virtual void createFolder(const std::string& path) = 0;
+  // Removes an empty folder (RemoveDirectoryA).
+  virtual void removeFolder(const std::string& path) = 0;
+  // Copies a file, replacing an existing target (CopyFileA with bFailIfExists false).
+  virtual void copyFile(const std::string& from, const std::string& to) = 0;
+  // Deletes a file (DeleteFileA).
+  virtual void deleteFile(const std::string& path) = 0;
+  // Opens a file for reading and closes it again: throws when it cannot be opened.
+  virtual void probeRead(const std::string& path) = 0;
+  // The whole content of a file.
+  virtual std::string readFile(const std::string& path) = 0;
+  // Creates a text file, replacing an existing one, and keeps it open for writing.
+  virtual std::unique_ptr<TextFileWriter> createTextFile(const std::string& path) = 0;
+  // The entries matching a pattern with the wildcards * and ? in its last component
+  // (FindFirstFileA/FindNextFileA). A folder that does not exist throws; no match gives none.
+  virtual std::vector<FolderEntry> findFiles(const std::string& pattern) = 0;
+  // GetFileAttributesA / SetFileAttributesA.
+  virtual uint32_t attributes(const std::string& path) = 0;
+  virtual void setAttributes(const std::string& path, uint32_t attributes) = 0;
+  // The length in bytes and the time of last change of a file.
+  virtual uint64_t fileLength(const std::string& path) = 0;
+  virtual LocalTime lastWriteTime(const std::string& path) = 0;
+  // The drive letters of the machine, upper case, in order, and whether a drive holds a medium.
+  virtual std::vector<char> drives() = 0;
+  virtual bool driveReady(char letter) = 0;
+};
+
+}  // namespace vlq

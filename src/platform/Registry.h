@@ -1,0 +1,96 @@
+#pragma once
+// The advapi32 subset that the programs use. Each method stands for the API function named beside
+// it, with its arguments and its raw result code (a Windows error number, 0 on success); callers
+// decide whether to look at it. Key and value names are compared without regard to case.
+
+#include <cstdint>
+#include <string>
+
+namespace vlq {
+
+// A registry key handle: one of the predefined roots, or a handle returned by openKey/createKey.
+using RegKey = uint32_t;
+
+namespace regroot {
+constexpr RegKey ClassesRoot = 0x80000000;
+constexpr RegKey CurrentUser = 0x80000001;
+constexpr RegKey LocalMachine = 0x80000002;
+constexpr RegKey Users = 0x80000003;
+constexpr RegKey CurrentConfig = 0x80000005;
+}  // namespace regroot
+
+// Registry value types (the platform's numbers).
+namespace regtype {
+constexpr uint32_t None = 0;
+constexpr uint32_t Sz = 1;
+constexpr uint32_t ExpandSz = 2;
+constexpr uint32_t Binary = 3;
+constexpr uint32_t Dword = 4;
+constexpr uint32_t MultiSz = 7;
+}  // namespace regtype
+
+// Access masks.
+namespace regaccess {
+constexpr uint32_t QueryValue = 0x0001;
+constexpr uint32_t SetValue = 0x0002;
+constexpr uint32_t CreateSubKey = 0x0004;
+constexpr uint32_t EnumerateSubKeys = 0x0008;
+constexpr uint32_t Notify = 0x0010;
+constexpr uint32_t CreateLink = 0x0020;
+constexpr uint32_t Read = 0x20019;  // KEY_READ
+constexpr uint32_t AllButDelete = 0x3F;  // the six rights the programs open keys with for writing
+}  // namespace regaccess
+
+class Registry {
+ public:
+  virtual ~Registry() = default;
+
+  // RegOpenKeyExA(root, subKey, options, access, &key).
+  virtual uint32_t openKey(RegKey root, const std::string& subKey, uint32_t options,
+                           uint32_t access, RegKey* key) = 0;
+
+  // RegQueryValueExA(key, valueName, nullptr, &type, data, &size). With data null, *size receives
+  // the value's size in bytes; with a buffer too small, MoreData. type, data and size may be null.
+  virtual uint32_t queryValue(RegKey key, const std::string& valueName, uint32_t* type,
+                              uint8_t* data, uint32_t* size) = 0;
+
+  // RegCreateKeyExA(root, subKey, reserved, class, options, access, nullptr, &key, &disposition):
+  // creates the missing keys along the path. disposition may be null (1 created, 2 opened).
+  virtual uint32_t createKey(RegKey root, const std::string& subKey, uint32_t reserved,
+                             const std::string& keyClass, uint32_t options, uint32_t access,
+                             RegKey* key, uint32_t* disposition) = 0;
+
+  // RegSetValueExA(key, valueName, reserved, type, data, size).
+  virtual uint32_t setValue(RegKey key, const std::string& valueName, uint32_t reserved,
+                            uint32_t type, const uint8_t* data, uint32_t size) = 0;
+
+  // RegDeleteKeyA(root, subKey).
+  virtual uint32_t deleteKey(RegKey root, const std::string& subKey) = 0;
+
+  // RegCloseKey(key).
+  virtual uint32_t closeKey(RegKey key) = 0;
+};
+
+// Closes an open key when it goes out of scope.
+class RegKeyHandle {
+ public:
+  explicit RegKeyHandle(Registry& registry) : registry_(registry) {}
+  RegKeyHandle(const RegKeyHandle&) = delete;
+  RegKeyHandle& operator=(const RegKeyHandle&) = delete;
+  ~RegKeyHandle() { close(); }
+
+  RegKey* out() { return &key_; }
+  RegKey get() const { return key_; }
+  uint32_t close() {
+    if (key_ == 0) return 0;
+    const uint32_t result = registry_.closeKey(key_);
+    key_ = 0;
+    return result;
+  }
+
+ private:
+  Registry& registry_;
+  RegKey key_ = 0;
+};
+
+}  // namespace vlq
