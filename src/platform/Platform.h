@@ -3,6 +3,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
+#include "platform/Shell.h"
 #include "platform/System.h"
 
 namespace vlq {
@@ -11,6 +12,7 @@ struct Platform {
   Registry& registry;
   FileSystem& fileSystem;
   System& system;
+  Shell* shell = nullptr;  // set by each backend
 };
 
 }  // namespace vlq

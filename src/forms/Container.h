@@ -1,0 +1,30 @@
+#pragma once
+// A form or a frame: it holds controls, in front-to-back order.
+
+#include <vector>
+
+namespace vlq::forms {
+
+class Control;
+class Form;
+
+class Container {
+ public:
+  Container() = default;
+  Container(const Container&) = delete;
+  Container& operator=(const Container&) = delete;
+  virtual ~Container() = default;
+
+  // The children, front first.
+  const std::vector<Control*>& children() const { return children_; }
+  virtual Form& owningForm() = 0;
+
+ private:
+  friend class Control;
+  void adopt(Control& child) { children_.push_back(&child); }
+  void moveToFront(Control& child);
+
+  std::vector<Control*> children_;
+};
+
+}  // namespace vlq::forms

@@ -1,0 +1,47 @@
+#include "forms/Transcript.h"
+
+#include "platform/Ansi.h"
+
+namespace vlq::forms {
+
+Transcript::Transcript(const std::string& path) : file_(path, std::ios::binary | std::ios::trunc) {}
+
+void Transcript::add(const std::string& ansiLine) {
+  lines_.push_back(ansiToUtf8(ansiLine));
+  if (file_.is_open()) {
+    file_ << lines_.back() << '\n';
+    file_.flush();
+  }
+}
+
+void Transcript::formShown(const std::string& form, bool modal) {
+  add("show " + form + (modal ? " modal" : ""));
+}
+
+void Transcript::formHidden(const std::string& form) { add("hide " + form); }
+
+void Transcript::pageShown(const std::string& form, const std::string& frame) {
+  add("page " + form + " " + frame);
+}
+
+void Transcript::messageBox(const std::string& title, const std::string& text, int style,
+                            const std::string& answer) {
+  add("msgbox title=" + quoteForTranscript(title) + " text=" + quoteForTranscript(text) +
+      " style=" + std::to_string(style) + " answer=" + answer);
+}
+
+std::string quoteForTranscript(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '"': out += "\\\""; break;
+      case '\r': out += "\\r"; break;
+      case '\n': out += "\\n"; break;
+      default: out += c;
+    }
+  }
+  return out + "\"";
+}
+
+}  // namespace vlq::forms

@@ -1,0 +1,35 @@
+#pragma once
+// The record of a scripted run: the forms and pages shown, the actions performed and every message
+// box with its title, text, style and answer. Lines are UTF-8; each reaches the file at once.
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace vlq::forms {
+
+class Transcript {
+ public:
+  Transcript() = default;
+  // Also writes each line to the file at path (UTF-8).
+  explicit Transcript(const std::string& path);
+
+  // A line of code-page text; converted to UTF-8.
+  void add(const std::string& ansiLine);
+  const std::vector<std::string>& lines() const { return lines_; }
+
+  void formShown(const std::string& form, bool modal);
+  void formHidden(const std::string& form);
+  void pageShown(const std::string& form, const std::string& frame);
+  void messageBox(const std::string& title, const std::string& text, int style,
+                  const std::string& answer);
+
+ private:
+  std::vector<std::string> lines_;
+  std::ofstream file_;
+};
+
+// Quotes a text for a transcript line: "..." with \ and " escaped, CR and LF as \r and \n.
+std::string quoteForTranscript(const std::string& text);
+
+}  // namespace vlq::forms

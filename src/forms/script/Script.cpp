@@ -1,0 +1,82 @@
+#include "forms/script/Script.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/Ansi.h"
+
+namespace vlq::forms {
+
+namespace {
+
+std::string trim(const std::string& s) {
+  const auto first = s.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return "";
+  const auto last = s.find_last_not_of(" \t\r");
+  return s.substr(first, last - first + 1);
+}
+
+// Splits off the first blank-separated word of s.
+std::string firstWord(std::string& s) {
+  const auto end = s.find_first_of(" \t");
+  std::string word = s.substr(0, end);
+  s = end == std::string::npos ? "" : trim(s.substr(end));
+  return word;
+}
+
+}  // namespace
+
+Script Script::parse(const std::string& utf8Text) {
+  static const std::set<std::string> withTarget = {"click", "check", "uncheck", "type",
+                                                   "pick",  "drive", "folder",  "key",
+                                                   "answer", "screenshot"};
+  static const std::set<std::string> withArgument = {"type", "pick", "drive", "folder"};
+  Script script;
+  std::istringstream in(utf8Text);
+  std::string raw;
+  int number = 0;
+  while (std::getline(in, raw)) {
+    ++number;
+    std::string rest = trim(raw);
+    if (rest.empty() || rest[0] == '#') continue;
+    ScriptAction action;
+    action.line = number;
+    action.verb = firstWord(rest);
+    const bool known = action.verb == "close" || withTarget.count(action.verb) != 0;
+    if (!known) throw ScriptFailure{"script line " + std::to_string(number) + ": unknown action '" + action.verb + "'"};
+    if (withTarget.count(action.verb)) {
+      action.target = firstWord(rest);
+      if (action.target.empty())
+        throw ScriptFailure{"script line " + std::to_string(number) + ": '" + action.verb + "' needs a target"};
+    }
+    if (withArgument.count(action.verb)) {
+      const auto ansi = utf8ToAnsi(rest);
+      if (!ansi)
+        throw ScriptFailure{"script line " + std::to_string(number) + ": text outside code page 1252"};
+      action.argument = *ansi;
+      if (action.verb != "type" && action.argument.empty())
+        throw ScriptFailure{"script line " + std::to_string(number) + ": '" + action.verb + "' needs a value"};
+    } else if (!rest.empty()) {
+      throw ScriptFailure{"script line " + std::to_string(number) + ": unexpected '" + rest + "'"};
+    }
+    script.actions_.push_back(std::move(action));
+  }
+  return script;
+}
+
+Script Script::load(const std::string& hostPath) {
+  std::ifstream file(hostPath, std::ios::binary);
+  if (!file) throw ScriptFailure{"cannot read the script " + hostPath};
+  std::ostringstream text;
+  text << file.rdbuf();
+  return parse(text.str());
+}
+
+ScriptAction Script::next() {
+  ScriptAction action = std::move(actions_.front());
+  actions_.pop_front();
+  return action;
+}
+
+}  // namespace vlq::forms

@@ -1,0 +1,48 @@
+#pragma once
+// A script of user actions, one a line (UTF-8; blank lines and lines starting with # are skipped):
+//
+//   click <control>            press a button, click a label, choose an option button
+//   check <control>            set a check box      uncheck <control>   clear it
+//   type <control> <text>      replace the text of a text box with the rest of the line
+//   pick <control> <row>       select a list row by number (from 0) or by its text in quotes
+//   drive <control> <x:>       choose a drive in a drive list
+//   folder <control> <path>    open a folder in a folder list (as a double-click does)
+//   key Enter | key Escape     press the default or the cancel button of the active form
+//   close                      close the active form with its close box
+//   answer OK | Yes | No       answer the message box that is open
+//   screenshot <name>          save a picture of the screen (where the host can)
+//
+// Controls are named as the forms name them: Cm_Avanti, Op_Tipo(3).
+
+#include <deque>
+#include <string>
+
+namespace vlq::forms {
+
+// A fault of the script or of the run it drives (an action that cannot be done, a message box
+// without an answer, a script that ran out). Not an Error, so that no error mode swallows it.
+struct ScriptFailure {
+  std::string message;
+};
+
+struct ScriptAction {
+  std::string verb;
+  std::string target;    // control name, key name or answer
+  std::string argument;  // code-page text
+  int line = 0;
+};
+
+class Script {
+ public:
+  static Script parse(const std::string& utf8Text);
+  static Script load(const std::string& hostPath);
+
+  bool empty() const { return actions_.empty(); }
+  const ScriptAction& peek() const { return actions_.front(); }
+  ScriptAction next();
+
+ private:
+  std::deque<ScriptAction> actions_;
+};
+
+}  // namespace vlq::forms

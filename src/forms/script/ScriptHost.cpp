@@ -1,0 +1,239 @@
+#include "forms/script/ScriptHost.h"
+
+#include <functional>
+
+#include "forms/Controls.h"
+#include "forms/DriveFolderLists.h"
+#include "forms/Form.h"
+#include "platform/Errors.h"
+
+namespace vlq::forms {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;  // at 96 pixels to the inch
+
+Control* findIn(Container& container, const std::string& name) {
+  for (Control* child : container.children()) {
+    if (child->qualifiedName() == name) return child;
+    if (child->kind() == ControlKind::Frame)
+      if (Control* found = findIn(static_cast<Frame&>(*child), name)) return found;
+  }
+  return nullptr;
+}
+
+// A frame is seen when no sibling frame lies in front of it.
+bool frontFrame(const Frame& frame) {
+  for (const Control* sibling : frame.parent().children()) {
+    if (sibling->kind() != ControlKind::Frame || !sibling->visible()) continue;
+    return sibling == &frame;
+  }
+  return false;
+}
+
+// Whether a user can reach the control: it and every frame around it are visible and enabled,
+// and each of those frames is the front one among its siblings.
+bool reachable(const Control& control) {
+  if (!control.visible() || !control.enabled()) return false;
+  for (Container* c = &control.parent(); auto* frame = dynamic_cast<Frame*>(c);
+       c = &frame->parent()) {
+    if (!frame->visible() || !frame->enabled() || !frontFrame(*frame)) return false;
+  }
+  return true;
+}
+
+CommandButton* findButton(Container& container, bool wantDefault) {
+  for (Control* child : container.children()) {
+    if (child->kind() == ControlKind::CommandButton) {
+      auto* button = static_cast<CommandButton*>(child);
+      if ((wantDefault ? button->isDefault : button->isCancel) && reachable(*button)) return button;
+    }
+    if (child->kind() == ControlKind::Frame)
+      if (auto* found = findButton(static_cast<Frame&>(*child), wantDefault)) return found;
+  }
+  return nullptr;
+}
+
+std::string answerName(int answer) {
+  switch (answer) {
+    case msgbox::AnswerYes: return "Yes";
+    case msgbox::AnswerNo: return "No";
+    default: return "OK";
+  }
+}
+
+}  // namespace
+
+ScriptHost::ScriptHost(Script script, Transcript& transcript, int screenWidth, int screenHeight)
+    : script_(std::move(script)),
+      transcript_(transcript),
+      screenWidth_(screenWidth),
+      screenHeight_(screenHeight) {}
+
+void ScriptHost::formLoaded(Form&) {}
+
+void ScriptHost::formUnloaded(Form& form) {
+  frontPage_.erase(&form);
+  transcript_.add("unload " + form.name());
+}
+
+void ScriptHost::formShown(Form& form) {
+  transcript_.formShown(form.name(), false);
+  firstShow(form);
+}
+
+void ScriptHost::formHidden(Form& form) { transcript_.formHidden(form.name()); }
+
+void ScriptHost::firstShow(Form& form) {
+  // The front page of a form with pages counts as shown with the form.
+  for (Control* child : form.children()) {
+    if (child->kind() == ControlKind::Frame) {
+      controlChanged(*child);
+      break;
+    }
+  }
+  if (form.windowState == WindowState::Maximized)
+    form.resized(screenWidth_, screenHeight_);
+  else
+    form.resized(form.bounds.width / kTwipsPerPixel, form.bounds.height / kTwipsPerPixel);
+}
+
+void ScriptHost::runModal(Form& form) {
+  transcript_.formShown(form.name(), true);
+  firstShow(form);
+  while (form.loaded() && form.visible() && form.modal()) {
+    if (script_.empty())
+      throw ScriptFailure{"the script ended while " + form.name() + " waits for the user"};
+    const ScriptAction action = script_.next();
+    perform(action, form);
+  }
+}
+
+void ScriptHost::formChanged(Form&) {}
+
+void ScriptHost::controlChanged(Control& control) {
+  if (control.kind() != ControlKind::Frame) return;
+  // Record a page when the front frame of a form changes.
+  Form& form = control.form();
+  if (&control.parent() != static_cast<Container*>(&form)) return;
+  for (Control* child : form.children()) {
+    if (child->kind() != ControlKind::Frame || !child->visible()) continue;
+    std::string& last = frontPage_[&form];
+    if (last != child->qualifiedName()) {
+      last = child->qualifiedName();
+      transcript_.pageShown(form.name(), last);
+    }
+    return;
+  }
+}
+
+int ScriptHost::messageBox(const std::string& prompt, int style, const std::string& title) {
+  if (script_.empty() || script_.peek().verb != "answer")
+    throw ScriptFailure{"a message box has no answer in the script: title " +
+                        quoteForTranscript(title) + " text " + quoteForTranscript(prompt)};
+  const ScriptAction action = script_.next();
+  const bool yesNo = (style & 0x0F) == msgbox::YesNo;
+  int answer = 0;
+  if (yesNo && action.target == "Yes") answer = msgbox::AnswerYes;
+  if (yesNo && action.target == "No") answer = msgbox::AnswerNo;
+  if (!yesNo && action.target == "OK") answer = msgbox::AnswerOk;
+  if (answer == 0)
+    fail(action, "the message box " + quoteForTranscript(title) + " has no button " + action.target);
+  transcript_.messageBox(title, prompt, style, answerName(answer));
+  return answer;
+}
+
+Control& ScriptHost::find(Form& form, const ScriptAction& action) {
+  Control* control = findIn(form, action.target);
+  if (!control) fail(action, form.name() + " has no control " + action.target);
+  if (!reachable(*control)) fail(action, action.target + " cannot be reached (hidden or disabled)");
+  return *control;
+}
+
+void ScriptHost::fail(const ScriptAction& action, const std::string& why) const {
+  throw ScriptFailure{"script line " + std::to_string(action.line) + " (" + action.verb + "): " + why};
+}
+
+void ScriptHost::perform(const ScriptAction& action, Form& form) {
+  const std::string& verb = action.verb;
+  transcript_.add("action " + verb + (action.target.empty() ? "" : " " + action.target) +
+                  (action.argument.empty() ? "" : " " + action.argument));
+  if (verb == "answer") fail(action, "no message box is open");
+  if (verb == "screenshot") return;
+  if (verb == "close") {
+    if (!form.controlBox) fail(action, form.name() + " has no close box");
+    form.unload();
+    return;
+  }
+  if (verb == "key") {
+    if (action.target != "Enter" && action.target != "Escape") fail(action, "unknown key");
+    if (CommandButton* button = findButton(form, action.target == "Enter")) button->click();
+    return;
+  }
+  Control& control = find(form, action);
+  const auto wrongKind = [&] { fail(action, action.target + " cannot take '" + verb + "'"); };
+  switch (control.kind()) {
+    case ControlKind::CommandButton:
+      if (verb != "click") wrongKind();
+      static_cast<CommandButton&>(control).click();
+      return;
+    case ControlKind::Label:
+      if (verb != "click") wrongKind();
+      static_cast<Label&>(control).click();
+      return;
+    case ControlKind::OptionButton:
+      if (verb != "click") wrongKind();
+      static_cast<OptionButton&>(control).click();
+      return;
+    case ControlKind::CheckBox: {
+      auto& box = static_cast<CheckBox&>(control);
+      if (verb == "check") box.setValue(1);
+      else if (verb == "uncheck") box.setValue(0);
+      else if (verb == "click") box.setValue(box.value() ? 0 : 1);
+      else wrongKind();
+      return;
+    }
+    case ControlKind::TextBox: {
+      auto& box = static_cast<TextBox&>(control);
+      if (verb != "type" || box.readOnly) wrongKind();
+      box.setText(action.argument);
+      return;
+    }
+    case ControlKind::ListBox: {
+      auto& list = static_cast<ListBox&>(control);
+      if (verb != "pick") wrongKind();
+      const std::string& row = action.argument;
+      int index = -1;
+      if (row.size() >= 2 && row.front() == '"' && row.back() == '"') {
+        const std::string text = row.substr(1, row.size() - 2);
+        for (int i = 0; i < list.listCount(); ++i)
+          if (list.item(i) == text) index = i;
+      } else if (row.find_first_not_of("0123456789") == std::string::npos) {
+        index = std::stoi(row);
+      }
+      if (index < 0 || index >= list.listCount()) fail(action, "no row " + row);
+      list.setListIndex(index);
+      return;
+    }
+    case ControlKind::DriveList:
+      if (verb != "drive") wrongKind();
+      try {
+        static_cast<DriveList&>(control).setDrive(action.argument);
+      } catch (const Error& e) {
+        fail(action, e.what());
+      }
+      return;
+    case ControlKind::FolderList:
+      if (verb != "folder") wrongKind();
+      try {
+        static_cast<FolderList&>(control).setPath(action.argument);
+      } catch (const Error& e) {
+        fail(action, e.what());
+      }
+      return;
+    default:
+      wrongKind();
+  }
+}
+
+}  // namespace vlq::forms

@@ -1,0 +1,47 @@
+#pragma once
+// The script host: presents the forms to a script instead of a user. A modal form performs the
+// script's actions until it is hidden or unloaded; a message box takes the script's next action,
+// which must answer it. Everything shown is written to the transcript.
+
+#include <map>
+#include <string>
+
+#include "forms/Host.h"
+#include "forms/Transcript.h"
+#include "forms/script/Script.h"
+
+namespace vlq::forms {
+
+class Control;
+
+class ScriptHost : public Host {
+ public:
+  // The screen a maximised form fills, in pixels.
+  ScriptHost(Script script, Transcript& transcript, int screenWidth = 1024, int screenHeight = 768);
+
+  void formLoaded(Form& form) override;
+  void formUnloaded(Form& form) override;
+  void formShown(Form& form) override;
+  void formHidden(Form& form) override;
+  void runModal(Form& form) override;
+  void formChanged(Form& form) override;
+  void controlChanged(Control& control) override;
+  int messageBox(const std::string& prompt, int style, const std::string& title) override;
+
+  // What remains of the script (a finished run may leave none).
+  const Script& script() const { return script_; }
+
+ private:
+  void firstShow(Form& form);
+  void perform(const ScriptAction& action, Form& form);
+  Control& find(Form& form, const ScriptAction& action);
+  [[noreturn]] void fail(const ScriptAction& action, const std::string& why) const;
+
+  Script script_;
+  Transcript& transcript_;
+  int screenWidth_;
+  int screenHeight_;
+  std::map<const Form*, std::string> frontPage_;  // the front frame last recorded per form
+};
+
+}  // namespace vlq::forms
