@@ -16,7 +16,9 @@ std::string Control::qualifiedName() const {
   return index_ < 0 ? name_ : name_ + "(" + std::to_string(index_) + ")";
 }
 
-Form& Control::form() const { return parent_.owningForm(); }
+Form& Control::form() const {
+  return parent_.owningForm();
+}
 
 void Control::setVisible(bool visible) {
   if (visible_ == visible) return;
@@ -35,7 +37,9 @@ void Control::bringToFront() {
   changed();
 }
 
-void Control::changed() { form().controlChanged(*this); }
+void Control::changed() {
+  form().controlChanged(*this);
+}
 
 void Container::moveToFront(Control& child) {
   const auto it = std::find(children_.begin(), children_.end(), &child);

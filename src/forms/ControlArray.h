@@ -2,6 +2,7 @@
 // A control array: controls of one kind and one name, told apart by their index, which need not
 // run without gaps (Op_Tipo has 0, 1 and 3).
 
+#include <concepts>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -20,13 +21,15 @@ class ControlArray {
   }
   // Controls whose parents differ by index (frames of a page array, say).
   template <class ParentOf>
-  ControlArray(ParentOf parentOf, const std::string& name, std::initializer_list<int> indexes) {
+  requires std::invocable<ParentOf, int> ControlArray(ParentOf parentOf, const std::string& name,
+                                                      std::initializer_list<int> indexes) {
     for (const int i : indexes) items_.emplace(i, std::make_unique<C>(parentOf(i), name, i));
   }
 
   C& operator()(int index) const {
     const auto it = items_.find(index);
-    if (it == items_.end()) throw std::out_of_range("no control with index " + std::to_string(index));
+    if (it == items_.end())
+      throw std::out_of_range("no control with index " + std::to_string(index));
     return *it->second;
   }
   bool contains(int index) const { return items_.count(index) != 0; }

@@ -28,8 +28,9 @@ void ListBox::addItem(std::string item, int index) {
         items_.begin(), items_.end(), key, [](const std::string& k, const std::string& existing) {
           const std::string other = lowerAnsi(existing);
           return std::lexicographical_compare(
-              k.begin(), k.end(), other.begin(), other.end(),
-              [](char a, char b) { return static_cast<unsigned char>(a) < static_cast<unsigned char>(b); });
+              k.begin(), k.end(), other.begin(), other.end(), [](char a, char b) {
+                return static_cast<unsigned char>(a) < static_cast<unsigned char>(b);
+              });
         });
     at = static_cast<std::size_t>(it - items_.begin());
   } else if (index >= 0) {

@@ -22,7 +22,8 @@ char driveLetterOf(const std::string& text) {
 
 std::vector<std::string> DriveList::drives() const {
   std::vector<std::string> out;
-  for (const char letter : fileSystem_.drives()) out.push_back(std::string(1, lowerAnsi(letter)) + ":");
+  for (const char letter : fileSystem_.drives())
+    out.push_back(std::string(1, lowerAnsi(letter)) + ":");
   return out;
 }
 

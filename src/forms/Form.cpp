@@ -61,7 +61,9 @@ void Form::resized(int widthPixels, int heightPixels) {
   if (onResize) onResize();
 }
 
-void Form::setScaleHeight(double units) { scaleHeight_ = units; }
+void Form::setScaleHeight(double units) {
+  scaleHeight_ = units;
+}
 
 void Form::fillRect(double x1, double y1, double x2, double y2, Color color) {
   const double yScale = scaleHeight_ > 0 ? innerHeight_ / scaleHeight_ : 1.0;

@@ -10,7 +10,8 @@ PictureKind pictureKind(const std::string& b) {
   if (b.size() >= 4 && at(0) == 0xFF && at(1) == 0xD8 && at(2) == 0xFF) return PictureKind::Jpeg;
   if (b.size() >= 13 && (b.compare(0, 6, "GIF87a") == 0 || b.compare(0, 6, "GIF89a") == 0))
     return PictureKind::Gif;
-  if (b.size() >= 22 && at(0) == 0 && at(1) == 0 && at(2) == 1 && at(3) == 0) return PictureKind::Icon;
+  if (b.size() >= 22 && at(0) == 0 && at(1) == 0 && at(2) == 1 && at(3) == 0)
+    return PictureKind::Icon;
   if (b.size() >= 22 && at(0) == 0xD7 && at(1) == 0xCD && at(2) == 0xC6 && at(3) == 0x9A)
     return PictureKind::Metafile;
   return PictureKind::None;

@@ -18,7 +18,9 @@ void Transcript::formShown(const std::string& form, bool modal) {
   add("show " + form + (modal ? " modal" : ""));
 }
 
-void Transcript::formHidden(const std::string& form) { add("hide " + form); }
+void Transcript::formHidden(const std::string& form) {
+  add("hide " + form);
+}
 
 void Transcript::pageShown(const std::string& form, const std::string& frame) {
   add("page " + form + " " + frame);
@@ -34,11 +36,20 @@ std::string quoteForTranscript(const std::string& text) {
   std::string out = "\"";
   for (const char c : text) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      default: out += c;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      default:
+        out += c;
     }
   }
   return out + "\"";

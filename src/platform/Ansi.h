@@ -1,7 +1,7 @@
 #pragma once
 // Text inside the programs is a std::string of bytes in the ANSI code page 1252, so that every
-// position and length is a byte position. Source files are UTF-8: the literal operator _ansi turns a
-// UTF-8 literal into code-page bytes at compile time (a character outside the code page does not
+// position and length is a byte position. Source files are UTF-8: the literal operator _ansi turns
+// a UTF-8 literal into code-page bytes at compile time (a character outside the code page does not
 // compile). The run-time conversions serve the host's edges only (Linux file names, the terminal,
 // wide Windows APIs).
 

@@ -37,7 +37,7 @@ constexpr uint32_t CreateSubKey = 0x0004;
 constexpr uint32_t EnumerateSubKeys = 0x0008;
 constexpr uint32_t Notify = 0x0010;
 constexpr uint32_t CreateLink = 0x0020;
-constexpr uint32_t Read = 0x20019;  // KEY_READ
+constexpr uint32_t Read = 0x20019;       // KEY_READ
 constexpr uint32_t AllButDelete = 0x3F;  // the six rights the programs open keys with for writing
 }  // namespace regaccess
 

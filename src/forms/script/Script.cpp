@@ -28,8 +28,8 @@ std::string firstWord(std::string& s) {
 }  // namespace
 
 Script Script::parse(const std::string& utf8Text) {
-  static const std::set<std::string> withTarget = {"click", "check", "uncheck", "type",
-                                                   "pick",  "drive", "folder",  "key",
+  static const std::set<std::string> withTarget = {"click",  "check",     "uncheck", "type",
+                                                   "pick",   "drive",     "folder",  "key",
                                                    "answer", "screenshot"};
   static const std::set<std::string> withArgument = {"type", "pick", "drive", "folder"};
   Script script;
@@ -44,19 +44,24 @@ Script Script::parse(const std::string& utf8Text) {
     action.line = number;
     action.verb = firstWord(rest);
     const bool known = action.verb == "close" || withTarget.count(action.verb) != 0;
-    if (!known) throw ScriptFailure{"script line " + std::to_string(number) + ": unknown action '" + action.verb + "'"};
+    if (!known)
+      throw ScriptFailure{"script line " + std::to_string(number) + ": unknown action '" +
+                          action.verb + "'"};
     if (withTarget.count(action.verb)) {
       action.target = firstWord(rest);
       if (action.target.empty())
-        throw ScriptFailure{"script line " + std::to_string(number) + ": '" + action.verb + "' needs a target"};
+        throw ScriptFailure{"script line " + std::to_string(number) + ": '" + action.verb +
+                            "' needs a target"};
     }
     if (withArgument.count(action.verb)) {
       const auto ansi = utf8ToAnsi(rest);
       if (!ansi)
-        throw ScriptFailure{"script line " + std::to_string(number) + ": text outside code page 1252"};
+        throw ScriptFailure{"script line " + std::to_string(number) +
+                            ": text outside code page 1252"};
       action.argument = *ansi;
       if (action.verb != "type" && action.argument.empty())
-        throw ScriptFailure{"script line " + std::to_string(number) + ": '" + action.verb + "' needs a value"};
+        throw ScriptFailure{"script line " + std::to_string(number) + ": '" + action.verb +
+                            "' needs a value"};
     } else if (!rest.empty()) {
       throw ScriptFailure{"script line " + std::to_string(number) + ": unexpected '" + rest + "'"};
     }

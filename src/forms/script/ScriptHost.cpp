@@ -56,9 +56,12 @@ CommandButton* findButton(Container& container, bool wantDefault) {
 
 std::string answerName(int answer) {
   switch (answer) {
-    case msgbox::AnswerYes: return "Yes";
-    case msgbox::AnswerNo: return "No";
-    default: return "OK";
+    case msgbox::AnswerYes:
+      return "Yes";
+    case msgbox::AnswerNo:
+      return "No";
+    default:
+      return "OK";
   }
 }
 
@@ -82,7 +85,9 @@ void ScriptHost::formShown(Form& form) {
   firstShow(form);
 }
 
-void ScriptHost::formHidden(Form& form) { transcript_.formHidden(form.name()); }
+void ScriptHost::formHidden(Form& form) {
+  transcript_.formHidden(form.name());
+}
 
 void ScriptHost::firstShow(Form& form) {
   // The front page of a form with pages counts as shown with the form.
@@ -138,7 +143,8 @@ int ScriptHost::messageBox(const std::string& prompt, int style, const std::stri
   if (yesNo && action.target == "No") answer = msgbox::AnswerNo;
   if (!yesNo && action.target == "OK") answer = msgbox::AnswerOk;
   if (answer == 0)
-    fail(action, "the message box " + quoteForTranscript(title) + " has no button " + action.target);
+    fail(action,
+         "the message box " + quoteForTranscript(title) + " has no button " + action.target);
   transcript_.messageBox(title, prompt, style, answerName(answer));
   return answer;
 }
@@ -151,7 +157,8 @@ Control& ScriptHost::find(Form& form, const ScriptAction& action) {
 }
 
 void ScriptHost::fail(const ScriptAction& action, const std::string& why) const {
-  throw ScriptFailure{"script line " + std::to_string(action.line) + " (" + action.verb + "): " + why};
+  throw ScriptFailure{"script line " + std::to_string(action.line) + " (" + action.verb +
+                      "): " + why};
 }
 
 void ScriptHost::perform(const ScriptAction& action, Form& form) {
@@ -187,10 +194,14 @@ void ScriptHost::perform(const ScriptAction& action, Form& form) {
       return;
     case ControlKind::CheckBox: {
       auto& box = static_cast<CheckBox&>(control);
-      if (verb == "check") box.setValue(1);
-      else if (verb == "uncheck") box.setValue(0);
-      else if (verb == "click") box.setValue(box.value() ? 0 : 1);
-      else wrongKind();
+      if (verb == "check")
+        box.setValue(1);
+      else if (verb == "uncheck")
+        box.setValue(0);
+      else if (verb == "click")
+        box.setValue(box.value() ? 0 : 1);
+      else
+        wrongKind();
       return;
     }
     case ControlKind::TextBox: {

@@ -1,0 +1,180 @@
+// The forms model: option groups, list order, front-to-back order, and the script host's actions,
+// answers and refusals.
+
+#include <gtest/gtest.h>
+
+#include "forms/Application.h"
+#include "forms/ControlArray.h"
+#include "forms/Controls.h"
+#include "forms/Form.h"
+#include "forms/script/ScriptHost.h"
+#include "platform/Ansi.h"
+#include "platform/Errors.h"
+
+namespace vlq::forms {
+namespace {
+
+// A small form with two pages and a few controls.
+class SampleForm : public Form {
+ public:
+  explicit SampleForm(Application& app) : Form(app, "F_Sample") {
+    OK.isDefault = true;
+    Quit.isCancel = true;
+    OK.onClick = [this] { ++okClicks; };
+    Quit.onClick = [this] {
+      if (this->app().msgBox("Esci?", msgbox::YesNo | msgbox::Question, "Domanda") ==
+          msgbox::AnswerYes)
+        this->app().end();
+    };
+    Next.onClick = [this] { Page(1).bringToFront(); };
+    Done.onClick = [this] { hide(); };
+    for (const auto& [index, option] : Choice) option->onClick = [this, i = index] { chosen = i; };
+  }
+
+  CommandButton OK{*this, "OK"};
+  CommandButton Quit{*this, "Quit"};
+  CommandButton Next{*this, "Next"};
+  CommandButton Done{*this, "Done"};
+  ControlArray<Frame> Page{*this, "Page", {0, 1}};
+  ControlArray<OptionButton> Choice{
+      [this](int) -> Container& { return Page(0); }, "Choice", {0, 1, 3}};
+  OptionButton Other{Page(1), "Other"};
+  ListBox Names{Page(0), "Names"};
+  TextBox Name{Page(0), "Name"};
+
+  int okClicks = 0;
+  int chosen = -1;
+};
+
+struct Session {
+  explicit Session(const std::string& script)
+      : host(Script::parse(script), transcript), app(host, "Setup"), form(app) {}
+  // Shows the form modally; returns whether the program ended.
+  bool showModal() {
+    try {
+      form.showModal();
+      return false;
+    } catch (const EndProgram&) {
+      return true;
+    }
+  }
+  Transcript transcript;
+  ScriptHost host;
+  Application app;
+  SampleForm form;
+};
+
+TEST(FormsModel, OptionButtonsAreGroupedByContainer) {
+  Session run("");
+  run.form.Choice(0).setValue(true);
+  run.form.Other.setValue(true);  // another container: the first group keeps its choice
+  run.form.Choice(3).setValue(true);
+  EXPECT_FALSE(run.form.Choice(0).value());
+  EXPECT_TRUE(run.form.Choice(3).value());
+  EXPECT_TRUE(run.form.Other.value());
+  EXPECT_EQ(run.form.chosen, 3);
+  EXPECT_FALSE(run.form.Choice.contains(2));
+}
+
+TEST(FormsModel, ListInsertsAtPositionOrSortedPlace) {
+  Session run("");
+  ListBox& list = run.form.Names;
+  list.addItem("b");
+  list.addItem("a", 0);
+  list.addItem("c", 1);
+  EXPECT_EQ(list.items(), (std::vector<std::string>{"a", "c", "b"}));
+  EXPECT_THROW(list.addItem("x", 9), Error);
+
+  ListBox sorted(run.form.Page(0), "Sorted");
+  sorted.sorted = true;
+  for (const char* item : {".xyz", ".ABC", ".XYZ", ".b"}) sorted.addItem(item);
+  EXPECT_EQ(sorted.items(), (std::vector<std::string>{".ABC", ".b", ".xyz", ".XYZ"}));
+}
+
+TEST(FormsModel, BringToFrontReordersSiblings) {
+  Session run("");
+  EXPECT_EQ(run.form.children()[4], &run.form.Page(0));
+  run.form.Page(1).bringToFront();
+  EXPECT_EQ(run.form.children().front(), &run.form.Page(1));
+}
+
+TEST(ScriptHost, AnUnknownControlFailsAfterTheActionsBeforeIt) {
+  Session run("click Choice(1)\nclick Nobody\n");
+  try {
+    run.showModal();
+    ADD_FAILURE() << "no failure";
+  } catch (const ScriptFailure& f) {
+    EXPECT_NE(f.message.find("script line 2"), std::string::npos) << f.message;
+    EXPECT_NE(f.message.find("no control Nobody"), std::string::npos) << f.message;
+  }
+  EXPECT_EQ(run.form.chosen, 1);
+}
+
+TEST(ScriptHost, WalksPagesAndEndsOnTheQuitAnswer) {
+  Session run(
+      "# comments and blank lines are skipped\n"
+      "\n"
+      "key Enter\n"
+      "type Name Però\n"
+      "click Next\n"
+      "key Escape\n"
+      "answer No\n"
+      "key Escape\n"
+      "answer Yes\n");
+  EXPECT_TRUE(run.showModal());
+  EXPECT_EQ(run.form.okClicks, 1);
+  EXPECT_EQ(run.form.Name.text(), "Però"_ansi);
+  const auto& lines = run.transcript.lines();
+  const auto has = [&](const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  EXPECT_TRUE(has("show F_Sample modal"));
+  EXPECT_TRUE(has("page F_Sample Page(0)"));
+  EXPECT_TRUE(has("page F_Sample Page(1)"));
+  EXPECT_TRUE(has("msgbox title=\"Domanda\" text=\"Esci?\" style=36 answer=No"));
+  EXPECT_TRUE(has("msgbox title=\"Domanda\" text=\"Esci?\" style=36 answer=Yes"));
+}
+
+TEST(ScriptHost, RefusesWhatAUserCouldNotDo) {
+  struct Case {
+    const char* script;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"", "script ended"},                             // the form waits, the script is over
+      {"key Escape\n", "has no answer"},                // a message box without an answer
+      {"key Escape\nanswer OK\n", "has no button OK"},  // an answer the box does not offer
+      {"answer Yes\n", "no message box"},               // an answer with no box open
+      {"click Other\n", "cannot be reached"},           // a control on a page behind another
+      {"type Names x\n", "cannot take"},                // the wrong action for the kind
+      {"pick Names 5\n", "no row"},
+      {"frobnicate OK\n", "unknown action"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    try {
+      Session run(c.script);
+      run.showModal();
+      ADD_FAILURE() << "no failure";
+    } catch (const ScriptFailure& f) {
+      EXPECT_NE(f.message.find(c.fault), std::string::npos) << f.message;
+    }
+  }
+}
+
+TEST(ScriptHost, ADisabledButtonCannotBePressed) {
+  Session run("click OK\n");
+  run.form.OK.setEnabled(false);
+  EXPECT_THROW(run.showModal(), ScriptFailure);
+  EXPECT_EQ(run.form.okClicks, 0);
+}
+
+TEST(ScriptHost, ModalEndsWhenTheFormHides) {
+  Session run("click Done\n");
+  EXPECT_FALSE(run.showModal());
+  EXPECT_FALSE(run.form.visible());
+  EXPECT_TRUE(run.host.script().empty());
+}
+
+}  // namespace
+}  // namespace vlq::forms
