@@ -1,0 +1,125 @@
+#include "platform/win32/Win32FileSystem.h"
+
+#include "platform/win32/CriticalErrorsSilenced.h"
+#include "platform/win32/FileHandle.h"
+#include "platform/win32/FindHandle.h"
+#include "platform/win32/LastError.h"
+#include "platform/win32/Win32TextFileWriter.h"
+#include "platform/win32/WindowsApi.h"
+
+namespace vlq::win32 {
+
+namespace {
+
+// Opens an existing file for reading. Writers are not locked out: a file that is being written
+// (the uninstall log during an install) can still be read.
+FileHandle openForReading(const std::string& path) {
+  FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) throwLastError("CreateFileA", path);
+  return file;
+}
+
+WIN32_FILE_ATTRIBUTE_DATA attributeData(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+    throwLastError("GetFileAttributesExA", path);
+  return data;
+}
+
+}  // namespace
+
+void Win32FileSystem::createFolder(const std::string& path) {
+  if (!CreateDirectoryA(path.c_str(), nullptr)) throwLastError("CreateDirectoryA", path);
+}
+
+void Win32FileSystem::removeFolder(const std::string& path) {
+  if (!RemoveDirectoryA(path.c_str())) throwLastError("RemoveDirectoryA", path);
+}
+
+void Win32FileSystem::copyFile(const std::string& from, const std::string& to) {
+  if (!CopyFileA(from.c_str(), to.c_str(), FALSE)) throwLastError("CopyFileA", from + " -> " + to);
+}
+
+void Win32FileSystem::deleteFile(const std::string& path) {
+  if (!DeleteFileA(path.c_str())) throwLastError("DeleteFileA", path);
+}
+
+void Win32FileSystem::probeRead(const std::string& path) {
+  openForReading(path);
+}
+
+std::string Win32FileSystem::readFile(const std::string& path) {
+  const FileHandle file = openForReading(path);
+  std::string content;
+  char chunk[65536];
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file.get(), chunk, sizeof chunk, &got, nullptr)) throwLastError("ReadFile", path);
+    if (got == 0) return content;
+    content.append(chunk, got);
+  }
+}
+
+std::unique_ptr<TextFileWriter> Win32FileSystem::createTextFile(const std::string& path) {
+  return std::make_unique<Win32TextFileWriter>(path);
+}
+
+std::vector<FolderEntry> Win32FileSystem::findFiles(const std::string& pattern) {
+  WIN32_FIND_DATAA data{};
+  const FindHandle search(FindFirstFileA(pattern.c_str(), &data));
+  std::vector<FolderEntry> entries;
+  if (!search.valid()) {
+    // An existing folder without a match gives no entries; any other failure (a missing
+    // folder, a drive not ready) is one.
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES) return entries;
+    throwLastError("FindFirstFileA", pattern);
+  }
+  do {
+    entries.push_back({data.cFileName, data.dwFileAttributes});
+  } while (FindNextFileA(search.get(), &data));
+  if (GetLastError() != ERROR_NO_MORE_FILES) throwLastError("FindNextFileA", pattern);
+  return entries;
+}
+
+uint32_t Win32FileSystem::attributes(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) throwLastError("GetFileAttributesA", path);
+  return attributes;
+}
+
+void Win32FileSystem::setAttributes(const std::string& path, uint32_t attributes) {
+  if (!SetFileAttributesA(path.c_str(), attributes)) throwLastError("SetFileAttributesA", path);
+}
+
+uint64_t Win32FileSystem::fileLength(const std::string& path) {
+  const WIN32_FILE_ATTRIBUTE_DATA data = attributeData(path);
+  return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+LocalTime Win32FileSystem::lastWriteTime(const std::string& path) {
+  const WIN32_FILE_ATTRIBUTE_DATA data = attributeData(path);
+  FILETIME local{};
+  SYSTEMTIME time{};
+  if (!FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) ||
+      !FileTimeToSystemTime(&local, &time))
+    throwLastError("FileTimeToSystemTime", path);
+  return {time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute, time.wSecond};
+}
+
+std::vector<char> Win32FileSystem::drives() {
+  const DWORD mask = GetLogicalDrives();
+  std::vector<char> letters;
+  for (int i = 0; i < 26; ++i)
+    if (mask & (1u << i)) letters.push_back(static_cast<char>('A' + i));
+  return letters;
+}
+
+bool Win32FileSystem::driveReady(char letter) {
+  const CriticalErrorsSilenced silenced;
+  const char root[] = {letter, ':', '\\', '\0'};
+  return GetVolumeInformationA(root, nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0) != 0;
+}
+
+}  // namespace vlq::win32

@@ -1,0 +1,27 @@
+#pragma once
+// The file operations through kernel32's ANSI functions. A failing call throws PlatformError with
+// GetLastError().
+
+#include "platform/FileSystem.h"
+
+namespace vlq::win32 {
+
+class Win32FileSystem : public FileSystem {
+ public:
+  void createFolder(const std::string& path) override;
+  void removeFolder(const std::string& path) override;
+  void copyFile(const std::string& from, const std::string& to) override;
+  void deleteFile(const std::string& path) override;
+  void probeRead(const std::string& path) override;
+  std::string readFile(const std::string& path) override;
+  std::unique_ptr<TextFileWriter> createTextFile(const std::string& path) override;
+  std::vector<FolderEntry> findFiles(const std::string& pattern) override;
+  uint32_t attributes(const std::string& path) override;
+  void setAttributes(const std::string& path, uint32_t attributes) override;
+  uint64_t fileLength(const std::string& path) override;
+  LocalTime lastWriteTime(const std::string& path) override;
+  std::vector<char> drives() override;
+  bool driveReady(char letter) override;
+};
+
+}  // namespace vlq::win32

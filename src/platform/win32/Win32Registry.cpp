@@ -1,0 +1,78 @@
+#include "platform/win32/Win32Registry.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/win32/WindowsApi.h"
+
+namespace vlq::win32 {
+
+namespace {
+
+// A RegKey is the handle's 32 bits: the predefined roots (HKEY_CLASSES_ROOT = 0x80000000, ...)
+// and the handles the API returns pass through unchanged.
+static_assert(sizeof(HKEY) == sizeof(RegKey), "RegKey holds an HKEY of the 32-bit build");
+
+HKEY toHkey(RegKey key) {
+  return reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(key));
+}
+RegKey fromHkey(HKEY key) {
+  return static_cast<RegKey>(reinterpret_cast<std::uintptr_t>(key));
+}
+
+uint32_t result(LONG code) {
+  return static_cast<uint32_t>(code);
+}
+
+}  // namespace
+
+uint32_t Win32Registry::openKey(RegKey root, const std::string& subKey, uint32_t options,
+                                uint32_t access, RegKey* key) {
+  HKEY opened = key ? toHkey(*key) : nullptr;
+  const LONG code =
+      RegOpenKeyExA(toHkey(root), subKey.c_str(), options, access, key ? &opened : nullptr);
+  if (key) *key = fromHkey(opened);
+  return result(code);
+}
+
+uint32_t Win32Registry::queryValue(RegKey key, const std::string& valueName, uint32_t* type,
+                                   uint8_t* data, uint32_t* size) {
+  DWORD valueType = type ? *type : 0;
+  DWORD valueSize = size ? *size : 0;
+  const LONG code =
+      RegQueryValueExA(toHkey(key), valueName.c_str(), nullptr, type ? &valueType : nullptr, data,
+                       size ? &valueSize : nullptr);
+  if (type) *type = valueType;
+  if (size) *size = valueSize;
+  return result(code);
+}
+
+uint32_t Win32Registry::createKey(RegKey root, const std::string& subKey, uint32_t reserved,
+                                  const std::string& keyClass, uint32_t options, uint32_t access,
+                                  RegKey* key, uint32_t* disposition) {
+  std::vector<char> classBuffer(keyClass.begin(), keyClass.end());
+  classBuffer.push_back('\0');
+  HKEY created = key ? toHkey(*key) : nullptr;
+  DWORD createdOrOpened = disposition ? *disposition : 0;
+  const LONG code = RegCreateKeyExA(
+      toHkey(root), subKey.c_str(), reserved, keyClass.empty() ? nullptr : classBuffer.data(),
+      options, access, nullptr, key ? &created : nullptr, disposition ? &createdOrOpened : nullptr);
+  if (key) *key = fromHkey(created);
+  if (disposition) *disposition = createdOrOpened;
+  return result(code);
+}
+
+uint32_t Win32Registry::setValue(RegKey key, const std::string& valueName, uint32_t reserved,
+                                 uint32_t type, const uint8_t* data, uint32_t size) {
+  return result(RegSetValueExA(toHkey(key), valueName.c_str(), reserved, type, data, size));
+}
+
+uint32_t Win32Registry::deleteKey(RegKey root, const std::string& subKey) {
+  return result(RegDeleteKeyA(toHkey(root), subKey.c_str()));
+}
+
+uint32_t Win32Registry::closeKey(RegKey key) {
+  return result(RegCloseKey(toHkey(key)));
+}
+
+}  // namespace vlq::win32

@@ -1,0 +1,248 @@
+// Folder creation and removal, copying, deleting and reading files: what succeeds, and the error
+// number of each failure the programs meet.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <thread>
+
+#include "contract/ContractSupport.h"
+#include "platform/Ansi.h"
+#include "platform/FileSystem.h"
+#include "platform/WinError.h"
+#include "support/TestMachine.h"
+
+namespace vlq::test {
+namespace {
+
+// A scratch folder holding:
+//   Full\inside.txt   a folder that is not empty
+//   plain.txt         "plain" CR LF
+//   readonly.txt      a read-only file
+//   open.log          a file held open by a text writer
+class FileOperationsContract : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs_.createFolder(dir_ + "Full");
+    writeLines(fs_, dir_ + "Full\\inside.txt", {"inside"});
+    writeLines(fs_, dir_ + "plain.txt", {"plain"});
+    writeLines(fs_, dir_ + "readonly.txt", {"readonly"});
+    fs_.setAttributes(dir_ + "readonly.txt", fileattr::ReadOnly);
+    openLog_ = fs_.createTextFile(dir_ + "open.log");
+  }
+
+  std::unique_ptr<TestMachine> machine_ = newTestMachine();
+  FileSystem& fs_ = machine_->platform().fileSystem;
+  const std::string dir_ = machine_->scratchFolder();
+  std::unique_ptr<TextFileWriter> openLog_;
+};
+
+struct FailureCase {
+  const char* name;
+  std::function<void(FileSystem&, const std::string& dir)> operation;
+  uint32_t code;
+  bool writesToReadOnly = false;
+  friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FailingFileOperation : public FileOperationsContract,
+                             public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailingFileOperation, ThrowsTheWindowsErrorNumber) {
+  const FailureCase& c = GetParam();
+  if (c.writesToReadOnly && readOnlyIgnoredForWriting())
+    GTEST_SKIP() << "Wine run by the superuser writes through read-only files";
+  EXPECT_PLATFORM_ERROR(c.code, c.operation(fs_, dir_));
+}
+
+using FS = FileSystem;
+using D = const std::string&;
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, FailingFileOperation,
+    ::testing::Values(
+        FailureCase{"CreateExistingFolder", [](FS& fs, D d) { fs.createFolder(d + "Full"); },
+                    winerr::AlreadyExists},
+        FailureCase{"CreateExistingFolderOtherCase",
+                    [](FS& fs, D d) { fs.createFolder(d + "FULL\\"); }, winerr::AlreadyExists},
+        FailureCase{"CreateFolderOverAFile", [](FS& fs, D d) { fs.createFolder(d + "plain.txt"); },
+                    winerr::AlreadyExists},
+        FailureCase{"CreateFolderInMissingParent",
+                    [](FS& fs, D d) { fs.createFolder(d + "Missing\\New\\"); },
+                    winerr::PathNotFound},
+        FailureCase{"CreateFolderWithInvalidName", [](FS& fs, D d) { fs.createFolder(d + "a|b"); },
+                    winerr::InvalidName},
+        FailureCase{"RemoveFolderNotEmpty", [](FS& fs, D d) { fs.removeFolder(d + "Full\\"); },
+                    winerr::DirNotEmpty},
+        FailureCase{"RemoveMissingFolder", [](FS& fs, D d) { fs.removeFolder(d + "Missing\\"); },
+                    winerr::FileNotFound},
+        FailureCase{"RemoveEmptyPath", [](FS& fs, D) { fs.removeFolder(""); }, winerr::InvalidName},
+        FailureCase{"CopyMissingSource",
+                    [](FS& fs, D d) { fs.copyFile(d + "missing.txt", d + "copy.txt"); },
+                    winerr::FileNotFound},
+        FailureCase{"CopyIntoMissingFolder",
+                    [](FS& fs, D d) { fs.copyFile(d + "plain.txt", d + "Missing\\copy.txt"); },
+                    winerr::PathNotFound},
+        FailureCase{"CopyOverAFolder",
+                    [](FS& fs, D d) { fs.copyFile(d + "plain.txt", d + "Full"); },
+                    winerr::AccessDenied},
+        FailureCase{"CopyOverAFileInUse",
+                    [](FS& fs, D d) { fs.copyFile(d + "plain.txt", d + "open.log"); },
+                    winerr::SharingViolation},
+        FailureCase{"CopyOverReadOnlyFile",
+                    [](FS& fs, D d) { fs.copyFile(d + "plain.txt", d + "readonly.txt"); },
+                    winerr::AccessDenied, true},
+        FailureCase{"DeleteReadOnlyFile", [](FS& fs, D d) { fs.deleteFile(d + "readonly.txt"); },
+                    winerr::AccessDenied},
+        FailureCase{"DeleteMissingFile", [](FS& fs, D d) { fs.deleteFile(d + "missing.txt"); },
+                    winerr::FileNotFound},
+        FailureCase{"DeleteInMissingFolder",
+                    [](FS& fs, D d) { fs.deleteFile(d + "Missing\\x.txt"); }, winerr::PathNotFound},
+        FailureCase{"DeleteAFolder", [](FS& fs, D d) { fs.deleteFile(d + "Full"); },
+                    winerr::AccessDenied},
+        FailureCase{"DeleteAFileInUse", [](FS& fs, D d) { fs.deleteFile(d + "open.log"); },
+                    winerr::SharingViolation},
+        FailureCase{"DeleteEmptyPath", [](FS& fs, D) { fs.deleteFile(""); }, winerr::PathNotFound},
+        FailureCase{"ProbeMissingFile", [](FS& fs, D d) { fs.probeRead(d + "missing.txt"); },
+                    winerr::FileNotFound},
+        FailureCase{"ProbeInMissingFolder", [](FS& fs, D d) { fs.probeRead(d + "Missing\\x.txt"); },
+                    winerr::PathNotFound},
+        FailureCase{"ProbeAFolder", [](FS& fs, D d) { fs.probeRead(d + "Full"); },
+                    winerr::AccessDenied},
+        FailureCase{"ReadMissingFile", [](FS& fs, D d) { fs.readFile(d + "missing.txt"); },
+                    winerr::FileNotFound},
+        FailureCase{"CreateTextFileInMissingFolder",
+                    [](FS& fs, D d) { fs.createTextFile(d + "Missing\\log.txt"); },
+                    winerr::PathNotFound},
+        FailureCase{"CreateTextFileOverFileInUse",
+                    [](FS& fs, D d) { fs.createTextFile(d + "open.log"); },
+                    winerr::SharingViolation},
+        FailureCase{"CreateTextFileOverReadOnlyFile",
+                    [](FS& fs, D d) { fs.createTextFile(d + "readonly.txt"); },
+                    winerr::AccessDenied, true}),
+    CaseName());
+
+TEST_F(FileOperationsContract, CreateFolderMakesOneLevelWithOrWithoutTrailingBackslash) {
+  fs_.createFolder(dir_ + "One");
+  fs_.createFolder(dir_ + "One\\Two\\");
+  EXPECT_EQ(fileattr::Directory, fs_.attributes(dir_ + "One\\Two") & kReadBits);
+}
+
+// The uninstaller removes its folders by paths ending in a backslash.
+TEST_F(FileOperationsContract, RemoveFolderRemovesAnEmptyFolder) {
+  fs_.createFolder(dir_ + "Empty");
+  fs_.removeFolder(dir_ + "EMPTY\\");
+  EXPECT_PLATFORM_ERROR(winerr::FileNotFound, fs_.attributes(dir_ + "Empty"));
+}
+
+TEST_F(FileOperationsContract, CopyOverAnExistingFileReplacesItAndKeepsItsName) {
+  writeLines(fs_, dir_ + "Target.TXT", {"a much longer old content"});
+  fs_.copyFile(dir_ + "plain.txt", dir_ + "target.txt");
+  EXPECT_EQ("plain\r\n", fs_.readFile(dir_ + "Target.TXT"));
+  const auto entries = fs_.findFiles(dir_ + "target.*");
+  ASSERT_EQ(1u, entries.size());
+  EXPECT_EQ("Target.TXT", entries[0].name);
+}
+
+TEST_F(FileOperationsContract, ACopyOfAReadOnlyFileIsReadOnly) {
+  fs_.copyFile(dir_ + "readonly.txt", dir_ + "copy.txt");
+  EXPECT_EQ("readonly\r\n", fs_.readFile(dir_ + "copy.txt"));
+  EXPECT_EQ(fileattr::ReadOnly, fs_.attributes(dir_ + "copy.txt") & kReadBits);
+}
+
+// An installed file shows the packaged file's time of last change, not the time of the copy.
+TEST_F(FileOperationsContract, ACopyKeepsTheSourcesTimeAndAttributes) {
+  fs_.setAttributes(dir_ + "plain.txt", fileattr::Hidden | fileattr::System);
+  const LocalTime written = fs_.lastWriteTime(dir_ + "plain.txt");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // the copy is a second later
+  fs_.copyFile(dir_ + "plain.txt", dir_ + "copy.txt");
+  EXPECT_EQ(written, fs_.lastWriteTime(dir_ + "copy.txt"));
+  EXPECT_EQ(fileattr::Hidden | fileattr::System, fs_.attributes(dir_ + "copy.txt") & kReadBits);
+}
+
+TEST_F(FileOperationsContract, DeleteFileRemovesAHiddenSystemFile) {
+  fs_.setAttributes(dir_ + "plain.txt", fileattr::Hidden | fileattr::System);
+  fs_.deleteFile(dir_ + "PLAIN.TXT");
+  EXPECT_PLATFORM_ERROR(winerr::FileNotFound, fs_.probeRead(dir_ + "plain.txt"));
+}
+
+TEST_F(FileOperationsContract, FileNamesAreMatchedWithoutRegardToCase) {
+  writeLines(fs_, dir_ + "Nome.TXT", {"caso"});
+  fs_.probeRead(dir_ + "nome.txt");
+  EXPECT_EQ("caso\r\n", fs_.readFile(dir_ + "NOME.txt"));
+  EXPECT_EQ(6u, fs_.fileLength(dir_ + "nOmE.tXt"));
+  fs_.probeRead(dir_ + "full\\INSIDE.TXT");
+}
+
+struct PathCase {
+  const char* name;
+  std::string (*path)(const std::string& dir);
+  friend void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PathToTheFolderFull : public FileOperationsContract,
+                            public ::testing::WithParamInterface<PathCase> {};
+
+// Windows resolves "." and "..", never climbs above a drive's root, ignores doubled backslashes
+// and drops the dots and blanks that end the last name of a path.
+TEST_P(PathToTheFolderFull, NamesTheSameFolder) {
+  fs_.setAttributes(dir_ + "Full", fileattr::Directory | fileattr::Hidden);
+  const std::string path = GetParam().path(dir_);
+  EXPECT_EQ(fileattr::Directory | fileattr::Hidden, fs_.attributes(path) & kReadBits) << path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spellings, PathToTheFolderFull,
+    ::testing::Values(PathCase{"TrailingBackslash", [](D d) { return d + "Full\\"; }},
+                      PathCase{"DotComponent", [](D d) { return d + ".\\Full\\."; }},
+                      PathCase{"DotDotComponent", [](D d) { return d + "Full\\..\\Full"; }},
+                      PathCase{
+                          "DotDotAboveTheRoot",
+                          [](D d) { return d.substr(0, 3) + "..\\..\\" + d.substr(3) + "Full"; }},
+                      PathCase{"DoubledBackslash", [](D d) { return d + "\\Full"; }},
+                      PathCase{"TrailingDotsAndBlanks", [](D d) { return d + "Full. ."; }},
+                      PathCase{"OtherCase", [](D d) { return d + "fULL"; }}),
+    CaseName());
+
+TEST_F(FileOperationsContract, ANewNameLosesItsTrailingDotsAndBlanks) {
+  fs_.createFolder(dir_ + "Nuova. ");
+  writeLines(fs_, dir_ + "Nuova\\nota.txt. ", {"n"});
+  const auto entries = fs_.findFiles(dir_ + "Nuova\\*.*");
+  ASSERT_EQ(3u, entries.size());
+  EXPECT_EQ("nota.txt", entries[2].name);
+  const auto folder = fs_.findFiles(dir_ + "nuova");
+  ASSERT_EQ(1u, folder.size());
+  EXPECT_EQ("Nuova", folder[0].name);
+}
+
+// Names are code-page text: their bytes come back as written, and the case of an accented letter
+// does not count either.
+TEST_F(FileOperationsContract, NamesWithCodePageLettersKeepTheirBytes) {
+  fs_.createFolder(dir_ + "Perché"_ansi);
+  writeLines(fs_, dir_ + "Perché\\Città.txt"_ansi, {"è"_ansi});
+  EXPECT_EQ("è\r\n"_ansi, fs_.readFile(dir_ + "PERCHÉ\\CITTÀ.TXT"_ansi));
+  const auto entries = fs_.findFiles(dir_ + "perché\\*.txt"_ansi);
+  ASSERT_EQ(1u, entries.size());
+  EXPECT_EQ("Città.txt"_ansi, entries[0].name);
+}
+
+TEST_F(FileOperationsContract, ReadFileGivesEveryByte) {
+  const std::string bytes = std::string("a\0b\xE0\xFF", 5);
+  writeLines(fs_, dir_ + "bytes.bin", {bytes, ""});
+  EXPECT_EQ(bytes + "\r\n\r\n", fs_.readFile(dir_ + "bytes.bin"));
+  EXPECT_EQ(9u, fs_.fileLength(dir_ + "bytes.bin"));
+}
+
+// A file open for reading shares writing: reading the log being written does not fail.
+TEST_F(FileOperationsContract, AFileBeingWrittenCanBeRead) {
+  openLog_->writeLine("d" + dir_);
+  fs_.probeRead(dir_ + "open.log");
+  EXPECT_EQ("d" + dir_ + "\r\n", fs_.readFile(dir_ + "open.log"));
+}
+
+}  // namespace
+}  // namespace vlq::test
