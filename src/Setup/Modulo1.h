@@ -1,0 +1,47 @@
+#pragma once
+// Modulo1: the installer's small registry and folder operations. Plain functions without state;
+// they report failure by an empty result or by doing nothing, never by a message. Registry result
+// codes are not examined, except where an open decides whether there is anything to do.
+
+#include <cstdint>
+#include <string>
+
+#include "Setup/TextOrNumber.h"
+#include "common/UninstallLog.h"
+#include "platform/FileSystem.h"
+#include "platform/Registry.h"
+
+namespace vlq {
+
+// The current user's table of special folders.
+inline constexpr const char* kShellFoldersKey =
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+
+// The REG_SZ value name of HKEY_CURRENT_USER\<Shell Folders>, as stored (no backslash added);
+// empty for a missing key or value, a value of another type, or a failed read.
+std::string ShellFolderPath(Registry& registry, const std::string& name);
+
+// The REG_SZ default value of HKEY_CLASSES_ROOT\subKey; empty in the same cases.
+std::string ClassDefaultValue(Registry& registry, const std::string& subKey);
+
+// Creates root\subKey with the keys missing along the path (or opens it) and closes it again.
+void CreateRegistryKey(Registry& registry, const std::string& subKey, RegKey root);
+
+// Writes one value into the existing key root\subKey (an empty valueName is the default value).
+// Nothing happens when the key cannot be opened. A value that type 3 or 4 cannot convert throws
+// ConversionError.
+void SetRegistryValue(Registry& registry, RegKey root, const std::string& subKey,
+                      const std::string& valueName, const TextOrNumber& value, uint32_t type);
+
+// Writes value under valueName into the open key: type 1 as text with one NUL (a number as its
+// decimal text), type 4 as a 32-bit integer of 4 bytes, type 3 as the 3 low bytes of one, least
+// significant first. Returns the value write's result code, or 0 for any other type, which writes
+// nothing. Throws ConversionError when type 3 or 4 cannot convert the value.
+uint32_t WriteRegistryValue(Registry& registry, RegKey key, const std::string& valueName,
+                            uint32_t type, const TextOrNumber& value);
+
+// Creates the one folder path (its parent must exist) and, only when that succeeded, appends its
+// FolderRecord to the log. Every failure, of the creation or of the append, is swallowed.
+void MakeDirLogged(FileSystem& fileSystem, UninstallLog& log, const std::string& path);
+
+}  // namespace vlq

@@ -1,0 +1,73 @@
+#include "Setup/PackageFieldReader.h"
+
+#include <utility>
+
+#include "Setup/DecimalNumber.h"
+#include "platform/Errors.h"
+
+namespace vlq {
+
+namespace {
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+bool isLineEnd(char c) {
+  return c == '\r' || c == '\n';
+}
+
+}  // namespace
+
+PackageFieldReader::PackageFieldReader(std::string bytes) : bytes_(std::move(bytes)) {}
+
+PackageField PackageFieldReader::read() {
+  if (position_ >= bytes_.size()) throw EndOfFileError();
+  skipBlanks();
+
+  if (position_ < bytes_.size() && bytes_[position_] == '"') {
+    const std::size_t start = position_ + 1;
+    const std::size_t close = bytes_.find('"', start);
+    if (close == std::string::npos) {
+      position_ = bytes_.size();
+      return PackageField::ofText(bytes_.substr(start));
+    }
+    position_ = close + 1;
+    while (position_ < bytes_.size() && !atDelimiter()) ++position_;
+    skipDelimiter();
+    return PackageField::ofText(bytes_.substr(start, close - start));
+  }
+
+  const std::size_t start = position_;
+  while (position_ < bytes_.size() && !atDelimiter()) ++position_;
+  std::size_t end = position_;
+  while (end > start && isBlank(bytes_[end - 1])) --end;
+  skipDelimiter();
+
+  const std::string_view raw(bytes_.data() + start, end - start);
+  if (raw.empty()) return PackageField::empty();
+  if (const auto number = parseDecimal(raw)) return PackageField::ofNumber(*number);
+  return PackageField::ofText(std::string(raw));
+}
+
+bool PackageFieldReader::atEnd() const {
+  for (std::size_t i = position_; i < bytes_.size(); ++i)
+    if (!isBlank(bytes_[i]) && !isLineEnd(bytes_[i])) return false;
+  return true;
+}
+
+bool PackageFieldReader::atDelimiter() const {
+  const char c = bytes_[position_];
+  return c == ',' || isLineEnd(c);
+}
+
+void PackageFieldReader::skipBlanks() {
+  while (position_ < bytes_.size() && isBlank(bytes_[position_])) ++position_;
+}
+
+void PackageFieldReader::skipDelimiter() {
+  if (position_ >= bytes_.size()) return;
+  const char c = bytes_[position_++];
+  if (c == '\r' && position_ < bytes_.size() && bytes_[position_] == '\n') ++position_;
+}
+
+}  // namespace vlq

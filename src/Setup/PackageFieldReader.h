@@ -1,0 +1,49 @@
+#pragma once
+// The comma-separated field reader of the package files. It reads from the bytes of a whole file
+// (the caller reads them with FileSystem::readFile) and holds no other resource.
+//
+// Syntax:
+// - Fields are separated by commas and by line ends. A line end is CR LF, or a bare LF or CR, so
+//   a package edited on another system still reads. An empty line is one empty field.
+// - Blanks (space, tab) before a field are skipped.
+// - A field that begins with a double quote is text up to the next double quote; it may hold
+//   commas and line ends, never a quote. The quotes are not part of the value. Characters after
+//   the closing quote up to the next delimiter are dropped. A quote that is never closed runs to
+//   the end of the file.
+// - An unquoted field runs to the next comma or line end; blanks at its end are dropped. It is a
+//   number when it reads as one (see parseDecimal), text otherwise, empty when nothing is left.
+// - A field that would begin at the very end of the file is not there: reading it throws
+//   EndOfFileError (so "a," holds one field).
+
+#include <cstddef>
+#include <string>
+
+#include "Setup/PackageField.h"
+
+namespace vlq {
+
+class PackageFieldReader {
+ public:
+  explicit PackageFieldReader(std::string bytes);
+
+  // Reads the next field and the delimiter that ends it. Throws EndOfFileError at the end of the
+  // file; otherwise consumes at least one byte, so no loop over it can run forever.
+  PackageField read();
+
+  // The end-of-file test: true when nothing but blanks and line ends is left, so that blank lines
+  // after the last record of a file end it rather than starting a record of empty fields.
+  bool atEnd() const;
+
+  // How many bytes have been consumed.
+  std::size_t position() const { return position_; }
+
+ private:
+  bool atDelimiter() const;
+  void skipBlanks();
+  void skipDelimiter();
+
+  std::string bytes_;
+  std::size_t position_ = 0;
+};
+
+}  // namespace vlq

@@ -1,0 +1,46 @@
+#pragma once
+// The writer of the uninstall log, "UnInstall.VLQUninstall" in the program folder. The install run
+// opens it once, keeps it open to its end and appends whole lines; each line ends in CR LF and
+// reaches the file before the append returns.
+//
+// A log that is not open (never opened, failed to open, or closed) makes every append throw a
+// PlatformError (InvalidHandle), as writing to a file that is not open does. The writers run in
+// skip mode, so the record is then lost without a message; MakeDirLogged swallows it as it
+// swallows all of its own failures.
+
+#include <memory>
+#include <string>
+
+#include "common/UninstallLogRecord.h"
+#include "platform/FileSystem.h"
+
+namespace vlq {
+
+class UninstallLog {
+ public:
+  // The name of the log in the program folder.
+  static constexpr const char* kFileName = "UnInstall.VLQUninstall";
+
+  UninstallLog() = default;
+  UninstallLog(const UninstallLog&) = delete;
+  UninstallLog& operator=(const UninstallLog&) = delete;
+
+  // Creates the log at path, replacing an existing file, and keeps it open. Closes first a log
+  // that is open. Throws the file system's error when the file cannot be created; the log is then
+  // not open.
+  void open(FileSystem& fileSystem, const std::string& path);
+  void close();
+  bool isOpen() const { return writer_ != nullptr; }
+
+  void appendFolder(const std::string& path);
+  void appendFile(const std::string& path);
+  void appendAssociation(const std::string& extension, const std::string& previousValue);
+  void appendRegistryKey(const std::string& keyPath);
+
+ private:
+  void append(const LogRecord& record);
+
+  std::unique_ptr<TextFileWriter> writer_;
+};
+
+}  // namespace vlq

@@ -1,0 +1,79 @@
+// Writing the uninstall log on the machine: whole CR LF lines, each in the file as soon as it is
+// appended; an existing log is replaced; a log that is not open loses its records by throwing.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "common/UninstallLog.h"
+#include "platform/Errors.h"
+#include "support/TestMachine.h"
+
+namespace vlq {
+namespace {
+
+class UninstallLogWriting : public testing::Test {
+ protected:
+  std::unique_ptr<test::TestMachine> machine = test::newTestMachine();
+  FileSystem& fs = machine->platform().fileSystem;
+  std::string logPath = machine->scratchFolder() + UninstallLog::kFileName;
+};
+
+TEST_F(UninstallLogWriting, AppendsEachRecordAsOneCrLfLine) {
+  UninstallLog log;
+  log.open(fs, logPath);
+  EXPECT_TRUE(log.isOpen());
+  EXPECT_EQ(fs.readFile(logPath), "");
+
+  log.appendFolder("C:\\Programmi\\Mio Editor\\");
+  EXPECT_EQ(fs.readFile(logPath), "dC:\\Programmi\\Mio Editor\\\r\n");  // there before closing
+
+  log.appendFile("C:\\Programmi\\Mio Editor\\a, \"b\".exe");
+  log.appendAssociation(".txt", "txtfile");
+  log.appendRegistryKey("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Mio Editor\\");
+  log.close();
+  EXPECT_FALSE(log.isOpen());
+
+  EXPECT_EQ(fs.readFile(logPath),
+            "dC:\\Programmi\\Mio Editor\\\r\n"
+            "fC:\\Programmi\\Mio Editor\\a, \"b\".exe\r\n"
+            ".txt/txtfile\r\n"
+            "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Mio Editor\\\r\n");
+}
+
+TEST_F(UninstallLogWriting, ReplacesAnExistingLog) {
+  {
+    UninstallLog earlier;
+    earlier.open(fs, logPath);
+    earlier.appendFile("C:\\old\\one.exe");
+    earlier.appendFile("C:\\old\\two.exe");
+  }
+  UninstallLog log;
+  log.open(fs, logPath);
+  log.appendFolder("C:\\new\\");
+  log.close();
+  EXPECT_EQ(fs.readFile(logPath), "dC:\\new\\\r\n");
+}
+
+TEST_F(UninstallLogWriting, AppendsToALogThatIsNotOpenThrow) {
+  UninstallLog never;
+  EXPECT_THROW(never.appendFolder("C:\\x\\"), PlatformError);
+
+  UninstallLog failed;
+  const std::string noFolder = machine->scratchFolder() + "missing\\" + UninstallLog::kFileName;
+  EXPECT_THROW(failed.open(fs, noFolder), PlatformError);
+  EXPECT_FALSE(failed.isOpen());
+  EXPECT_THROW(failed.appendFile("C:\\x.exe"), PlatformError);
+  EXPECT_THROW(failed.appendAssociation(".x", "y"), PlatformError);
+  EXPECT_THROW(failed.appendRegistryKey("Software\\X\\"), PlatformError);
+
+  UninstallLog closed;
+  closed.open(fs, logPath);
+  closed.close();
+  EXPECT_THROW(closed.appendFolder("C:\\x\\"), PlatformError);
+  EXPECT_EQ(fs.readFile(logPath), "");
+}
+
+}  // namespace
+}  // namespace vlq
