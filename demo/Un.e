@@ -1,0 +1,1 @@
+Segnaposto per il disinstallatore Zapura

@@ -1,0 +1,106 @@
+// F_Principale: the Load handler, which is the installer's start-up. It finds the three folders,
+// reads the package settings, fills the wizard's pages and chooses its first page; it shows and
+// asks nothing. Every step runs in skip mode: a step that fails is abandoned where it failed, and
+// the next one follows.
+
+#include <algorithm>
+#include <cstdint>
+
+#include "Setup/wizard/ExtensionListReading.h"
+#include "Setup/wizard/F_Principale.h"
+#include "Setup/wizard/F_S.h"
+#include "Setup/wizard/SetupProgram.h"
+#include "Setup/wizard/SetupState.h"
+#include "Setup/wizard/StartMenuGroups.h"
+#include "common/ErrorModes.h"
+#include "forms/Picture.h"
+#include "platform/Ansi.h"
+
+namespace vlq {
+
+namespace {
+
+// GetWindowsDirectoryA's way: a buffer of 260 characters passed with the size 259; the first n
+// characters of it, n being the length returned, then a backslash.
+template <class GetDirectory>
+std::string folderFrom(GetDirectory getDirectory) {
+  char buffer[260] = {};
+  const uint32_t length = getDirectory(buffer, 259u);
+  return std::string(buffer, std::min<uint32_t>(length, sizeof buffer)) + "\\";
+}
+
+}  // namespace
+
+void F_Principale::Form_Load() {
+  SetupState& s = state();
+  PackageSettings& settings = s.PackageSettings;
+  Platform& platform = program_.platform();
+  FileSystem& files = platform.fileSystem;
+  F_S& wizard = program_.wizard();
+
+  skipStep([&] { wizard.load(); });
+  skipStep([&] {
+    s.WindowsDir = folderFrom([&](char* buffer, uint32_t size) {
+      return platform.system.getWindowsDirectory(buffer, size);
+    });
+  });
+  skipStep([&] {
+    s.SystemDir = folderFrom([&](char* buffer, uint32_t size) {
+      return platform.system.getSystemDirectory(buffer, size);
+    });
+  });
+  skipStep([&] {
+    const std::string folder = platform.system.programFolder();
+    s.PackageDir = !folder.empty() && folder.back() == '\\' ? folder : folder + "\\";
+  });
+  skipStep(
+      [&] { wizard.Image1.setPicture(forms::loadPicture(files, s.PackageDir + "setup.fig")); });
+  skipStep([&] { readPackageSettings(files.readFile(s.PackageDir + "setup.in1"), settings); });
+
+  // The first page: the description (0), the contract (1) or the folder (2).
+  skipStep([&] {
+    if (settings.ShowDescription) {
+      s.CurrentPage = 0;
+      wizard.T_Descrizione.setText(files.readFile(s.PackageDir + "setup.tx_"));
+    } else {
+      s.CurrentPage = 1;
+      wizard.Fr(1).bringToFront();
+    }
+  });
+  skipStep([&] {
+    if (settings.ShowContract) {
+      wizard.T_Contratto.setText(files.readFile(s.PackageDir + "setup.ct_"));
+    } else if (s.CurrentPage == 1) {
+      s.CurrentPage = 2;
+      wizard.Fr(2).bringToFront();
+    }
+  });
+
+  skipStep([&] {
+    if (settings.InstallTypeCount > 0) {
+      wizard.Op_Tipo(0).setCaption(settings.InstallTypeCaption1);
+      wizard.Op_Tipo(1).setCaption(settings.InstallTypeCaption2);
+      wizard.Op_Tipo(3).setCaption(settings.InstallTypeCaption3);
+      if (settings.InstallTypeCount == 1) wizard.Op_Tipo(3).setVisible(false);
+    }
+  });
+  skipStep([&] { s.OfferRestart = settings.OfferRestart; });
+  skipStep([&] { wizard.Label2.setCaption(settings.ProgramName + wizard.Label2.caption()); });
+
+  // Each assignment that changes the list's value runs its Change handler; the folder's composes
+  // L_Dir.
+  skipStep([&] { wizard.Drive1.setDrive("c:\\"); });
+  skipStep([&] { wizard.Dir1.setPath("c:\\Programmi"); });
+
+  skipStep([&] { wizard.setCaption("Installazione di " + settings.ProgramName); });
+  skipStep([&] {
+    Label1.setCaption("SetUp di " + settings.ProgramName + " " + settings.ProgramVersion);
+  });
+  skipStep([&] { wizard.Label5.setCaption(settings.ProgramName); });
+  skipStep([&] { wizard.T_NomeGruppo.setText(settings.DefaultGroupName); });
+  skipStep([&] { listStartMenuGroups(platform.registry, files, wizard.List_avvio); });
+  skipStep([&] { readExtensionList(files, s, wizard.ListEstensioni); });
+  // Every package file was read whole and closed again: nothing is left open.
+}
+
+}  // namespace vlq

@@ -1,0 +1,56 @@
+#pragma once
+// One run of the installer `setup`: the Application (titled "Setup"), the program-wide state and
+// the forms, on a machine (Platform) and a host that presents the forms.
+//
+// run() loads F_Principale (its Load handler is the start-up) and shows it; the host raises its
+// Resize from within the show, and the first Resize shows the wizard modally. The program ends by
+// vlq::EndProgram (the quit answer, the end of the install run), which run() catches and turns
+// into the exit code. A host's own faults (a ScriptFailure of the script host, say) pass through.
+// The forms and the state stay as the run left them, for a test to look at.
+
+#include <memory>
+
+#include "forms/Host.h"
+#include "platform/Platform.h"
+
+namespace vlq {
+
+namespace forms {
+class Application;
+}
+
+struct SetupState;
+class F_Principale;
+class F_S;
+class F_Informazioni;
+
+class SetupProgram {
+ public:
+  SetupProgram(Platform& platform, forms::Host& host);
+  SetupProgram(const SetupProgram&) = delete;
+  SetupProgram& operator=(const SetupProgram&) = delete;
+  ~SetupProgram();
+
+  // Runs the installer once; returns the program's exit code.
+  int run();
+
+  Platform& platform() const { return platform_; }
+  forms::Application& app() const { return *app_; }
+  SetupState& state() const { return *state_; }
+  F_Principale& backdrop() const { return *backdrop_; }
+  F_S& wizard() const { return *wizard_; }
+  F_Informazioni& aboutBox() const { return *aboutBox_; }
+
+ private:
+  Platform& platform_;
+  std::unique_ptr<forms::Application> app_;
+  std::unique_ptr<SetupState> state_;
+  std::unique_ptr<F_Informazioni> aboutBox_;
+  std::unique_ptr<F_S> wizard_;
+  std::unique_ptr<F_Principale> backdrop_;
+};
+
+// Runs the installer on the machine and the host; returns the exit code.
+int runSetup(Platform& platform, forms::Host& host);
+
+}  // namespace vlq

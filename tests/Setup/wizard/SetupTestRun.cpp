@@ -1,0 +1,75 @@
+#include "Setup/wizard/SetupTestRun.h"
+
+#include "forms/Controls.h"
+
+namespace vlq::test {
+
+std::string SettingsFields::file() const {
+  const std::string* fields[] = {
+      &ShowDescription,     &ProgramName,      &ProgramVersion,      &DefaultFolderName,
+      &DefaultGroupName,    &BackdropScheme,   &FileCount,           &RegistryEntryCount,
+      &ShortcutCount,       &InstallTypeCount, &InstallTypeCaption1, &InstallTypeCaption2,
+      &InstallTypeCaption3, &ExtensionCount,   &ShowContract,        &OfferRestart};
+  std::string out;
+  for (const std::string* field : fields) out += (out.empty() ? "" : ",") + *field;
+  return out + "\r\n";
+}
+
+std::string smallBitmap() {
+  // A 1 x 1 24-bit BMP: file header, info header, one pixel padded to 4 bytes.
+  const unsigned char bytes[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0,   0, 0,  40,
+                                 0,   0,   0,  1, 0, 0, 0, 1, 0, 0, 0,  1,   0, 24, 0,
+                                 0,   0,   0,  0, 4, 0, 0, 0, 0, 0, 0,  0,   0, 0,  0,
+                                 0,   0,   0,  0, 0, 0, 0, 0, 0, 0, 0,  255, 0};
+  static_assert(sizeof bytes == 58);
+  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+SetupTestRun::SetupTestRun(const PackageFiles& package) : machine_(newWizardMachine()) {
+  const std::string dir = kPackageDir;
+  machine_->makeFolder(dir);
+  machine_->setProgramFolder(dir.substr(0, dir.size() - 1));
+  const std::pair<const std::optional<std::string>*, const char*> files[] = {
+      {&package.settings, "setup.in1"},
+      {&package.description, "setup.tx_"},
+      {&package.contract, "setup.ct_"},
+      {&package.picture, "setup.fig"},
+      {&package.extensions, "setup.es"}};
+  for (const auto& [bytes, name] : files)
+    if (*bytes) machine_->writeFile(dir + name, **bytes);
+}
+
+void SetupTestRun::start(const std::string& script) {
+  host_ = std::make_unique<forms::ScriptHost>(forms::Script::parse(script), transcript_);
+  program_ = std::make_unique<SetupProgram>(machine_->platform(), *host_);
+}
+
+void SetupTestRun::startUp(const std::string& script) {
+  start(script);
+  backdrop().load();
+}
+
+int SetupTestRun::run(const std::string& script) {
+  start(script);
+  try {
+    return program_->run();
+  } catch (const forms::ScriptFailure& f) {
+    failure = f;
+    return -1;
+  }
+}
+
+std::vector<std::string> SetupTestRun::transcriptLines(const std::string& prefix) const {
+  std::vector<std::string> out;
+  for (const std::string& line : transcript_.lines())
+    if (line.rfind(prefix, 0) == 0) out.push_back(line);
+  return out;
+}
+
+int frontPage(const F_S& wizard) {
+  for (const forms::Control* child : wizard.children())
+    if (child->kind() == forms::ControlKind::Frame && child->name() == "Fr") return child->index();
+  return -1;
+}
+
+}  // namespace vlq::test

@@ -1,0 +1,118 @@
+// The wizard tests' machine in the native build: a new sandbox machine in a folder of its own
+// under the host's temporary folder, removed with everything in it when the test ends. Its shell
+// records the targets it is handed.
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Setup/wizard/WizardMachine.h"
+#include "platform/Errors.h"
+#include "platform/Shell.h"
+#include "platform/sandbox/SandboxMachine.h"
+
+namespace vlq::test {
+
+namespace {
+
+std::filesystem::path newFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "vlq-wizard-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) throw Error("cannot make a folder for the test machine");
+  return pattern;
+}
+
+class RecordingShell : public Shell {
+ public:
+  std::vector<std::string> opened;
+  bool refuses = false;
+  void openDocument(const std::string& target) override {
+    if (refuses) throw PlatformError(2, "the shell cannot open " + target);
+    opened.push_back(target);
+  }
+  void restartWindows() override {}
+};
+
+class SandboxWizardMachine : public WizardMachine {
+ public:
+  SandboxWizardMachine()
+      : folder_(newFolder()), machine_(sandbox::SandboxMachine::open(folder_, "")) {
+    machine_->platform().shell = &shell_;
+  }
+  ~SandboxWizardMachine() override {
+    machine_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+
+  Platform& platform() override { return machine_->platform(); }
+
+  void setProgramFolder(const std::string& windowsFolder) override {
+    const bool root = !windowsFolder.empty() && windowsFolder.back() == '\\';
+    machine_->setProgramPath(windowsFolder + (root ? "" : "\\") + "setup.exe");
+  }
+
+  void writeFile(const std::string& windowsPath, const std::string& bytes) override {
+    makeLevels(windowsPath.substr(0, windowsPath.rfind('\\')));
+    std::ofstream file(machine_->hostPath(windowsPath), std::ios::binary | std::ios::trunc);
+    file << bytes;
+    if (!file.flush()) throw Error("cannot write " + windowsPath);
+  }
+
+  void makeFolder(const std::string& windowsPath, uint32_t attributes) override {
+    makeLevels(windowsPath);
+    if (attributes != 0)
+      platform().fileSystem.setAttributes(windowsPath, fileattr::Directory | attributes);
+  }
+
+  std::string snapshot() override {
+    std::vector<std::filesystem::path> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_))
+      entries.push_back(entry.path());
+    std::sort(entries.begin(), entries.end());
+    std::ostringstream out;
+    for (const auto& path : entries) {
+      out << std::filesystem::relative(path, folder_).string();
+      if (std::filesystem::is_regular_file(path)) {
+        std::ifstream file(path, std::ios::binary);
+        out << " [" << file.rdbuf() << "]";
+      }
+      out << '\n';
+    }
+    return out.str();
+  }
+
+  std::vector<std::string> openedDocuments() override { return shell_.opened; }
+  void setShellRefuses(bool refuses) override { shell_.refuses = refuses; }
+  void removeShell() override { machine_->platform().shell = nullptr; }
+
+ private:
+  // Creates each missing folder along a path (C:\A\B creates C:\A, then C:\A\B).
+  void makeLevels(const std::string& windowsPath) {
+    for (std::size_t at = windowsPath.find('\\', 3);; at = windowsPath.find('\\', at + 1)) {
+      const std::string level = windowsPath.substr(0, at);
+      if (level.size() > 3) {
+        try {
+          platform().fileSystem.createFolder(level);
+        } catch (const PlatformError&) {
+          // exists already
+        }
+      }
+      if (at == std::string::npos) break;
+    }
+  }
+
+  std::filesystem::path folder_;
+  RecordingShell shell_;
+  std::unique_ptr<sandbox::SandboxMachine> machine_;
+};
+
+}  // namespace
+
+std::unique_ptr<WizardMachine> newWizardMachine() {
+  return std::make_unique<SandboxWizardMachine>();
+}
+
+}  // namespace vlq::test
