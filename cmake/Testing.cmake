@@ -1,4 +1,4 @@
-# vlq_add_gtest(<name> LABELS <label>... SOURCES <file>... LIBS <target>...)
+# vlq_add_gtest(<name> LABELS <label> SOURCES <file>... LIBS <target>...)
 # A GoogleTest program. Natively each test case becomes a ctest test; in the Windows build the
 # program is one ctest test, run under Wine through the cross-compiling emulator.
 function(vlq_add_gtest name)
@@ -11,6 +11,12 @@ function(vlq_add_gtest name)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   else()
     include(GoogleTest)
-    gtest_discover_tests(${name} PROPERTIES LABELS "${ARG_LABELS}" DISCOVERY_TIMEOUT 30)
+    # Discovery writes the properties into a generated file as plain words: one label only.
+    list(LENGTH ARG_LABELS label_count)
+    if(NOT label_count EQUAL 1)
+      message(FATAL_ERROR "${name}: give one label")
+    endif()
+    gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABELS} DISCOVERY_TIMEOUT 30
+                         NO_PRETTY_VALUES)
   endif()
 endfunction()
