@@ -1,0 +1,81 @@
+#include "forms/win32/FrameView.h"
+
+#include "forms/win32/FormView.h"
+#include "forms/win32/Handles.h"
+
+namespace vlq::forms::win32 {
+
+FrameView::FrameView(HostContext& context, Frame& frame, ContainerView& container)
+    : ControlView(context, frame, container), ContainerView(context, frame), frame_(frame) {}
+
+void FrameView::create() {
+  createWindow(kFrameClass, frame_.caption(), WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, this);
+  paintedCaption_ = frame_.caption();
+  createChildren();
+}
+
+void FrameView::sync() {
+  syncCommon();
+  syncText(frame_.caption());
+  if (hwnd() && paintedCaption_ != frame_.caption()) {
+    paintedCaption_ = frame_.caption();
+    InvalidateRect(hwnd(), nullptr, FALSE);
+  }
+  if (&frame_.parent() == static_cast<Container*>(&frame_.form())) formView().recordFrontPage();
+}
+
+void FrameView::forgetWindow() {
+  ControlView::forgetWindow();
+  forEachView([](ControlView& view) { view.forgetWindow(); });
+}
+
+void FrameView::paint(HDC dc, const RECT& client) {
+  FillRect(dc, &client, context_.gdi.brush(frame_.backColor));
+  const Selected font(dc, context_.gdi.font(frame_.captionFont));
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc, &metrics);
+  RECT border = client;
+  border.top += metrics.tmHeight / 2;
+  DrawEdge(dc, &border, EDGE_ETCHED, BF_RECT);
+  const std::string& caption = frame_.caption();
+  if (!caption.empty()) {
+    RECT text{8, 0, client.right - 8, metrics.tmHeight};
+    DrawTextA(dc, caption.c_str(), -1, &text, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+    text.right += 2;
+    text.left -= 2;
+    FillRect(dc, &text, context_.gdi.brush(frame_.backColor));
+    text.left += 2;
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, frame_.enabled() ? colorRef(frame_.foreColor) : GetSysColor(COLOR_GRAYTEXT));
+    DrawTextA(dc, caption.c_str(), -1, &text, DT_SINGLELINE | DT_NOPREFIX);
+  }
+  paintLabels(dc);
+}
+
+LRESULT FrameView::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (auto handled = handleContainerMessage(window, message, wParam, lParam)) return *handled;
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(window, &ps);
+      RECT client;
+      GetClientRect(window, &client);
+      // Double-buffered, so that the page does not flicker when it comes to the front.
+      const MemoryDc memory(dc);
+      const GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(dc, client.right, client.bottom));
+      {
+        const Selected selected(memory.get(), bitmap.get());
+        paint(memory.get(), client);
+        BitBlt(dc, 0, 0, client.right, client.bottom, memory.get(), 0, 0, SRCCOPY);
+      }
+      EndPaint(window, &ps);
+      return 0;
+    }
+    default:
+      return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
+
+}  // namespace vlq::forms::win32

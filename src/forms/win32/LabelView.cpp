@@ -1,0 +1,79 @@
+#include "forms/win32/LabelView.h"
+
+#include "forms/win32/ContainerView.h"
+#include "forms/win32/Handles.h"
+
+namespace vlq::forms::win32 {
+
+LabelView::LabelView(HostContext& context, Label& label, ContainerView& container)
+    : ControlView(context, label, container), label_(label) {}
+
+void LabelView::create() {
+  painted_ = rect();
+}
+
+unsigned LabelView::textFormat() const {
+  // Words wrap at the label's width; "&" is shown as it is.
+  unsigned format = DT_NOPREFIX;
+  if (!label_.autoSize) format |= DT_WORDBREAK;
+  switch (label_.alignment) {
+    case Alignment::Center:
+      format |= DT_CENTER;
+      break;
+    case Alignment::Right:
+      format |= DT_RIGHT;
+      break;
+    case Alignment::Left:
+      format |= DT_LEFT;
+      break;
+  }
+  return format;
+}
+
+RECT LabelView::rect() const {
+  RECT r = pixelRect();
+  if (!label_.autoSize) return r;
+  const WindowDc dc(container().containerHwnd());
+  const Selected font(dc.get(), context_.gdi.font(label_.font));
+  RECT text{0, 0, 0, 0};
+  const std::string& caption = label_.caption();
+  DrawTextA(dc.get(), caption.empty() ? " " : caption.c_str(), -1, &text,
+            textFormat() | DT_CALCRECT);
+  const int border = label_.border ? 2 * GetSystemMetrics(SM_CXEDGE) : 0;
+  r.right = r.left + (caption.empty() ? 0 : text.right) + border;
+  r.bottom = r.top + text.bottom + border;
+  return r;
+}
+
+bool LabelView::contains(POINT point) const {
+  const RECT r = rect();
+  return PtInRect(&r, point) != FALSE;
+}
+
+void LabelView::paint(HDC dc) const {
+  if (!label_.visible()) return;
+  RECT r = rect();
+  if (!label_.transparent) FillRect(dc, &r, context_.gdi.brush(label_.backColor));
+  if (label_.border) {
+    DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+    InflateRect(&r, -1, 0);
+  }
+  const Selected font(dc, context_.gdi.font(label_.font));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, label_.enabled() ? colorRef(label_.foreColor) : GetSysColor(COLOR_GRAYTEXT));
+  DrawTextA(dc, label_.caption().c_str(), -1, &r, textFormat());
+}
+
+void LabelView::invalidate(const RECT& r) const {
+  InvalidateRect(container().containerHwnd(), &r, FALSE);
+}
+
+void LabelView::sync() {
+  if (!container().containerHwnd()) return;
+  const RECT now = rect();
+  invalidate(painted_);
+  invalidate(now);
+  painted_ = now;
+}
+
+}  // namespace vlq::forms::win32

@@ -1,0 +1,51 @@
+#include "forms/win32/ListViews.h"
+
+#include <algorithm>
+
+namespace vlq::forms::win32 {
+
+ListBoxView::ListBoxView(HostContext& context, ListBox& list, ContainerView& container)
+    : ControlView(context, list, container), list_(list) {}
+
+void ListBoxView::create() {
+  createWindow("LISTBOX", "",
+               WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS,
+               WS_EX_CLIENTEDGE);
+  syncRows();
+}
+
+// Brings the rows in step with the fewest changes: rows the model inserted are inserted at their
+// positions, removed ones deleted.
+void ListBoxView::syncRows() {
+  HWND window = hwnd();
+  if (!window) return;
+  const auto& wanted = list_.items();
+  if (wanted != shown_) {
+    std::size_t head = 0;
+    while (head < shown_.size() && head < wanted.size() && shown_[head] == wanted[head]) ++head;
+    std::size_t tail = 0;
+    while (tail < shown_.size() - head && tail < wanted.size() - head &&
+           shown_[shown_.size() - 1 - tail] == wanted[wanted.size() - 1 - tail])
+      ++tail;
+    for (std::size_t i = shown_.size() - tail; i > head; --i)
+      SendMessageA(window, LB_DELETESTRING, i - 1, 0);
+    for (std::size_t i = head; i < wanted.size() - tail; ++i)
+      SendMessageA(window, LB_INSERTSTRING, i, reinterpret_cast<LPARAM>(wanted[i].c_str()));
+    shown_ = wanted;
+  }
+  const int selected = static_cast<int>(SendMessageA(window, LB_GETCURSEL, 0, 0));
+  if (selected != list_.listIndex()) SendMessageA(window, LB_SETCURSEL, list_.listIndex(), 0);
+}
+
+void ListBoxView::sync() {
+  syncCommon();
+  syncRows();
+}
+
+void ListBoxView::command(int code) {
+  if (code != LBN_SELCHANGE) return;
+  const int selected = static_cast<int>(SendMessageA(hwnd(), LB_GETCURSEL, 0, 0));
+  if (selected >= 0 && selected < list_.listCount()) list_.setListIndex(selected);
+}
+
+}  // namespace vlq::forms::win32

@@ -1,0 +1,43 @@
+#include "forms/win32/TextBoxView.h"
+
+namespace vlq::forms::win32 {
+
+TextBoxView::TextBoxView(HostContext& context, TextBox& box, ContainerView& container)
+    : ControlView(context, box, container), box_(box) {}
+
+void TextBoxView::create() {
+  DWORD style = WS_TABSTOP | ES_LEFT;
+  if (box_.multiLine) {
+    style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+    if (box_.scrollBars == ScrollBars::Vertical || box_.scrollBars == ScrollBars::Both)
+      style |= WS_VSCROLL;
+    if (box_.scrollBars == ScrollBars::Horizontal || box_.scrollBars == ScrollBars::Both)
+      style |= WS_HSCROLL | ES_AUTOHSCROLL;
+  } else {
+    style |= ES_AUTOHSCROLL;
+  }
+  if (box_.readOnly) style |= ES_READONLY;
+  createWindow("EDIT", "", style, box_.border ? WS_EX_CLIENTEDGE : 0);
+  if (hwnd()) SendMessageA(hwnd(), EM_SETLIMITTEXT, 0, 0);  // no limit beyond the system's
+  putText();
+}
+
+void TextBoxView::putText() {
+  if (!hwnd() || windowText() == box_.text()) return;
+  putting_ = true;
+  SetWindowTextA(hwnd(), box_.text().c_str());
+  putting_ = false;
+}
+
+void TextBoxView::sync() {
+  syncCommon();
+  putText();
+}
+
+void TextBoxView::command(int code) {
+  if (code != EN_CHANGE || putting_) return;
+  const std::string typed = windowText();
+  if (typed != box_.text()) box_.setText(typed);
+}
+
+}  // namespace vlq::forms::win32

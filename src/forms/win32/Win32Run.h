@@ -1,0 +1,21 @@
+#pragma once
+// A Windows entry point's run of a program on the Win32 host. When the environment variable
+// VLQ_SCRIPT names a script file, the host is driven by it, writes the transcript into the file
+// that VLQ_TRANSCRIPT names and screenshots into the folder VLQ_SCREENSHOTS (one after every step
+// as well when VLQ_SCREENSHOT_EVERY_STEP is set); otherwise the user drives it (and VLQ_TRANSCRIPT,
+// when set, still records what is shown).
+
+#include <functional>
+
+#include "forms/Host.h"
+
+namespace vlq::forms {
+
+// The exit code of a script failure (its message goes to the standard error).
+inline constexpr int kScriptFailureExitCode = 2;
+
+// Runs program on the host and returns its exit code; a script failure, vlq::EndProgram or any
+// other exception that leaves the program ends here too.
+int runOnWin32Host(const std::function<int(Host&)>& program);
+
+}  // namespace vlq::forms
