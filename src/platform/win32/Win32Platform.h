@@ -1,10 +1,11 @@
 #pragma once
-// The real machine: the Windows backends of the registry, the file system and the system
-// information, bundled as the Platform that a program run is handed.
+// The real machine: the Windows backends of the registry, the file system, the system
+// information and the shell, bundled as the Platform that a program run is handed.
 
 #include "platform/Platform.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32Registry.h"
+#include "platform/win32/Win32Shell.h"
 #include "platform/win32/Win32System.h"
 
 namespace vlq::win32 {
@@ -21,7 +22,8 @@ class Win32Platform {
   Win32Registry registry_;
   Win32FileSystem fileSystem_;
   Win32System system_;
-  Platform platform_{registry_, fileSystem_, system_};
+  Win32Shell shell_;
+  Platform platform_{registry_, fileSystem_, system_, &shell_};
 };
 
 }  // namespace vlq::win32
