@@ -1,0 +1,22 @@
+#pragma once
+// The DOS attributes of a host file, kept as Samba and Wine keep them: the text "0x%x" in the
+// extended attribute user.DOSATTRIB.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace vlq::sandbox {
+
+constexpr const char* kDosAttributeName = "user.DOSATTRIB";
+
+// The attributes stored for an entry, or none when it has no (readable) DOSATTRIB text.
+std::optional<uint32_t> readDosAttributes(const std::filesystem::path& host);
+
+// Stores the attributes; false when the host file system keeps no extended attributes. Other
+// failures throw PlatformError.
+bool writeDosAttributes(const std::filesystem::path& host, uint32_t attributes,
+                        const std::string& windowsPath);
+
+}  // namespace vlq::sandbox

@@ -1,0 +1,21 @@
+#pragma once
+// What a new machine holds, as an Italian Windows has it: the folders of C: (the Windows and
+// system folders, the fonts, the start menu with its programs and automatic start, the desktop,
+// the favourites, SendTo, C:\Programmi) and the current user's Shell Folders values that name
+// them.
+
+#include <string>
+
+#include "platform/Platform.h"
+
+namespace vlq::sandbox {
+
+// The key of the current user's shell folders.
+constexpr const char* kShellFoldersKey =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+
+// Creates the folders that are missing and writes the Shell Folders values. Throws vlq::Error.
+void layOutItalianWindows(Platform& platform, const std::string& windowsFolder,
+                          const std::string& systemFolder);
+
+}  // namespace vlq::sandbox

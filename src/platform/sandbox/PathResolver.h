@@ -1,0 +1,62 @@
+#pragma once
+// Windows paths of the machine's drives to host paths. Each component is matched without regard to
+// case against the names that exist in the host folder (host names are UTF-8; a name that is not
+// code-page text or holds a character that Windows names cannot hold does not exist for the
+// machine); a component that does not exist keeps the case it was given. Nothing outside the
+// drives' folders is reached: ".." stops at a drive's root, and symbolic links are never followed.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/sandbox/WindowsPath.h"
+
+namespace vlq::sandbox {
+
+struct Drive {
+  char letter = 'C';
+  // The host folder that holds the drive; none for a drive that is not ready (an empty floppy).
+  std::optional<std::filesystem::path> folder;
+};
+
+class PathResolver {
+ public:
+  enum class Kind { Missing, File, Folder };
+
+  struct Resolved {
+    WindowsPath path;
+    std::filesystem::path host;  // the entry, or where a missing last component would be
+    Kind kind = Kind::Missing;
+  };
+
+  struct Entry {
+    std::string name;  // code-page text
+    std::filesystem::path host;
+  };
+
+  explicit PathResolver(std::vector<Drive> drives);
+
+  const std::vector<Drive>& drives() const { return drives_; }
+  // The host folder of a drive's root. Throws PlatformError: PathNotFound for a letter that is no
+  // drive, NotReady for a drive without a medium.
+  std::filesystem::path driveRoot(char letter) const;
+  bool driveReady(char letter) const;
+
+  // Throws PlatformError: those of driveRoot, PathNotFound when a folder along the path is
+  // missing (or is a file), AccessDenied at a symbolic link.
+  Resolved resolve(const WindowsPath& path) const;
+
+  // The Windows path of a host path inside a drive, or none.
+  std::optional<WindowsPath> windowsPathOf(const std::filesystem::path& host) const;
+
+  // The entries of a host folder that the machine sees, symbolic links left out.
+  static std::vector<Entry> entries(const std::filesystem::path& folder);
+
+ private:
+  const Drive* drive(char letter) const;
+
+  std::vector<Drive> drives_;
+};
+
+}  // namespace vlq::sandbox

@@ -1,0 +1,355 @@
+#include "platform/sandbox/SandboxFileSystem.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <utility>
+
+#include "platform/Ansi.h"
+#include "platform/Errors.h"
+#include "platform/WinError.h"
+#include "platform/sandbox/DosAttributes.h"
+#include "platform/sandbox/HostError.h"
+#include "platform/sandbox/SandboxTextFileWriter.h"
+
+namespace vlq::sandbox {
+
+namespace {
+
+using Kind = PathResolver::Kind;
+using Resolved = PathResolver::Resolved;
+
+// The attribute bits that are stored; the directory bit follows from the entry's kind.
+constexpr uint32_t kStoredBits =
+    fileattr::ReadOnly | fileattr::Hidden | fileattr::System | fileattr::Archive;
+
+struct stat statOf(const std::filesystem::path& host, const std::string& path) {
+  struct stat info {};
+  if (::lstat(host.c_str(), &info) != 0) throwHostError(errno, "cannot look at", path);
+  return info;
+}
+
+// A descriptor closed when it goes out of scope.
+class Descriptor {
+ public:
+  Descriptor(const std::filesystem::path& host, int flags, const std::string& path)
+      : fd_(::open(host.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0666)) {
+    if (fd_ < 0) throwHostError(errno, "cannot open", path);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
+std::string text(const Resolved& resolved) {
+  return resolved.path.text();
+}
+
+// The stored attributes of an existing entry: those in DOSATTRIB (a file without them is
+// archive, as a file new to Windows), read-only also when the file may not be written.
+uint32_t storedAttributes(const Resolved& resolved) {
+  const struct stat info = statOf(resolved.host, text(resolved));
+  const bool folder = S_ISDIR(info.st_mode);
+  uint32_t attributes = readDosAttributes(resolved.host).value_or(folder ? 0 : fileattr::Archive);
+  attributes &= kStoredBits;
+  if (!folder && (info.st_mode & 0222) == 0) attributes |= fileattr::ReadOnly;
+  return attributes;
+}
+
+uint32_t reportedAttributes(const Resolved& resolved) {
+  uint32_t attributes = storedAttributes(resolved);
+  if (resolved.kind == Kind::Folder) attributes |= fileattr::Directory;
+  return attributes == 0 ? fileattr::Normal : attributes;
+}
+
+void storeAttributes(const Resolved& resolved, uint32_t attributes) {
+  attributes &= kStoredBits;
+  const std::string path = text(resolved);
+  if (!writeDosAttributes(resolved.host, attributes, path) &&
+      (attributes & (fileattr::Hidden | fileattr::System)))
+    throw PlatformError(hosterr::GeneralFailure,
+                        "the host keeps no extended attributes for " + path);
+  if (resolved.kind != Kind::File) return;
+  const struct stat info = statOf(resolved.host, path);
+  const mode_t mode =
+      (attributes & fileattr::ReadOnly) ? (info.st_mode & ~mode_t{0222}) : (info.st_mode | S_IWUSR);
+  if ((mode & 07777) != (info.st_mode & 07777) && ::chmod(resolved.host.c_str(), mode & 07777) != 0)
+    throwHostError(errno, "cannot set the attributes of", path);
+}
+
+OpenFiles::Id idOf(const Resolved& resolved) {
+  const struct stat info = statOf(resolved.host, text(resolved));
+  return {info.st_dev, info.st_ino};
+}
+
+// A file that is to be read.
+void requireReadableFile(const Resolved& resolved) {
+  if (resolved.kind == Kind::Missing)
+    throw PlatformError(winerr::FileNotFound, "file not found: " + text(resolved));
+  if (resolved.kind == Kind::Folder)
+    throw PlatformError(winerr::AccessDenied, "a folder is not a file: " + text(resolved));
+  if (resolved.path.trailingSeparator)
+    throw PlatformError(winerr::InvalidName, "a file name ends in a backslash: " + text(resolved));
+}
+
+// A file that is to be replaced, deleted or created: no folder, no file held open by a writer,
+// no read-only file.
+void requireWritableFile(const Resolved& resolved, const OpenFiles& openFiles) {
+  if (resolved.kind == Kind::Folder)
+    throw PlatformError(winerr::AccessDenied, "a folder is not a file: " + text(resolved));
+  if (resolved.path.trailingSeparator)
+    throw PlatformError(winerr::InvalidName, "a file name ends in a backslash: " + text(resolved));
+  if (resolved.kind == Kind::Missing) return;
+  if (openFiles.contains(idOf(resolved)))
+    throw PlatformError(winerr::SharingViolation, "the file is in use: " + text(resolved));
+  if (storedAttributes(resolved) & fileattr::ReadOnly)
+    throw PlatformError(winerr::AccessDenied, "the file is read-only: " + text(resolved));
+}
+
+// An entry whose attributes are asked for or set.
+void requireEntry(const Resolved& resolved) {
+  if (resolved.kind == Kind::Missing)
+    throw PlatformError(winerr::FileNotFound, "not found: " + text(resolved));
+  if (resolved.kind == Kind::File && resolved.path.trailingSeparator)
+    throw PlatformError(winerr::PathNotFound, "a file is not a folder: " + text(resolved));
+}
+
+// FindFirstFileA's match of one name against a pattern's last component: * any run of
+// characters, ? one character, letters without regard to case; what is left of the pattern when
+// the name is used up may be stars and dots only, so that "*.*" and "name.*" also match a name
+// without a dot.
+bool matches(std::string_view pattern, std::string_view name) {
+  std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (p < pattern.size() &&
+               (pattern[p] == '?' || lowerAnsi(pattern[p]) == lowerAnsi(name[n]))) {
+      ++p;
+      ++n;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && (pattern[p] == '*' || pattern[p] == '.')) ++p;
+  return p == pattern.size();
+}
+
+bool precedes(const std::string& a, const std::string& b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return static_cast<unsigned char>(upperAnsi(x)) < static_cast<unsigned char>(upperAnsi(y));
+  });
+}
+
+}  // namespace
+
+SandboxFileSystem::SandboxFileSystem(PathResolver resolver) : resolver_(std::move(resolver)) {}
+
+PathResolver::Resolved SandboxFileSystem::resolve(const std::string& path, bool wildcards) const {
+  return resolver_.resolve(WindowsPath::parse(path, currentFolder_, wildcards));
+}
+
+void SandboxFileSystem::createFolder(const std::string& path) {
+  const Resolved resolved = resolve(path);
+  if (resolved.kind != Kind::Missing)
+    throw PlatformError(winerr::AlreadyExists, "already exists: " + text(resolved));
+  if (::mkdir(resolved.host.c_str(), 0777) != 0)
+    throwHostError(errno, "cannot create the folder", text(resolved));
+}
+
+void SandboxFileSystem::removeFolder(const std::string& path) {
+  if (path.substr(0, path.find('\0')).empty())
+    throw PlatformError(winerr::InvalidName, "empty folder name");
+  const Resolved resolved = resolve(path);
+  if (resolved.kind == Kind::Missing)
+    throw PlatformError(winerr::FileNotFound, "folder not found: " + text(resolved));
+  if (resolved.kind == Kind::File) {
+    throw PlatformError(resolved.path.trailingSeparator ? winerr::InvalidName : hosterr::Directory,
+                        "not a folder: " + text(resolved));
+  }
+  if (storedAttributes(resolved) & fileattr::ReadOnly)
+    throw PlatformError(winerr::AccessDenied, "the folder is read-only: " + text(resolved));
+  if (resolved.path.isRoot()) {
+    const bool empty = PathResolver::entries(resolved.host).empty();
+    throw PlatformError(empty ? winerr::AccessDenied : winerr::DirNotEmpty,
+                        "a drive's root is not removed: " + text(resolved));
+  }
+  if (::rmdir(resolved.host.c_str()) != 0) {
+    const int error = errno == EEXIST ? ENOTEMPTY : errno;
+    throwHostError(error, "cannot remove the folder", text(resolved));
+  }
+}
+
+void SandboxFileSystem::copyFile(const std::string& from, const std::string& to) {
+  const Resolved source = resolve(from);
+  requireReadableFile(source);
+  const Resolved target = resolve(to);
+  if (target.kind == Kind::File && idOf(target) == idOf(source))
+    throw PlatformError(winerr::SharingViolation,
+                        "a file is not copied onto itself: " + text(source));
+  requireWritableFile(target, *openFiles_);
+
+  const uint32_t attributes = storedAttributes(source) | fileattr::Archive;
+  {
+    Descriptor in(source.host, O_RDONLY, text(source));
+    struct stat info {};
+    if (::fstat(in.get(), &info) != 0) throwHostError(errno, "cannot read", text(source));
+    Descriptor out(target.host, O_WRONLY | O_CREAT | O_TRUNC, text(target));
+    char buffer[65536];
+    for (;;) {
+      const ssize_t got = ::read(in.get(), buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) throwHostError(errno, "cannot read", text(source));
+      if (got == 0) break;
+      for (ssize_t done = 0; done < got;) {
+        const ssize_t written =
+            ::write(out.get(), buffer + done, static_cast<std::size_t>(got - done));
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) throwHostError(errno, "cannot write", text(target));
+        done += written;
+      }
+    }
+    // A copy keeps the time of last change of its source, as on Windows.
+    const struct timespec times[2] = {info.st_atim, info.st_mtim};
+    if (::futimens(out.get(), times) != 0) throwHostError(errno, "cannot write", text(target));
+  }
+  Resolved written = target;
+  written.kind = Kind::File;
+  storeAttributes(written, attributes);
+}
+
+void SandboxFileSystem::deleteFile(const std::string& path) {
+  const Resolved resolved = resolve(path);
+  if (resolved.kind == Kind::Missing)
+    throw PlatformError(winerr::FileNotFound, "file not found: " + text(resolved));
+  requireWritableFile(resolved, *openFiles_);
+  if (::unlink(resolved.host.c_str()) != 0) throwHostError(errno, "cannot delete", text(resolved));
+}
+
+void SandboxFileSystem::probeRead(const std::string& path) {
+  const Resolved resolved = resolve(path);
+  requireReadableFile(resolved);
+  Descriptor file(resolved.host, O_RDONLY, text(resolved));
+}
+
+std::string SandboxFileSystem::readFile(const std::string& path) {
+  const Resolved resolved = resolve(path);
+  requireReadableFile(resolved);
+  Descriptor file(resolved.host, O_RDONLY, text(resolved));
+  std::string content;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throwHostError(errno, "cannot read", text(resolved));
+    if (got == 0) return content;
+    content.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+std::unique_ptr<TextFileWriter> SandboxFileSystem::createTextFile(const std::string& path) {
+  Resolved resolved = resolve(path);
+  requireWritableFile(resolved, *openFiles_);
+  // A replaced file keeps its hidden and system bits; every written file is archive.
+  const uint32_t kept = resolved.kind == Kind::File
+                            ? storedAttributes(resolved) & (fileattr::Hidden | fileattr::System)
+                            : 0;
+  Descriptor file(resolved.host, O_WRONLY | O_CREAT | O_TRUNC, text(resolved));
+  resolved.kind = Kind::File;
+  storeAttributes(resolved, kept | fileattr::Archive);
+  return std::make_unique<SandboxTextFileWriter>(file.release(), text(resolved), openFiles_);
+}
+
+std::vector<FolderEntry> SandboxFileSystem::findFiles(const std::string& pattern) {
+  const WindowsPath path = WindowsPath::parse(pattern, currentFolder_, true);
+  if (path.isRoot() || path.trailingSeparator) return {};
+  const std::string& mask = path.components.back();
+  const WindowsPath folderPath = path.parent();
+  const Resolved folder = resolver_.resolve(folderPath);
+  if (folder.kind == Kind::Missing)
+    throw PlatformError(winerr::PathNotFound, "folder not found: " + folderPath.text());
+  if (folder.kind == Kind::File)
+    throw PlatformError(winerr::InvalidName, "not a folder: " + folderPath.text());
+
+  std::vector<FolderEntry> found;
+  // A folder that is not a drive's root lists itself and its parent first.
+  if (!folderPath.isRoot()) {
+    if (matches(mask, ".")) found.push_back({".", reportedAttributes(folder)});
+    if (matches(mask, "..")) {
+      const Resolved parent = resolver_.resolve(folderPath.parent());
+      found.push_back({"..", reportedAttributes(parent)});
+    }
+  }
+  std::vector<FolderEntry> named;
+  for (const auto& entry : PathResolver::entries(folder.host)) {
+    if (!matches(mask, entry.name)) continue;
+    struct stat info {};
+    if (::lstat(entry.host.c_str(), &info) != 0) continue;
+    if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) continue;
+    Resolved resolved{folderPath, entry.host, S_ISDIR(info.st_mode) ? Kind::Folder : Kind::File};
+    resolved.path.components.push_back(entry.name);
+    named.push_back({entry.name, reportedAttributes(resolved)});
+  }
+  std::stable_sort(named.begin(), named.end(), [](const FolderEntry& a, const FolderEntry& b) {
+    return precedes(a.name, b.name);
+  });
+  found.insert(found.end(), named.begin(), named.end());
+  return found;
+}
+
+uint32_t SandboxFileSystem::attributes(const std::string& path) {
+  const Resolved resolved = resolve(path);
+  requireEntry(resolved);
+  return reportedAttributes(resolved);
+}
+
+void SandboxFileSystem::setAttributes(const std::string& path, uint32_t attributes) {
+  const Resolved resolved = resolve(path);
+  requireEntry(resolved);
+  storeAttributes(resolved, attributes);
+}
+
+uint64_t SandboxFileSystem::fileLength(const std::string& path) {
+  const Resolved resolved = resolve(path);
+  requireEntry(resolved);
+  if (resolved.kind == Kind::Folder) return 0;
+  return static_cast<uint64_t>(statOf(resolved.host, text(resolved)).st_size);
+}
+
+LocalTime SandboxFileSystem::lastWriteTime(const std::string& path) {
+  const Resolved resolved = resolve(path);
+  requireEntry(resolved);
+  const std::time_t seconds = statOf(resolved.host, text(resolved)).st_mtim.tv_sec;
+  std::tm local{};
+  if (!::localtime_r(&seconds, &local))
+    throw PlatformError(hosterr::GeneralFailure, "no local time for " + text(resolved));
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+          local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+std::vector<char> SandboxFileSystem::drives() {
+  std::vector<char> letters;
+  for (const Drive& drive : resolver_.drives()) letters.push_back(drive.letter);
+  return letters;
+}
+
+bool SandboxFileSystem::driveReady(char letter) {
+  return resolver_.driveReady(letter);
+}
+
+}  // namespace vlq::sandbox

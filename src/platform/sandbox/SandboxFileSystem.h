@@ -1,0 +1,50 @@
+#pragma once
+// The machine's file system on the drives' host folders. Windows' rules that the host would not
+// apply are applied here: read-only files are neither written nor deleted (the tests run as the
+// superuser, whom the host lets write anything), a file held open by a text writer is neither
+// replaced nor deleted, new files get the archive attribute. Attributes live in user.DOSATTRIB
+// (see DosAttributes.h); read-only is also the missing write permission of a file.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/FileSystem.h"
+#include "platform/sandbox/OpenFiles.h"
+#include "platform/sandbox/PathResolver.h"
+
+namespace vlq::sandbox {
+
+class SandboxFileSystem : public FileSystem {
+ public:
+  explicit SandboxFileSystem(PathResolver resolver);
+
+  // The folder that relative paths start from (the running program's folder).
+  void setCurrentFolder(const WindowsPath& folder) { currentFolder_ = folder; }
+  const WindowsPath& currentFolder() const { return currentFolder_; }
+  const PathResolver& resolver() const { return resolver_; }
+  // Parses and resolves a Windows path of this machine; throws PlatformError as the operations do.
+  PathResolver::Resolved resolve(const std::string& path, bool wildcards = false) const;
+
+  void createFolder(const std::string& path) override;
+  void removeFolder(const std::string& path) override;
+  void copyFile(const std::string& from, const std::string& to) override;
+  void deleteFile(const std::string& path) override;
+  void probeRead(const std::string& path) override;
+  std::string readFile(const std::string& path) override;
+  std::unique_ptr<TextFileWriter> createTextFile(const std::string& path) override;
+  std::vector<FolderEntry> findFiles(const std::string& pattern) override;
+  uint32_t attributes(const std::string& path) override;
+  void setAttributes(const std::string& path, uint32_t attributes) override;
+  uint64_t fileLength(const std::string& path) override;
+  LocalTime lastWriteTime(const std::string& path) override;
+  std::vector<char> drives() override;
+  bool driveReady(char letter) override;
+
+ private:
+  PathResolver resolver_;
+  WindowsPath currentFolder_;
+  std::shared_ptr<OpenFiles> openFiles_ = std::make_shared<OpenFiles>();
+};
+
+}  // namespace vlq::sandbox

@@ -1,0 +1,67 @@
+#pragma once
+// A Windows machine emulated in a host folder, for the native build of the programs and for the
+// tests. The folder holds:
+//
+//   machine.ini    the settings (MachineSettings.h): drives, Windows and system folders, locale;
+//   registry.reg   the registry, in regedit's format (RegFile.h), rewritten after every change;
+//   drives/C/ ...  the drives' folders (as the settings map them).
+//
+// Opening a folder without settings makes a new machine there, laid out as an Italian Windows
+// (ItalianLayout.h).
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/Platform.h"
+#include "platform/sandbox/LocaleFormat.h"
+#include "platform/sandbox/MachineSettings.h"
+
+namespace vlq::sandbox {
+
+class SandboxFileSystem;
+class SandboxRegistry;
+class SandboxSystem;
+
+class SandboxMachine {
+ public:
+  static constexpr const char* kSettingsFile = "machine.ini";
+  static constexpr const char* kRegistryFile = "registry.reg";
+
+  // Opens the machine in folder (making a new one when it has no settings file) for the program
+  // whose file has the Windows path programPath (C:\Pacchetto\setup.exe); its folder is the
+  // program folder and the folder that relative paths start from. Throws vlq::Error.
+  static std::unique_ptr<SandboxMachine> open(const std::filesystem::path& folder,
+                                              const std::string& programPath);
+  ~SandboxMachine();
+  SandboxMachine(const SandboxMachine&) = delete;
+  SandboxMachine& operator=(const SandboxMachine&) = delete;
+
+  Platform& platform() { return platform_; }
+  const std::filesystem::path& folder() const { return folder_; }
+  const MachineSettings& settings() const { return settings_; }
+  const LocaleFormat& locale() const { return locale_; }
+
+  // Changes the running program, for a program that learns its Windows path after the opening.
+  void setProgramPath(const std::string& programPath);
+
+  // The host path of a Windows path of this machine, existing or not (for tests and tools).
+  // Throws PlatformError as the file operations do.
+  std::filesystem::path hostPath(const std::string& windowsPath) const;
+  // The Windows path of a host path inside one of the drives, or none.
+  std::optional<std::string> windowsPath(const std::filesystem::path& hostPath) const;
+
+ private:
+  SandboxMachine(std::filesystem::path folder, MachineSettings settings);
+
+  std::filesystem::path folder_;
+  MachineSettings settings_;
+  LocaleFormat locale_;
+  std::unique_ptr<SandboxRegistry> registry_;
+  std::unique_ptr<SandboxFileSystem> fileSystem_;
+  std::unique_ptr<SandboxSystem> system_;
+  Platform platform_;
+};
+
+}  // namespace vlq::sandbox

@@ -1,0 +1,217 @@
+#include "platform/sandbox/SandboxRegistry.h"
+
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+#include "platform/Errors.h"
+#include "platform/WinError.h"
+#include "platform/sandbox/AtomicFile.h"
+#include "platform/sandbox/RegFile.h"
+
+namespace vlq::sandbox {
+
+namespace {
+
+constexpr uint32_t kNoAccess = 998;           // ERROR_NOACCESS: data missing for its size
+constexpr uint32_t kRegistryIoFailed = 1016;  // ERROR_REGISTRY_IO_FAILED
+constexpr uint32_t kCreatedNewKey = 1;
+constexpr uint32_t kOpenedExistingKey = 2;
+
+constexpr std::size_t kMaxPathLength = 260;
+constexpr std::size_t kMaxKeyNameLength = 256;
+constexpr std::size_t kMaxValueNameLength = 16383;
+
+constexpr uint32_t kKeyAllAccess = 0xF003F;
+constexpr uint32_t kKeyWrite = 0x20006;
+constexpr uint32_t kMaximumAllowed = 0x02000000;
+constexpr uint32_t kGenericRead = 0x80000000;
+constexpr uint32_t kGenericWrite = 0x40000000;
+constexpr uint32_t kGenericExecute = 0x20000000;
+constexpr uint32_t kGenericAll = 0x10000000;
+
+bool isPredefined(RegKey handle) {
+  return handle >= regroot::ClassesRoot && handle <= regroot::CurrentConfig;
+}
+
+bool isStringType(uint32_t type) {
+  return type == regtype::Sz || type == regtype::ExpandSz || type == regtype::MultiSz;
+}
+
+// The rights a requested access mask grants, generic rights mapped as for keys.
+uint32_t granted(uint32_t access) {
+  if (access & (kMaximumAllowed | kGenericAll)) access |= kKeyAllAccess;
+  if (access & (kGenericRead | kGenericExecute)) access |= regaccess::Read;
+  if (access & kGenericWrite) access |= kKeyWrite;
+  return access;
+}
+
+// The API takes C strings: a NUL ends a name.
+std::string_view cString(const std::string& text) {
+  return std::string_view(text).substr(0, text.find('\0'));
+}
+
+// The result code of a key path that cannot name a key, or Success.
+uint32_t checkPath(std::string_view path) {
+  if (path.size() > kMaxPathLength) return winerr::MoreData;
+  if (!path.empty() && path.front() == '\\') return winerr::BadPathname;
+  std::size_t length = 0;
+  for (const char c : path) {
+    length = c == '\\' ? 0 : length + 1;
+    if (length > kMaxKeyNameLength) return winerr::InvalidParameter;
+  }
+  return winerr::Success;
+}
+
+}  // namespace
+
+SandboxRegistry::SandboxRegistry(std::filesystem::path file) : file_(std::move(file)) {
+  std::ifstream in(file_, std::ios::binary);
+  if (!in) return;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (in.bad()) throw Error("cannot read the registry file " + file_.string());
+  try {
+    RegFile::read(bytes.str(), tree_);
+  } catch (const Error& error) {
+    throw Error(file_.string() + ": " + error.what());
+  }
+}
+
+SandboxRegistry::Handle SandboxRegistry::lookUp(RegKey handle) {
+  if (isPredefined(handle)) {
+    auto key = tree_.predefined(handle);
+    if (key) return {std::move(key), kKeyAllAccess};
+    return {};
+  }
+  const auto at = handles_.find(handle);
+  return at == handles_.end() ? Handle{} : at->second;
+}
+
+RegKey SandboxRegistry::newHandle(std::shared_ptr<RegistryKey> key, uint32_t access) {
+  RegKey handle = 4;
+  while (handles_.count(handle)) handle += 4;
+  handles_[handle] = {std::move(key), granted(access)};
+  return handle;
+}
+
+void SandboxRegistry::save() const {
+  replaceFileAtomically(file_, RegFile::write(tree_));
+}
+
+uint32_t SandboxRegistry::changed() const {
+  try {
+    save();
+    return winerr::Success;
+  } catch (const Error&) {
+    return kRegistryIoFailed;
+  }
+}
+
+uint32_t SandboxRegistry::openKey(RegKey root, const std::string& subKey, uint32_t /*options*/,
+                                  uint32_t access, RegKey* key) {
+  if (!key) return winerr::InvalidParameter;
+  *key = 0;
+  std::string_view path = cString(subKey);
+  if (root == regroot::ClassesRoot && !path.empty() && path.front() == '\\') path.remove_prefix(1);
+  const Handle parent = lookUp(root);
+  if (!parent.key) return winerr::InvalidHandle;
+  if (path.empty() && isPredefined(root)) {
+    *key = root;
+    return winerr::Success;
+  }
+  if (const uint32_t bad = checkPath(path)) return bad;
+  if (parent.key->deleted()) return winerr::KeyDeleted;
+  auto found = RegistryTree::find(parent.key, path);
+  if (!found) return winerr::FileNotFound;
+  *key = newHandle(std::move(found), access);
+  return winerr::Success;
+}
+
+uint32_t SandboxRegistry::queryValue(RegKey key, const std::string& valueName, uint32_t* type,
+                                     uint8_t* data, uint32_t* size) {
+  if (data && !size) return winerr::InvalidParameter;
+  const uint32_t room = size ? *size : 0;
+  // As advapi32 does before it looks: no type, and no size when no data is asked for.
+  if (!data && size) *size = 0;
+  if (type) *type = regtype::None;
+  const Handle handle = lookUp(key);
+  if (!handle.key) return winerr::InvalidHandle;
+  if (!(handle.access & regaccess::QueryValue)) return winerr::AccessDenied;
+  if (handle.key->deleted()) return winerr::KeyDeleted;
+  const RegistryValue* value = handle.key->value(cString(valueName));
+  if (!value) return winerr::FileNotFound;
+
+  const auto length = static_cast<uint32_t>(value->data.size());
+  uint32_t result = winerr::Success;
+  if (data) {
+    if (length > room) {
+      result = winerr::MoreData;
+    } else {
+      std::copy(value->data.begin(), value->data.end(), data);
+      // A text stored without its NUL gets one when there is room, as Windows adds it.
+      if (isStringType(value->type) && length > 0 && length < room && data[length - 1] != 0)
+        data[length] = 0;
+    }
+  }
+  if (type) *type = value->type;
+  if (size) *size = length;
+  return result;
+}
+
+uint32_t SandboxRegistry::createKey(RegKey root, const std::string& subKey, uint32_t reserved,
+                                    const std::string& /*keyClass*/, uint32_t /*options*/,
+                                    uint32_t access, RegKey* key, uint32_t* disposition) {
+  if (!key) return winerr::InvalidParameter;
+  *key = 0;
+  if (reserved != 0) return winerr::InvalidParameter;
+  const Handle parent = lookUp(root);
+  if (!parent.key) return winerr::InvalidHandle;
+  const std::string_view path = cString(subKey);
+  if (const uint32_t bad = checkPath(path)) return bad;
+  if (parent.key->deleted()) return winerr::KeyDeleted;
+  bool created = false;
+  auto found = RegistryTree::create(parent.key, path, &created);
+  *key = newHandle(std::move(found), access);
+  // An empty path reports a new key, as Windows' (Wine's) key creation does.
+  if (disposition) *disposition = created || path.empty() ? kCreatedNewKey : kOpenedExistingKey;
+  return created ? changed() : winerr::Success;
+}
+
+uint32_t SandboxRegistry::setValue(RegKey key, const std::string& valueName, uint32_t /*reserved*/,
+                                   uint32_t type, const uint8_t* data, uint32_t size) {
+  const Handle handle = lookUp(key);
+  if (!handle.key) return winerr::InvalidHandle;
+  if (!(handle.access & regaccess::SetValue)) return winerr::AccessDenied;
+  if (handle.key->deleted()) return winerr::KeyDeleted;
+  const std::string_view name = cString(valueName);
+  if (name.size() > kMaxValueNameLength) return winerr::InvalidParameter;
+  if (!data && size > 0) return kNoAccess;
+  // A text whose size leaves out its NUL gets the NUL counted, as RegSetValueExA does (it looks
+  // at the byte after the given size, as Windows does).
+  if (isStringType(type) && size > 0 && data[size - 1] != 0 && data[size] == 0) ++size;
+  handle.key->setValue(name, type, std::vector<uint8_t>(data, data + size));
+  return changed();
+}
+
+uint32_t SandboxRegistry::deleteKey(RegKey root, const std::string& subKey) {
+  const Handle parent = lookUp(root);
+  if (!parent.key) return winerr::InvalidHandle;
+  const std::string_view path = cString(subKey);
+  if (const uint32_t bad = checkPath(path)) return bad;
+  if (parent.key->deleted()) return winerr::KeyDeleted;
+  const auto found = RegistryTree::find(parent.key, path);
+  if (!found) return winerr::FileNotFound;
+  // A predefined key is never deleted, nor a key that has sub-keys.
+  if (!found->parent() || (isPredefined(root) && found == parent.key) || !found->subKeys().empty())
+    return winerr::AccessDenied;
+  found->parent()->removeSubKey(*found);
+  return changed();
+}
+
+uint32_t SandboxRegistry::closeKey(RegKey key) {
+  if (isPredefined(key) && lookUp(key).key) return winerr::Success;
+  return handles_.erase(key) ? winerr::Success : winerr::InvalidHandle;
+}
+
+}  // namespace vlq::sandbox

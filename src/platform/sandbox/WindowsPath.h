@@ -1,0 +1,34 @@
+#pragma once
+// A Windows path taken apart as Windows reads it: a drive letter and the components from its
+// root. Backslashes and slashes separate; "." is dropped and ".." goes up one level but never above
+// the root; a path without a drive, or with a drive and no backslash after it, is taken from the
+// current folder. As Windows does, each component but the last loses one trailing dot, and the last
+// loses all its trailing dots and blanks.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vlq::sandbox {
+
+struct WindowsPath {
+  char drive = 'C';                     // upper case
+  std::vector<std::string> components;  // code-page names
+  bool trailingSeparator = false;       // the text ended in a separator after a component
+
+  // Throws PlatformError: PathNotFound for an empty path or a network path, InvalidName for a
+  // component with a character that names cannot hold (<>:"|?* and the control characters; the
+  // wildcards * and ? are let through in the last component when wildcards is true).
+  static WindowsPath parse(std::string_view text, const WindowsPath& currentFolder,
+                           bool wildcards = false);
+
+  bool isRoot() const { return components.empty(); }
+  WindowsPath parent() const;
+  // "C:\WINDOWS\SYSTEM", "C:\" for a root.
+  std::string text() const;
+};
+
+// Whether a code-page character may stand in a file name.
+bool isValidNameCharacter(char c);
+
+}  // namespace vlq::sandbox

@@ -1,0 +1,166 @@
+// Windows paths to host paths: names matched without regard to case, new names in the case given,
+// Windows' trimming of dots and blanks, ".." stopped at the root, nothing outside the drives.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "contract/ContractSupport.h"
+#include "platform/Ansi.h"
+#include "platform/SandboxTestSupport.h"
+#include "platform/WinError.h"
+
+namespace vlq::sandbox::test {
+namespace {
+
+using ::vlq::test::CaseName;
+using ::vlq::test::thrownCode;
+
+class PathResolution : public MachineTest {
+ protected:
+  void SetUp() override {
+    fs().createFolder("C:\\Pacchetto");
+    fs().createFolder("C:\\Programmi\\Città"_ansi);
+    std::filesystem::create_directory(driveC() / "Programmi" / "Due ");
+    fs().createTextFile("C:\\Programmi\\Città\\Leggimi.TXT"_ansi);
+  }
+  std::filesystem::path host(const std::string& path) { return machine_->hostPath(path); }
+  std::filesystem::path onC(const std::string& utf8) {
+    return utf8.empty() ? driveC() : driveC() / utf8;
+  }
+};
+
+struct PathCase {
+  const char* name;
+  std::string windows;
+  std::string host;  // UTF-8, below drive C's folder
+  friend void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PathOnDriveC : public PathResolution, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(PathOnDriveC, ResolvesToTheHostEntry) {
+  EXPECT_EQ(onC(GetParam().host), host(GetParam().windows));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, PathOnDriveC,
+    ::testing::Values(
+        PathCase{"SameCase", "C:\\Programmi\\Città\\Leggimi.TXT"_ansi,
+                 "Programmi/Città/Leggimi.TXT"},
+        PathCase{"OtherCase", "c:\\PROGRAMMI\\cittÀ\\leggimi.txt"_ansi,
+                 "Programmi/Città/Leggimi.TXT"},
+        PathCase{"Slashes", "C:/programmi//città/"_ansi, "Programmi/Città"},
+        PathCase{"NewNameKeepsItsCase", "C:\\programmi\\Nuova Cartella",
+                 "Programmi/Nuova Cartella"},
+        PathCase{"DotDotStopsAtTheRoot", "C:\\..\\..\\Programmi\\..\\..\\windows\\System",
+                 "WINDOWS/SYSTEM"},
+        PathCase{"DotDotCannotLeaveTheDrive", "C:\\..\\..\\..\\passwd", "passwd"},
+        PathCase{"DotsAreDropped", "C:\\.\\WINDOWS\\.\\FONTS\\.", "WINDOWS/FONTS"},
+        PathCase{"LastComponentLosesTrailingDotsAndBlanks", "C:\\Programmi\\Nuovo. . ",
+                 "Programmi/Nuovo"},
+        PathCase{"InnerComponentLosesOneTrailingDot", "C:\\WINDOWS.\\SYSTEM", "WINDOWS/SYSTEM"},
+        PathCase{"InnerComponentKeepsBlanks", "C:\\Programmi\\Due \\x", "Programmi/Due /x"},
+        PathCase{"RelativeToTheProgramFolder", "setup.in1", "Pacchetto/setup.in1"},
+        PathCase{"RelativeUp", "..\\WINDOWS", "WINDOWS"},
+        PathCase{"RootedOnTheCurrentDrive", "\\WINDOWS", "WINDOWS"},
+        PathCase{"DriveRelative", "C:dati.txt", "Pacchetto/dati.txt"},
+        PathCase{"Root", "C:\\", ""}),
+    CaseName());
+
+TEST_F(PathResolution, WindowsPathIsTheInverseOfHostPath) {
+  for (const std::string& path :
+       std::vector<std::string>{"C:\\WINDOWS\\SYSTEM", "C:\\Programmi\\Città"_ansi, "C:\\"})
+    EXPECT_EQ(path, machine_->windowsPath(host(path)));
+  EXPECT_EQ("C:\\Programmi\\Città\\Leggimi.TXT"_ansi,
+            machine_->windowsPath(host("c:\\programmi\\città\\leggimi.txt"_ansi)));
+  EXPECT_EQ(std::nullopt, machine_->windowsPath(machineFolder() / "registry.reg"));
+  EXPECT_EQ(std::nullopt, machine_->windowsPath("/etc/passwd"));
+}
+
+struct FailureCase {
+  const char* name;
+  std::string path;
+  uint32_t code;
+  friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BadPath : public PathResolution, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(BadPath, FailsWithTheWindowsError) {
+  EXPECT_EQ(std::to_string(GetParam().code), thrownCode([&] { host(GetParam().path); }));
+  EXPECT_EQ(std::to_string(GetParam().code),
+            thrownCode([&] { fs().createFolder(GetParam().path); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, BadPath,
+    ::testing::Values(FailureCase{"DriveNotReady", "A:\\setup.exe", winerr::NotReady},
+                      FailureCase{"NoSuchDrive", "Q:\\setup.exe", winerr::PathNotFound},
+                      FailureCase{"MissingFolderOnTheWay", "C:\\Manca\\x", winerr::PathNotFound},
+                      FailureCase{"FileOnTheWay", "C:\\Programmi\\Città\\leggimi.txt\\x"_ansi,
+                                  winerr::PathNotFound},
+                      FailureCase{"NetworkPath", "\\\\server\\share\\x", winerr::PathNotFound},
+                      FailureCase{"Empty", "", winerr::PathNotFound},
+                      FailureCase{"LessThan", "C:\\a<b", winerr::InvalidName},
+                      FailureCase{"GreaterThan", "C:\\a>b", winerr::InvalidName},
+                      FailureCase{"Colon", "C:\\a:b", winerr::InvalidName},
+                      FailureCase{"Quote", "C:\\a\"b", winerr::InvalidName},
+                      FailureCase{"Bar", "C:\\a|b", winerr::InvalidName},
+                      FailureCase{"Question", "C:\\a?b", winerr::InvalidName},
+                      FailureCase{"StarOnTheWay", "C:\\*\\b", winerr::InvalidName},
+                      FailureCase{"Tab", "C:\\a\tb", winerr::InvalidName},
+                      FailureCase{"ControlCharacter",
+                                  "C:\\a\x01"
+                                  "b",
+                                  winerr::InvalidName},
+                      FailureCase{"OnlyDotsAfterTrimming", "C:\\...\\x", winerr::InvalidName}),
+    CaseName());
+
+// A link planted in a drive's folder is never followed, not even to a place inside the drive.
+TEST_F(PathResolution, SymbolicLinksAreNeverFollowed) {
+  const TemporaryFolder outside;
+  writeHostFile(outside.path() / "secret.txt", "secret");
+  std::filesystem::create_directory_symlink(outside.path(), driveC() / "Fuori");
+  std::filesystem::create_symlink(driveC() / "Programmi", driveC() / "Dentro");
+  std::filesystem::create_symlink(outside.path() / "secret.txt", driveC() / "link.txt");
+
+  for (const std::string& path : std::vector<std::string>{
+           "C:\\Fuori\\secret.txt", "C:\\fuori", "C:\\Dentro\\Città"_ansi, "C:\\link.txt"}) {
+    EXPECT_EQ(std::to_string(winerr::AccessDenied), thrownCode([&] { fs().readFile(path); }))
+        << path;
+    EXPECT_EQ(std::to_string(winerr::AccessDenied), thrownCode([&] { fs().attributes(path); }))
+        << path;
+  }
+  EXPECT_PLATFORM_ERROR(winerr::AccessDenied, fs().createTextFile("C:\\link.txt"));
+  EXPECT_PLATFORM_ERROR(winerr::AccessDenied, fs().deleteFile("C:\\LINK.TXT"));
+  EXPECT_PLATFORM_ERROR(winerr::AccessDenied, fs().copyFile("C:\\link.txt", "C:\\copia.txt"));
+  EXPECT_PLATFORM_ERROR(winerr::AccessDenied,
+                        fs().copyFile("C:\\Programmi\\Città\\Leggimi.TXT"_ansi, "C:\\link.txt"));
+  EXPECT_EQ("secret", readHostFile(outside.path() / "secret.txt"));
+  for (const auto& entry : fs().findFiles("C:\\*"))
+    EXPECT_TRUE(entry.name != "Fuori" && entry.name != "Dentro" && entry.name != "link.txt")
+        << entry.name;
+}
+
+// Host names that are not code-page text, or that Windows names could not be, are not there for
+// the machine; a name that differs only in case from two host names takes the one of equal bytes.
+TEST_F(PathResolution, HostNamesTheMachineCannotNameAreNotThere) {
+  writeHostFile(driveC() / "a:b.txt", "colon");
+  writeHostFile(driveC() / "\xff\xfe.txt", "not UTF-8");
+  writeHostFile(driveC() / "日本.txt", "outside the code page");
+  writeHostFile(driveC() / "Doppio.txt", "upper");
+  writeHostFile(driveC() / "doppio.txt", "lower");
+  std::vector<std::string> names;
+  for (const auto& entry : fs().findFiles("C:\\*.txt")) names.push_back(entry.name);
+  EXPECT_EQ((std::vector<std::string>{"Doppio.txt", "doppio.txt"}), names);
+  EXPECT_EQ("lower", fs().readFile("C:\\doppio.txt"));
+  EXPECT_EQ("upper", fs().readFile("C:\\Doppio.txt"));
+  EXPECT_EQ("upper", fs().readFile("C:\\DOPPIO.TXT"));
+}
+
+}  // namespace
+}  // namespace vlq::sandbox::test

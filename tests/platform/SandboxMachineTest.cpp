@@ -1,0 +1,138 @@
+// A new machine: its host layout, the Italian Windows folders and Shell Folders values, the
+// settings file; an existing machine is opened as it was left.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "contract/ContractSupport.h"
+#include "platform/Errors.h"
+#include "platform/SandboxTestSupport.h"
+#include "platform/WinError.h"
+#include "platform/sandbox/ItalianLayout.h"
+#include "platform/sandbox/MachineSettings.h"
+
+namespace vlq::sandbox::test {
+namespace {
+
+class NewMachine : public MachineTest {
+ protected:
+  std::string shellFolder(const std::string& name) {
+    RegKeyHandle key(registry());
+    if (registry().openKey(regroot::CurrentUser, kShellFoldersKey, 0, regaccess::Read, key.out()))
+      return "no key";
+    uint32_t type = 0;
+    char text[260] = {};
+    uint32_t size = sizeof text;
+    if (registry().queryValue(key.get(), name, &type, reinterpret_cast<uint8_t*>(text), &size))
+      return "no value";
+    if (type != regtype::Sz || size == 0 || text[size - 1] != 0) return "not a text";
+    return std::string(text, size - 1);
+  }
+};
+
+TEST_F(NewMachine, HasItsSettingsRegistryAndDriveFolders) {
+  EXPECT_TRUE(std::filesystem::is_regular_file(machineFolder() / "machine.ini"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(machineFolder() / "registry.reg"));
+  EXPECT_TRUE(std::filesystem::is_directory(driveC()));
+  EXPECT_EQ(MachineSettings::italian(), MachineSettings::read(machineFolder() / "machine.ini"));
+  EXPECT_EQ((std::vector<char>{'A', 'C'}), fs().drives());
+  EXPECT_FALSE(fs().driveReady('A'));
+  EXPECT_TRUE(fs().driveReady('c'));
+  EXPECT_EQ("Windows Registry Editor Version 5.00\r\n",
+            utf16FileText(readHostFile(machineFolder() / "registry.reg")).substr(0, 38));
+}
+
+TEST_F(NewMachine, IsLaidOutAsAnItalianWindows) {
+  for (const char* folder :
+       {"C:\\WINDOWS", "C:\\WINDOWS\\SYSTEM", "C:\\WINDOWS\\FONTS", "C:\\WINDOWS\\Menu Avvio",
+        "C:\\WINDOWS\\Menu Avvio\\Programmi",
+        "C:\\WINDOWS\\Menu Avvio\\Programmi\\Esecuzione automatica", "C:\\WINDOWS\\Desktop",
+        "C:\\WINDOWS\\Preferiti", "C:\\WINDOWS\\SendTo", "C:\\Programmi"})
+    EXPECT_EQ(fileattr::Directory, fs().attributes(folder)) << folder;
+  // The names are the host's names too, in their case.
+  EXPECT_TRUE(std::filesystem::is_directory(driveC() / "WINDOWS" / "Menu Avvio" / "Programmi" /
+                                            "Esecuzione automatica"));
+  char buffer[64];
+  ASSERT_EQ(10u, machine_->platform().system.getWindowsDirectory(buffer, sizeof buffer));
+  EXPECT_EQ(std::string("C:\\WINDOWS"), buffer);
+  ASSERT_EQ(17u, machine_->platform().system.getSystemDirectory(buffer, sizeof buffer));
+  EXPECT_EQ(std::string("C:\\WINDOWS\\SYSTEM"), buffer);
+}
+
+TEST_F(NewMachine, ShellFoldersNameTheFoldersWithoutATrailingBackslash) {
+  EXPECT_EQ("C:\\WINDOWS\\Menu Avvio\\Programmi", shellFolder("Programs"));
+  EXPECT_EQ("C:\\WINDOWS\\Menu Avvio", shellFolder("Start Menu"));
+  EXPECT_EQ("C:\\WINDOWS\\Desktop", shellFolder("Desktop"));
+  EXPECT_EQ("C:\\WINDOWS\\Preferiti", shellFolder("favorites"));
+  EXPECT_EQ("C:\\WINDOWS\\Menu Avvio\\Programmi\\Esecuzione automatica", shellFolder("Startup"));
+  EXPECT_EQ("C:\\WINDOWS\\SendTo", shellFolder("SendTo"));
+  EXPECT_EQ("C:\\WINDOWS\\FONTS", shellFolder("Fonts"));
+}
+
+TEST_F(NewMachine, TheProgramFolderIsThatOfTheProgramPath) {
+  EXPECT_EQ("C:\\Pacchetto", machine_->platform().system.programFolder());
+  machine_->setProgramPath("c:/setup.exe");
+  EXPECT_EQ("C:\\", machine_->platform().system.programFolder());
+  EXPECT_EQ(driveC() / "file.txt", machine_->hostPath("file.txt"));
+}
+
+TEST_F(NewMachine, IsOpenedAgainAsItWasLeft) {
+  fs().removeFolder("C:\\Programmi");
+  fs().createFolder("C:\\Mio");
+  reopen();
+  EXPECT_PLATFORM_ERROR(winerr::FileNotFound, fs().attributes("C:\\Programmi"));
+  EXPECT_EQ(fileattr::Directory, fs().attributes("C:\\Mio"));
+}
+
+TEST(MachineSettings, AreReadWithCommentsQuotesAndOtherDrives) {
+  const TemporaryFolder folder;
+  writeHostFile(folder.path() / "machine.ini",
+                "; a machine\n"
+                "[Drives]\n"
+                "d = dischi/D\n"
+                "C=/abs/C\n"
+                "A=\n"
+                "\n"
+                "[System]\n"
+                "WindowsFolder=D:\\WINNT\\\n"
+                "SystemFolder=D:\\WINNT\\System32\n"
+                "CodePage=1252\n"
+                "[Locale]\n"
+                "ShortDate=yyyy-MM-dd\n"
+                "Time=\"H.mm\"\n"
+                "ThousandsSeparator=\" \"\n");
+  const MachineSettings settings = MachineSettings::read(folder.path() / "machine.ini");
+  EXPECT_EQ((std::vector<DriveSetting>{{'A', std::nullopt},
+                                       {'C', std::filesystem::path("/abs/C")},
+                                       {'D', std::filesystem::path("dischi/D")}}),
+            settings.drives);
+  EXPECT_EQ("D:\\WINNT", settings.windowsFolder);
+  EXPECT_EQ("D:\\WINNT\\System32", settings.systemFolder);
+  EXPECT_EQ("yyyy-MM-dd", settings.shortDateFormat);
+  EXPECT_EQ("H.mm", settings.timeFormat);
+  EXPECT_EQ(" ", settings.thousandsSeparator);
+
+  settings.write(folder.path() / "copy.ini");
+  EXPECT_EQ(settings, MachineSettings::read(folder.path() / "copy.ini"));
+}
+
+TEST(MachineSettings, RefuseWhatTheyDoNotKnow) {
+  const TemporaryFolder folder;
+  for (const std::string text :
+       {"[System]\nWindowsFolder=C:\\W\nSystemFolder=C:\\S\nColour=blue\n",
+        "[System]\nWindowsFolder=WINDOWS\nSystemFolder=C:\\S\n",
+        "[System]\nWindowsFolder=C:\\W\nSystemFolder=C:\\S\nCodePage=850\n",
+        "[Drives]\nCC=x\n[System]\nWindowsFolder=C:\\W\nSystemFolder=C:\\S\n",
+        "[Drives]\nC=x\nc=y\n[System]\nWindowsFolder=C:\\W\nSystemFolder=C:\\S\n",
+        "[Drives]\nC=x\n"}) {
+    writeHostFile(folder.path() / "machine.ini", text);
+    EXPECT_THROW(MachineSettings::read(folder.path() / "machine.ini"), Error) << text;
+  }
+}
+
+}  // namespace
+}  // namespace vlq::sandbox::test

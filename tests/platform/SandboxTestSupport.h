@@ -1,0 +1,90 @@
+#pragma once
+// Helpers of the sandbox's own tests: a temporary host folder, a new machine in it, and the text
+// of a UTF-16 registry file.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "platform/Errors.h"
+#include "platform/sandbox/SandboxMachine.h"
+
+namespace vlq::sandbox::test {
+
+// A new empty host folder, removed with everything in it at the end.
+class TemporaryFolder {
+ public:
+  TemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vlq-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw Error("cannot make a temporary folder");
+    path_ = pattern;
+  }
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+  ~TemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline std::string readHostFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+inline void writeHostFile(const std::filesystem::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// The text of a UTF-16LE file with its byte-order mark, as UTF-8; "no BOM" when the mark is
+// missing.
+inline std::string utf16FileText(const std::string& bytes) {
+  if (bytes.size() < 2 || bytes[0] != '\xFF' || bytes[1] != '\xFE') return "no BOM";
+  std::string out;
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+    const unsigned unit =
+        static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8);
+    if (unit < 0x80) {
+      out += static_cast<char>(unit);
+    } else if (unit < 0x800) {
+      out += static_cast<char>(0xC0 | (unit >> 6));
+      out += static_cast<char>(0x80 | (unit & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (unit >> 12));
+      out += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (unit & 0x3F));
+    }
+  }
+  return out;
+}
+
+// A new machine in a temporary folder, running C:\Pacchetto\setup.exe.
+class MachineTest : public ::testing::Test {
+ protected:
+  std::filesystem::path machineFolder() const { return temporary_.path() / "machine"; }
+  std::filesystem::path driveC() const { return machineFolder() / "drives" / "C"; }
+  // Opens the machine's folder again, as the next program run does.
+  void reopen() {
+    machine_.reset();
+    machine_ = SandboxMachine::open(machineFolder(), "C:\\Pacchetto\\setup.exe");
+  }
+  Registry& registry() { return machine_->platform().registry; }
+  FileSystem& fs() { return machine_->platform().fileSystem; }
+
+  TemporaryFolder temporary_;
+  std::unique_ptr<SandboxMachine> machine_ =
+      SandboxMachine::open(machineFolder(), "C:\\Pacchetto\\setup.exe");
+};
+
+}  // namespace vlq::sandbox::test
