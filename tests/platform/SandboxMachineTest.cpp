@@ -14,6 +14,7 @@
 #include "platform/WinError.h"
 #include "platform/sandbox/ItalianLayout.h"
 #include "platform/sandbox/MachineSettings.h"
+#include "platform/sandbox/SandboxShell.h"
 
 namespace vlq::sandbox::test {
 namespace {
@@ -132,6 +133,23 @@ TEST(MachineSettings, RefuseWhatTheyDoNotKnow) {
     writeHostFile(folder.path() / "machine.ini", text);
     EXPECT_THROW(MachineSettings::read(folder.path() / "machine.ini"), Error) << text;
   }
+}
+
+}  // namespace
+}  // namespace vlq::sandbox::test
+
+namespace vlq::sandbox::test {
+namespace {
+
+TEST_F(MachineTest, ShellRecordsWhatItWouldOpenAndRunsNothing) {
+  Shell& shell = *machine_->platform().shell;
+  shell.openDocument("mailto:a@example.com?Subject=VLQ-Setup1.00");
+  shell.openDocument("http://example.com/\r\nrestart");  // a line end cannot forge a request
+  shell.restartWindows();
+  reopen();
+  EXPECT_EQ(machine_->shell().requests(),
+            (std::vector<std::string>{"open mailto:a@example.com?Subject=VLQ-Setup1.00",
+                                      "open http://example.com/  restart", "restart"}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/sandbox/ItalianLayout.h"
 #include "platform/sandbox/SandboxFileSystem.h"
 #include "platform/sandbox/SandboxRegistry.h"
+#include "platform/sandbox/SandboxShell.h"
 #include "platform/sandbox/SandboxSystem.h"
 
 namespace vlq::sandbox {
@@ -29,7 +30,8 @@ SandboxMachine::SandboxMachine(std::filesystem::path folder, MachineSettings set
       registry_(std::make_unique<SandboxRegistry>(folder_ / kRegistryFile)),
       fileSystem_(std::make_unique<SandboxFileSystem>(PathResolver(drivesOf(folder_, settings_)))),
       system_(std::make_unique<SandboxSystem>(settings_.windowsFolder, settings_.systemFolder, "")),
-      platform_{*registry_, *fileSystem_, *system_} {}
+      shell_(std::make_unique<SandboxShell>(folder_ / SandboxShell::kLogFile)),
+      platform_{*registry_, *fileSystem_, *system_, shell_.get()} {}
 
 SandboxMachine::~SandboxMachine() = default;
 

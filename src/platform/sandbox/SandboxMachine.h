@@ -4,6 +4,7 @@
 //
 //   machine.ini    the settings (MachineSettings.h): drives, Windows and system folders, locale;
 //   registry.reg   the registry, in regedit's format (RegFile.h), rewritten after every change;
+//   shell.log      the documents opened and the restarts requested (SandboxShell.h);
 //   drives/C/ ...  the drives' folders (as the settings map them).
 //
 // Opening a folder without settings makes a new machine there, laid out as an Italian Windows
@@ -22,6 +23,7 @@ namespace vlq::sandbox {
 
 class SandboxFileSystem;
 class SandboxRegistry;
+class SandboxShell;
 class SandboxSystem;
 
 class SandboxMachine {
@@ -42,6 +44,7 @@ class SandboxMachine {
   const std::filesystem::path& folder() const { return folder_; }
   const MachineSettings& settings() const { return settings_; }
   const LocaleFormat& locale() const { return locale_; }
+  const SandboxShell& shell() const { return *shell_; }
 
   // Changes the running program, for a program that learns its Windows path after the opening.
   void setProgramPath(const std::string& programPath);
@@ -61,6 +64,7 @@ class SandboxMachine {
   std::unique_ptr<SandboxRegistry> registry_;
   std::unique_ptr<SandboxFileSystem> fileSystem_;
   std::unique_ptr<SandboxSystem> system_;
+  std::unique_ptr<SandboxShell> shell_;
   Platform platform_;
 };
 
