@@ -1,6 +1,7 @@
 #pragma once
 // A form or a frame: it holds controls, in front-to-back order.
 
+#include <string>
 #include <vector>
 
 namespace vlq::forms {
@@ -17,6 +18,9 @@ class Container {
 
   // The children, front first.
   const std::vector<Control*>& children() const { return children_; }
+  // The control of this container or of a frame inside it with this qualified name (Cm_Avanti,
+  // Op_Tipo(3)), or null.
+  Control* find(const std::string& qualifiedName) const;
   virtual Form& owningForm() = 0;
 
  private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "forms/Container.h"
+#include "forms/Controls.h"
 #include "forms/Form.h"
 
 namespace vlq::forms {
@@ -39,6 +40,15 @@ void Control::bringToFront() {
 
 void Control::changed() {
   form().controlChanged(*this);
+}
+
+Control* Container::find(const std::string& qualifiedName) const {
+  for (Control* child : children_) {
+    if (child->qualifiedName() == qualifiedName) return child;
+    if (child->kind() == ControlKind::Frame)
+      if (Control* found = static_cast<Frame*>(child)->find(qualifiedName)) return found;
+  }
+  return nullptr;
 }
 
 void Container::moveToFront(Control& child) {

@@ -39,11 +39,14 @@ void DriveList::setDrive(const std::string& drive) {
   raise(onChange);
 }
 
+std::string FolderList::normalizedPath(std::string path) {
+  if (path.size() == 2 && path[1] == ':') path += '\\';
+  while (path.size() > 3 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
+  return path;
+}
+
 void FolderList::setPath(const std::string& path) {
-  std::string value = path;
-  if (value.size() == 2 && value[1] == ':') value += '\\';
-  // A trailing backslash is dropped except after a drive root.
-  while (value.size() > 3 && (value.back() == '\\' || value.back() == '/')) value.pop_back();
+  const std::string value = normalizedPath(path);
   driveLetterOf(value);
   const uint32_t attributes = fileSystem_.attributes(value);  // throws: no such folder, not ready
   if ((attributes & fileattr::Directory) == 0)

@@ -41,6 +41,9 @@ class FolderList : public Control {
   const std::string& path() const { return path_; }
   // "c:" names the root of the drive.
   void setPath(const std::string& path);
+  // A path as setPath keeps it: "c:" becomes "c:\", a trailing backslash is dropped except after a
+  // drive root.
+  static std::string normalizedPath(std::string path);
 
   // The rows the list shows: every level of the path from the drive root down (full paths), then
   // the sub-folders of the current folder (full paths), hidden and system folders left out.

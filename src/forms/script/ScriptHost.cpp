@@ -13,15 +13,6 @@ namespace {
 
 constexpr int kTwipsPerPixel = 15;  // at 96 pixels to the inch
 
-Control* findIn(Container& container, const std::string& name) {
-  for (Control* child : container.children()) {
-    if (child->qualifiedName() == name) return child;
-    if (child->kind() == ControlKind::Frame)
-      if (Control* found = findIn(static_cast<Frame&>(*child), name)) return found;
-  }
-  return nullptr;
-}
-
 // A frame is seen when no sibling frame lies in front of it.
 bool frontFrame(const Frame& frame) {
   for (const Control* sibling : frame.parent().children()) {
@@ -150,7 +141,7 @@ int ScriptHost::messageBox(const std::string& prompt, int style, const std::stri
 }
 
 Control& ScriptHost::find(Form& form, const ScriptAction& action) {
-  Control* control = findIn(form, action.target);
+  Control* control = form.find(action.target);
   if (!control) fail(action, form.name() + " has no control " + action.target);
   if (!reachable(*control)) fail(action, action.target + " cannot be reached (hidden or disabled)");
   return *control;

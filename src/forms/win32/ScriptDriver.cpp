@@ -24,15 +24,6 @@ constexpr DWORD kScreenshotPatienceMs = 3000;
 constexpr int kAnswerTicksShown = 3;      // timer ticks between the box's showing and the answer
 constexpr int kAnswerTicksMaximum = 400;  // the box must show within this many ticks
 
-Control* findIn(Container& container, const std::string& name) {
-  for (Control* child : container.children()) {
-    if (child->qualifiedName() == name) return child;
-    if (child->kind() == ControlKind::Frame)
-      if (Control* found = findIn(static_cast<Frame&>(*child), name)) return found;
-  }
-  return nullptr;
-}
-
 // No message arrives during ms milliseconds: the windows have painted.
 bool quietFor(DWORD ms) {
   return MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE) ==
@@ -64,13 +55,6 @@ std::string fileNamePart(const std::string& text) {
     out += keep ? c : '_';
   }
   return out;
-}
-
-// The path as FolderList::setPath keeps it: "c:" is the root, no trailing backslash otherwise.
-std::string folderPath(std::string path) {
-  if (path.size() == 2 && path[1] == ':') path += '\\';
-  while (path.size() > 3 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
-  return path;
 }
 
 bool isInside(const std::string& path, const std::string& folder) {
@@ -189,7 +173,7 @@ void ScriptDriver::perform(const ScriptAction& action, FormView& modal) {
     PostMessageA(top, WM_KEYUP, key, 1 | (scan << 16) | 0xC0000000u);
     return;
   }
-  Control* control = findIn(form, action.target);
+  Control* control = form.find(action.target);
   if (!control) fail(action, form.name() + " has no control " + action.target);
   ControlView* view = context_.viewOf(*control);
   if (!view || !reachable(*view, modal))
@@ -301,7 +285,7 @@ void ScriptDriver::openFolder(const ScriptAction& action, ControlView& view) {
   if (!folders || action.verb != "folder")
     fail(action, action.target + " cannot take '" + action.verb + "'");
   HWND window = view.hwnd();
-  const std::string wanted = folderPath(action.argument);
+  const std::string wanted = FolderList::normalizedPath(action.argument);
   SetFocus(window);
   for (int walked = 0; walked < 256; ++walked) {
     const FolderList& list = folders->list();
