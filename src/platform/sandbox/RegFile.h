@@ -6,8 +6,9 @@
 // default value, "text" with \\ and \" escaped, dword:0000000a, hex: for REG_BINARY and hex(N):
 // for every other type, long hex data broken after the byte that reaches column 77 and continued
 // on an indented line after a backslash. In a UTF-16 file the hex data of the string types (1, 2,
-// 7) is UTF-16LE; it is converted from and to the code-page bytes that the registry keeps. A REG_SZ that is not one text ended by one NUL, or that
-// holds control characters, is written as hex(1), so that its bytes come back exactly.
+// 7) is UTF-16LE; it is converted from and to the code-page bytes that the registry keeps. A REG_SZ
+// that is not one text ended by one NUL, or that holds control characters, is written as hex(1), so
+// that its bytes come back exactly.
 //
 // Read: UTF-16LE files (with the mark) and 8-bit files (REGEDIT4 or the 5.00 header, code page
 // 1252, whose hex data is code-page bytes), ; comments, [-key] and "name"=- deletions, the full
