@@ -56,6 +56,14 @@ void ListBox::setListIndex(int index) {
   raise(onClick);
 }
 
+void ListBox::click(int index) {
+  if (index == listIndex_ && index >= 0) {
+    raise(onClick);
+  } else {
+    setListIndex(index);
+  }
+}
+
 void OptionButton::setCaption(std::string caption) {
   if (caption_ == caption) return;
   caption_ = std::move(caption);

@@ -69,6 +69,8 @@ class ListBox : public Control {
   // The selected row, -1 for none. A change raises Click.
   int listIndex() const { return listIndex_; }
   void setListIndex(int index);
+  // A click by the user on a row: selects it and raises Click, also when it was selected.
+  void click(int index);
 
  private:
   std::vector<std::string> items_;

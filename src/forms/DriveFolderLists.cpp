@@ -27,6 +27,11 @@ std::vector<std::string> DriveList::drives() const {
   return out;
 }
 
+void DriveList::open(const std::string& drive) {
+  drive_ = std::string(1, driveLetterOf(drive)) + ":";
+  changed();
+}
+
 void DriveList::setDrive(const std::string& drive) {
   const char letter = driveLetterOf(drive);
   const auto known = fileSystem_.drives();
@@ -43,6 +48,13 @@ std::string FolderList::normalizedPath(std::string path) {
   if (path.size() == 2 && path[1] == ':') path += '\\';
   while (path.size() > 3 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
   return path;
+}
+
+void FolderList::open(const std::string& path) {
+  const std::string value = normalizedPath(path);
+  driveLetterOf(value);
+  path_ = value;
+  changed();
 }
 
 void FolderList::setPath(const std::string& path) {

@@ -22,6 +22,8 @@ class DriveList : public Control {
   const std::string& drive() const { return drive_; }
   // Accepts "c", "c:", "C:\" or a longer path on the drive; an unknown letter throws.
   void setDrive(const std::string& drive);
+  // The drive the list opens with (that of the current folder), set without raising Change.
+  void open(const std::string& drive);
 
  private:
   FileSystem& fileSystem_;
@@ -41,6 +43,8 @@ class FolderList : public Control {
   const std::string& path() const { return path_; }
   // "c:" names the root of the drive.
   void setPath(const std::string& path);
+  // The folder the list opens with (the current folder), set without raising Change.
+  void open(const std::string& path);
   // A path as setPath keeps it: "c:" becomes "c:\", a trailing backslash is dropped except after a
   // drive root.
   static std::string normalizedPath(std::string path);

@@ -91,6 +91,20 @@ TEST(FormsModel, ListInsertsAtPositionOrSortedPlace) {
   EXPECT_EQ(sorted.items(), (std::vector<std::string>{".ABC", ".b", ".xyz", ".XYZ"}));
 }
 
+TEST(FormsModel, AUserClickOnTheSelectedRowRaisesClickAgain) {
+  Session run("");
+  ListBox& list = run.form.Names;
+  int clicks = 0;
+  list.onClick = [&] { ++clicks; };
+  list.addItem("uno");
+  list.addItem("due");
+  list.click(1);
+  list.click(1);
+  list.setListIndex(1);  // a program's assignment that changes nothing raises nothing
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(list.listIndex(), 1);
+}
+
 TEST(FormsModel, BringToFrontReordersSiblings) {
   Session run("");
   EXPECT_EQ(run.form.children()[4], &run.form.Page(0));
@@ -148,6 +162,7 @@ TEST(ScriptHost, RefusesWhatAUserCouldNotDo) {
       {"click Other\n", "cannot be reached"},           // a control on a page behind another
       {"type Names x\n", "cannot take"},                // the wrong action for the kind
       {"pick Names 5\n", "no row"},
+      {"pick Names 99999999999\n", "no row"},
       {"frobnicate OK\n", "unknown action"},
   };
   for (const Case& c : cases) {

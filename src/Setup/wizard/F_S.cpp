@@ -2,6 +2,8 @@
 
 #include "Setup/wizard/F_S.h"
 
+#include "common/ErrorModes.h"
+
 #include "Setup/wizard/FormDesign.h"
 #include "Setup/wizard/SetupProgram.h"
 #include "Setup/wizard/SetupState.h"
@@ -20,6 +22,12 @@ F_S::F_S(SetupProgram& program)
       Drive1(Fr(2), "Drive1", program.platform().fileSystem),
       Dir1(Fr(2), "Dir1", program.platform().fileSystem) {
   design();
+  // The drive and folder lists open on the current folder, the program's own.
+  skipStep([&] {
+    const std::string current = program.platform().system.programFolder();
+    Drive1.open(current);
+    Dir1.open(current);
+  });
   connectHandlers();
 }
 

@@ -78,6 +78,21 @@ Script Script::load(const std::string& hostPath) {
   return parse(text.str());
 }
 
+int scriptRow(const std::string& argument, const std::vector<std::string>& rows) {
+  const int count = static_cast<int>(rows.size());
+  if (argument.size() >= 2 && argument.front() == '"' && argument.back() == '"') {
+    const std::string text = argument.substr(1, argument.size() - 2);
+    for (int i = count - 1; i >= 0; --i)
+      if (rows[static_cast<std::size_t>(i)] == text) return i;
+    return -1;
+  }
+  if (argument.empty() || argument.size() > 9 ||
+      argument.find_first_not_of("0123456789") != std::string::npos)
+    return -1;
+  const int index = std::stoi(argument);
+  return index < count ? index : -1;
+}
+
 ScriptAction Script::next() {
   ScriptAction action = std::move(actions_.front());
   actions_.pop_front();

@@ -16,6 +16,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 namespace vlq::forms {
 
@@ -31,6 +32,10 @@ struct ScriptAction {
   std::string argument;  // code-page text
   int line = 0;
 };
+
+// The row a `pick` names among rows: a number from 0, or a text in double quotes (the last row
+// with that text); -1 when it names none.
+int scriptRow(const std::string& argument, const std::vector<std::string>& rows);
 
 class Script {
  public:

@@ -204,17 +204,9 @@ void ScriptHost::perform(const ScriptAction& action, Form& form) {
     case ControlKind::ListBox: {
       auto& list = static_cast<ListBox&>(control);
       if (verb != "pick") wrongKind();
-      const std::string& row = action.argument;
-      int index = -1;
-      if (row.size() >= 2 && row.front() == '"' && row.back() == '"') {
-        const std::string text = row.substr(1, row.size() - 2);
-        for (int i = 0; i < list.listCount(); ++i)
-          if (list.item(i) == text) index = i;
-      } else if (row.find_first_not_of("0123456789") == std::string::npos) {
-        index = std::stoi(row);
-      }
-      if (index < 0 || index >= list.listCount()) fail(action, "no row " + row);
-      list.setListIndex(index);
+      const int index = scriptRow(action.argument, list.items());
+      if (index < 0) fail(action, "no row " + action.argument);
+      list.click(index);
       return;
     }
     case ControlKind::DriveList:

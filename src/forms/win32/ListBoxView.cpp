@@ -45,7 +45,7 @@ void ListBoxView::sync() {
 void ListBoxView::command(int code) {
   if (code != LBN_SELCHANGE) return;
   const int selected = static_cast<int>(SendMessageA(hwnd(), LB_GETCURSEL, 0, 0));
-  if (selected >= 0 && selected < list_.listCount()) list_.setListIndex(selected);
+  if (selected >= 0 && selected < list_.listCount()) list_.click(selected);
 }
 
 }  // namespace vlq::forms::win32

@@ -244,18 +244,11 @@ void ScriptDriver::type(const ScriptAction& action, ControlView& view) {
 void ScriptDriver::pick(const ScriptAction& action, ControlView& view) {
   HWND window = view.hwnd();
   if (action.verb != "pick") fail(action, action.target + " cannot take '" + action.verb + "'");
-  const std::string& row = action.argument;
   const int count = static_cast<int>(SendMessageA(window, LB_GETCOUNT, 0, 0));
-  int index = -1;
-  if (row.size() >= 2 && row.front() == '"' && row.back() == '"') {
-    const std::string text = row.substr(1, row.size() - 2);
-    for (int i = 0; i < count; ++i)
-      if (listText(window, LB_GETTEXTLEN, LB_GETTEXT, i) == text) index = i;
-  } else if (!row.empty() && row.find_first_not_of("0123456789") == std::string::npos &&
-             row.size() < 9) {
-    index = std::stoi(row);
-  }
-  if (index < 0 || index >= count) fail(action, "no row " + row);
+  std::vector<std::string> rows;
+  for (int i = 0; i < count; ++i) rows.push_back(listText(window, LB_GETTEXTLEN, LB_GETTEXT, i));
+  const int index = scriptRow(action.argument, rows);
+  if (index < 0) fail(action, "no row " + action.argument);
   SetFocus(window);
   send(window, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
   notifyParent(window, LBN_SELCHANGE);

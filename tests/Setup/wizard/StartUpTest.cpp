@@ -254,13 +254,28 @@ TEST(StartUp, TextsAreShownUnchanged) {
   EXPECT_EQ(run.state().CurrentPage, 0);  // the flags choose the page, not the texts
 }
 
-TEST(StartUp, WithoutTheProgrammiFolderTheFolderListStaysAtTheRoot) {
-  SetupTestRun run;
-  run.machine().platform().fileSystem.removeFolder("C:\\Programmi");
-  run.startUp();
-  EXPECT_EQ(run.wizard().Dir1.path(), "c:\\");
-  EXPECT_EQ(run.wizard().L_Dir.caption(), "");  // no Change of Dir1 ran
-  EXPECT_EQ(run.wizard().T_NomeGruppo.text(), "Gruppo Demo");
+// The lists open on the program's folder. Without C:\Programmi the folder list stays where the
+// drive assignment put it: where it opened when that drive was C already (no Change ran, L_Dir
+// keeps its empty design caption), at the root of C when it moved the lists from another drive.
+TEST(StartUp, WithoutTheProgrammiFolderTheFolderListStaysWhereTheDriveAssignmentPutIt) {
+  struct Case {
+    const char* programFolder;
+    const char* folderListPath;
+    bool folderCaptionComposed;
+  };
+  const Case cases[] = {{"C:\\Temp\\Pkg", "C:\\Temp\\Pkg", false}, {"A:\\", "c:\\", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.programFolder);
+    SetupTestRun run;
+    run.machine().platform().fileSystem.removeFolder("C:\\Programmi");
+    run.machine().setProgramFolder(c.programFolder);
+    run.startUp();
+    EXPECT_EQ(run.wizard().Dir1.path(), c.folderListPath);
+    EXPECT_EQ(run.wizard().L_Dir.caption(),
+              c.folderCaptionComposed
+                  ? "c:\\" + run.state().PackageSettings.DefaultFolderName + "\\"
+                  : "");
+  }
 }
 
 TEST(StartUp, TheProgressPanelIsHidden) {
