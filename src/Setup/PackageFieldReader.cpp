@@ -50,9 +50,12 @@ PackageField PackageFieldReader::read() {
 }
 
 bool PackageFieldReader::atEnd() const {
-  for (std::size_t i = position_; i < bytes_.size(); ++i)
-    if (!isBlank(bytes_[i]) && !isLineEnd(bytes_[i])) return false;
-  return true;
+  // The bytes from position_ up to scanned_ are known to be blanks and line ends, so a run of
+  // them is looked at once, however often the test is made.
+  if (scanned_ < position_) scanned_ = position_;
+  while (scanned_ < bytes_.size() && (isBlank(bytes_[scanned_]) || isLineEnd(bytes_[scanned_])))
+    ++scanned_;
+  return scanned_ >= bytes_.size();
 }
 
 bool PackageFieldReader::atDelimiter() const {

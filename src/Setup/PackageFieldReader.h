@@ -44,6 +44,7 @@ class PackageFieldReader {
 
   std::string bytes_;
   std::size_t position_ = 0;
+  mutable std::size_t scanned_ = 0;  // see atEnd
 };
 
 }  // namespace vlq

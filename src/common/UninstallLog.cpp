@@ -33,7 +33,11 @@ void UninstallLog::appendRegistryKey(const std::string& keyPath) {
 
 void UninstallLog::append(const LogRecord& record) {
   if (!writer_) throw PlatformError(winerr::InvalidHandle, "the uninstall log is not open");
-  writer_->writeLine(logLine(record));
+  // One record is one line: a line end inside a path or name would add records of its own.
+  const std::string line = logLine(record);
+  if (line.find_first_of("\r\n") != std::string::npos)
+    throw ConversionError("a record of the uninstall log cannot hold a line end");
+  writer_->writeLine(line);
 }
 
 }  // namespace vlq

@@ -4,9 +4,10 @@
 // reaches the file before the append returns.
 //
 // A log that is not open (never opened, failed to open, or closed) makes every append throw a
-// PlatformError (InvalidHandle), as writing to a file that is not open does. The writers run in
-// skip mode, so the record is then lost without a message; MakeDirLogged swallows it as it
-// swallows all of its own failures.
+// PlatformError (InvalidHandle), as writing to a file that is not open does; a record holding a
+// CR or LF throws a ConversionError and writes nothing, since it would read back as several. The
+// writers run in skip mode, so the record is then lost without a message; MakeDirLogged swallows it
+// as it swallows all of its own failures.
 
 #include <memory>
 #include <string>

@@ -143,3 +143,29 @@ TEST(PackageFieldReader, SettingsFileReadsSixteenFieldsOnOneLineOrEach) {
 
 }  // namespace
 }  // namespace vlq
+
+namespace vlq {
+namespace {
+
+// The end-of-file test looks at a run of blank lines once: a long run between two records is read
+// in one pass, and the record after it is still found.
+TEST(PackageFieldReader, ALongRunOfBlankLinesIsPassedOnce) {
+  std::string bytes = "1,\"a\"";
+  for (int i = 0; i < 200000; ++i) bytes += "\r\n";
+  bytes += "2,\"b\"\r\n";
+  PackageFieldReader reader(bytes);
+  int records = 0;
+  std::string last;
+  while (!reader.atEnd()) {
+    const PackageField first = reader.read();
+    if (first.kind == FieldKind::Empty) continue;
+    reader.read();
+    ++records;
+    last = first.text;
+  }
+  EXPECT_EQ(records, 2);
+  EXPECT_EQ(last, "2");
+}
+
+}  // namespace
+}  // namespace vlq

@@ -77,3 +77,21 @@ TEST_F(UninstallLogWriting, AppendsToALogThatIsNotOpenThrow) {
 
 }  // namespace
 }  // namespace vlq
+
+namespace vlq {
+namespace {
+
+// A shortcut name with a line end would forge a record of its own (here an association that the
+// uninstaller would restore): the record is refused and nothing reaches the file.
+TEST_F(UninstallLogWriting, RefusesARecordHoldingALineEnd) {
+  UninstallLog log;
+  log.open(fs, logPath);
+  EXPECT_THROW(log.appendFile("C:\\Menu\\x\r\n.txt/evil.lnk"), ConversionError);
+  EXPECT_THROW(log.appendFolder("C:\\a\nb\\"), ConversionError);
+  log.appendFile("C:\\ok.lnk");
+  log.close();
+  EXPECT_EQ(fs.readFile(logPath), "fC:\\ok.lnk\r\n");
+}
+
+}  // namespace
+}  // namespace vlq

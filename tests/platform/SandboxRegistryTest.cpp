@@ -14,6 +14,7 @@
 #include "platform/WinError.h"
 #include "platform/sandbox/RegFile.h"
 #include "platform/sandbox/RegistryTree.h"
+#include "platform/sandbox/SandboxRegistry.h"
 
 namespace vlq::sandbox::test {
 namespace {
@@ -184,13 +185,15 @@ TEST_F(SandboxRegistry, HandlesAreSmallMultiplesOfFourAndARootOpenedEmptyIsItsel
 
 // RegSetValueExA counts the NUL of a text given without it when the NUL follows in memory; a query
 // with room to spare ends a text stored without NUL with one.
-TEST_F(SandboxRegistry, TextsGetTheirNulAsWindowsGivesIt) {
+// A text is stored with the bytes given, nothing past them read (the API would look at the byte
+// after the size); a query with room to spare gives it a NUL, as the API does.
+TEST_F(SandboxRegistry, TextsAreStoredAsGivenAndGetTheirNulWhenRead) {
   const char withNulAfter[] = "abc";
   ASSERT_EQ(0u, registry().setValue(key_.get(), "a", 0, regtype::Sz,
                                     reinterpret_cast<const uint8_t*>(withNulAfter), 3));
   uint32_t size = 0;
   ASSERT_EQ(0u, registry().queryValue(key_.get(), "a", nullptr, nullptr, &size));
-  EXPECT_EQ(4u, size);
+  EXPECT_EQ(3u, size);
 
   const uint8_t noNul[] = {'x', 'y', 'z', '!'};
   ASSERT_EQ(0u, registry().setValue(key_.get(), "b", 0, regtype::ExpandSz, noNul, 3));
@@ -247,6 +250,34 @@ TEST_F(SandboxRegistry, TheNextRunFindsWhatThisOneWrote) {
             registry().queryValue(key.get(), "", nullptr, reinterpret_cast<uint8_t*>(text), &size));
   EXPECT_EQ(std::string("predefinito"), std::string(text));
   EXPECT_EQ(0u, open(registry(), regroot::LocalMachine, "Software\\Classes\\.VLQ\\Shell\\Open"));
+}
+
+}  // namespace
+}  // namespace vlq::sandbox::test
+
+namespace vlq::sandbox::test {
+namespace {
+
+// A key name with a line end cannot be written as a [key] line of the registry file: refused.
+TEST_F(MachineTest, KeyNamesWithLineEndsAreRefused) {
+  RegKeyHandle key(registry());
+  EXPECT_EQ(winerr::InvalidParameter,
+            registry().createKey(regroot::LocalMachine, "Software\\Mio\r\n[HKEY_LOCAL_MACHINE\\X]",
+                                 0, "", 0, regaccess::AllButDelete, key.out(), nullptr));
+  reopen();
+  RegKeyHandle forged(registry());
+  EXPECT_EQ(winerr::FileNotFound,
+            registry().openKey(regroot::LocalMachine, "X", 0, regaccess::Read, forged.out()));
+}
+
+// A registry file that exists but cannot be read stops the machine from opening; it is never
+// replaced by an empty registry.
+TEST(SandboxRegistryFile, AnUnreadableFileIsNeverReplaced) {
+  TemporaryFolder folder;
+  const auto file = folder.path() / "registry.reg";
+  std::filesystem::create_directory(file);  // exists, cannot be read as a file
+  EXPECT_THROW(vlq::sandbox::SandboxRegistry registry(file), Error);
+  EXPECT_TRUE(std::filesystem::is_directory(file));
 }
 
 }  // namespace

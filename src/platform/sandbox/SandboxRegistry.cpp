@@ -59,6 +59,8 @@ uint32_t checkPath(std::string_view path) {
   for (const char c : path) {
     length = c == '\\' ? 0 : length + 1;
     if (length > kMaxKeyNameLength) return winerr::InvalidParameter;
+    // A line end in a key name would break the registry file's [key] lines.
+    if (c == '\r' || c == '\n') return winerr::InvalidParameter;
   }
   return winerr::Success;
 }
@@ -66,8 +68,11 @@ uint32_t checkPath(std::string_view path) {
 }  // namespace
 
 SandboxRegistry::SandboxRegistry(std::filesystem::path file) : file_(std::move(file)) {
+  // A machine without a registry file starts empty; one that cannot be read is never replaced.
+  std::error_code ignored;
+  if (!std::filesystem::exists(file_, ignored) && !ignored) return;
   std::ifstream in(file_, std::ios::binary);
-  if (!in) return;
+  if (!in) throw Error("cannot read the registry file " + file_.string());
   std::ostringstream bytes;
   bytes << in.rdbuf();
   if (in.bad()) throw Error("cannot read the registry file " + file_.string());
@@ -187,9 +192,7 @@ uint32_t SandboxRegistry::setValue(RegKey key, const std::string& valueName, uin
   const std::string_view name = cString(valueName);
   if (name.size() > kMaxValueNameLength) return winerr::InvalidParameter;
   if (!data && size > 0) return kNoAccess;
-  // A text whose size leaves out its NUL gets the NUL counted, as RegSetValueExA does (it looks
-  // at the byte after the given size, as Windows does).
-  if (isStringType(type) && size > 0 && data[size - 1] != 0 && data[size] == 0) ++size;
+  // The bytes are stored as given: nothing past size is read.
   handle.key->setValue(name, type, std::vector<uint8_t>(data, data + size));
   return changed();
 }
