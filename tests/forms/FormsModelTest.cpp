@@ -46,8 +46,8 @@ class SampleForm : public Form {
   int chosen = -1;
 };
 
-struct Session {
-  explicit Session(const std::string& script)
+struct ScriptedRun {
+  explicit ScriptedRun(const std::string& script)
       : host(Script::parse(script), transcript), app(host, "Setup"), form(app) {}
   // Shows the form modally; returns whether the program ended.
   bool showModal() {
@@ -65,7 +65,7 @@ struct Session {
 };
 
 TEST(FormsModel, OptionButtonsAreGroupedByContainer) {
-  Session run("");
+  ScriptedRun run("");
   run.form.Choice(0).setValue(true);
   run.form.Other.setValue(true);  // another container: the first group keeps its choice
   run.form.Choice(3).setValue(true);
@@ -77,7 +77,7 @@ TEST(FormsModel, OptionButtonsAreGroupedByContainer) {
 }
 
 TEST(FormsModel, ListInsertsAtPositionOrSortedPlace) {
-  Session run("");
+  ScriptedRun run("");
   ListBox& list = run.form.Names;
   list.addItem("b");
   list.addItem("a", 0);
@@ -92,7 +92,7 @@ TEST(FormsModel, ListInsertsAtPositionOrSortedPlace) {
 }
 
 TEST(FormsModel, AUserClickOnTheSelectedRowRaisesClickAgain) {
-  Session run("");
+  ScriptedRun run("");
   ListBox& list = run.form.Names;
   int clicks = 0;
   list.onClick = [&] { ++clicks; };
@@ -106,14 +106,14 @@ TEST(FormsModel, AUserClickOnTheSelectedRowRaisesClickAgain) {
 }
 
 TEST(FormsModel, BringToFrontReordersSiblings) {
-  Session run("");
+  ScriptedRun run("");
   EXPECT_EQ(run.form.children()[4], &run.form.Page(0));
   run.form.Page(1).bringToFront();
   EXPECT_EQ(run.form.children().front(), &run.form.Page(1));
 }
 
 TEST(ScriptHost, AnUnknownControlFailsAfterTheActionsBeforeIt) {
-  Session run("click Choice(1)\nclick Nobody\n");
+  ScriptedRun run("click Choice(1)\nclick Nobody\n");
   try {
     run.showModal();
     ADD_FAILURE() << "no failure";
@@ -125,7 +125,7 @@ TEST(ScriptHost, AnUnknownControlFailsAfterTheActionsBeforeIt) {
 }
 
 TEST(ScriptHost, WalksPagesAndEndsOnTheQuitAnswer) {
-  Session run(
+  ScriptedRun run(
       "# comments and blank lines are skipped\n"
       "\n"
       "key Enter\n"
@@ -168,7 +168,7 @@ TEST(ScriptHost, RefusesWhatAUserCouldNotDo) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     try {
-      Session run(c.script);
+      ScriptedRun run(c.script);
       run.showModal();
       ADD_FAILURE() << "no failure";
     } catch (const ScriptFailure& f) {
@@ -178,14 +178,14 @@ TEST(ScriptHost, RefusesWhatAUserCouldNotDo) {
 }
 
 TEST(ScriptHost, ADisabledButtonCannotBePressed) {
-  Session run("click OK\n");
+  ScriptedRun run("click OK\n");
   run.form.OK.setEnabled(false);
   EXPECT_THROW(run.showModal(), ScriptFailure);
   EXPECT_EQ(run.form.okClicks, 0);
 }
 
 TEST(ScriptHost, ModalEndsWhenTheFormHides) {
-  Session run("click Done\n");
+  ScriptedRun run("click Done\n");
   EXPECT_FALSE(run.showModal());
   EXPECT_FALSE(run.form.visible());
   EXPECT_TRUE(run.host.script().empty());
