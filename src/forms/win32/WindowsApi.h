@@ -1,13 +1,6 @@
 #pragma once
-// <windows.h> and the common controls for the Win32 host, without the macros that clash with
-// standard C++.
+// <windows.h> (as the platform backend includes it) and the common controls, for the Win32 host.
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/win32/WindowsApi.h"
 // After windows.h:
 #include <commctrl.h>
