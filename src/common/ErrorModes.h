@@ -1,8 +1,10 @@
 #pragma once
 // The two error modes. skipStep runs one step in skip mode: a failure of the step is swallowed and
-// the caller goes on with its next step. EndProgram always passes through.
+// the caller goes on with its next step. Only the failures of operations (vlq::Error: platform
+// failures, conversions, invalid property values) count; a programming error (bad_alloc, an index
+// out of range, ...) passes through both modes and ends the program at its entry, and so does
+// EndProgram.
 
-#include <exception>
 #include <utility>
 
 #include "platform/Errors.h"
@@ -15,9 +17,7 @@ bool skipStep(Step&& step) {
   try {
     std::forward<Step>(step)();
     return true;
-  } catch (const EndProgram&) {
-    throw;
-  } catch (const std::exception&) {
+  } catch (const Error&) {
     return false;
   }
 }
@@ -28,9 +28,7 @@ template <class Body, class OnFailure>
 void runFatal(Body&& body, OnFailure&& onFailure) {
   try {
     std::forward<Body>(body)();
-  } catch (const EndProgram&) {
-    throw;
-  } catch (const std::exception&) {
+  } catch (const Error&) {
     std::forward<OnFailure>(onFailure)();
     throw EndProgram{};
   }

@@ -14,6 +14,8 @@ class Shell {
   virtual void openDocument(const std::string& target) = 0;
   // ExitWindowsEx(EWX_REBOOT, 0); the result is not examined.
   virtual void restartWindows() = 0;
+  // TEMP
+  virtual void createShortcut(const std::string&, const std::string&, const std::string&, const std::string&) {}
 };
 
 }  // namespace vlq

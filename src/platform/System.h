@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include "platform/FileSystem.h"
 
 namespace vlq {
 
@@ -19,6 +20,9 @@ class System {
   // The folder of the running program, without a trailing backslash unless it is a drive root
   // (A:\).
   virtual std::string programFolder() = 0;
+  // TEMP
+  virtual std::string generalDate(const LocalTime& t) { return std::to_string(t.day)+"/"+std::to_string(t.month)+"/"+std::to_string(t.year)+" "+std::to_string(t.hour)+"."+std::to_string(t.minute)+"."+std::to_string(t.second); }
+  virtual std::string groupedDigits(uint64_t n) { return n ? std::to_string(n) : ""; }
 };
 
 }  // namespace vlq

@@ -1,5 +1,7 @@
 #include "Setup/wizard/SetupProgram.h"
 
+#include "Setup/install/F_File.h"
+#include "Setup/install/InstallRun.h"
 #include "Setup/wizard/F_Informazioni.h"
 #include "Setup/wizard/F_Principale.h"
 #include "Setup/wizard/F_S.h"
@@ -21,12 +23,24 @@ SetupProgram::SetupProgram(Platform& platform, forms::Host& host)
 
 SetupProgram::~SetupProgram() = default;
 
+F_File& SetupProgram::newOverwriteDialog() {
+  overwriteDialog_.reset();  // unloads the last one first
+  overwriteDialog_ = std::make_unique<F_File>(*this);
+  return *overwriteDialog_;
+}
+
 int SetupProgram::run() {
   try {
     backdrop_->load();  // the start-up
     backdrop_->show();  // maximised; its first Resize runs the wizard
   } catch (const EndProgram& end) {
     return end.exitCode;
+  } catch (const std::exception& fault) {
+    // A programming error, which no error mode swallows, or a failure outside every error mode. The
+    // program ends as a fatal error would, naming it; the uninstall log keeps every line written so
+    // far.
+    app_->msgBox(fatalInstallMessage() + "\r\n\r\n(" + fault.what() + ")");
+    return kProgramFault;
   }
   return 0;
 }

@@ -23,9 +23,13 @@ struct SetupState;
 class F_Principale;
 class F_S;
 class F_Informazioni;
+class F_File;
 
 class SetupProgram {
  public:
+  // The exit code of a run ended by a programming error.
+  static constexpr int kProgramFault = 3;
+
   SetupProgram(Platform& platform, forms::Host& host);
   SetupProgram(const SetupProgram&) = delete;
   SetupProgram& operator=(const SetupProgram&) = delete;
@@ -40,6 +44,10 @@ class SetupProgram {
   F_Principale& backdrop() const { return *backdrop_; }
   F_S& wizard() const { return *wizard_; }
   F_Informazioni& aboutBox() const { return *aboutBox_; }
+  // The overwrite dialog starts from its design state at every showing: each is a new form. The
+  // last one stays until the next is made.
+  F_File& newOverwriteDialog();
+  const F_File* overwriteDialog() const { return overwriteDialog_.get(); }
 
  private:
   Platform& platform_;
@@ -48,6 +56,7 @@ class SetupProgram {
   std::unique_ptr<F_Informazioni> aboutBox_;
   std::unique_ptr<F_S> wizard_;
   std::unique_ptr<F_Principale> backdrop_;
+  std::unique_ptr<F_File> overwriteDialog_;
 };
 
 // Runs the installer on the machine and the host; returns the exit code.

@@ -41,6 +41,9 @@ struct SetupState {
   int16_t CurrentPage = 0;
   // Whether the install run ends by offering a restart of Windows.
   bool OfferRestart = false;
+  // The button last pressed in the overwrite dialog: 0 overwrite, 1 overwrite all, 2 do not
+  // overwrite. Never reset during the run.
+  int16_t OverwriteMode = 0;
 
   // The rows of setup.es: ExtensionCount rows of eleven texts; row r holds record r + 1.
   std::vector<ExtensionRow> ExtensionTable;

@@ -34,7 +34,8 @@ TEST(SetupScriptRun, WalksEveryPageToTheInstallRun) {
       "click O_Est(1)\n"
       "check Ch_NoEstensioni\n"
       "key Enter\n"
-      "key Enter\n");
+      "key Enter\n"
+      "answer OK\n");
   ASSERT_FALSE(run.failure) << run.failure->message;
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(run.host().script().empty());
@@ -45,8 +46,11 @@ TEST(SetupScriptRun, WalksEveryPageToTheInstallRun) {
             (std::vector<std::string>{"page F_S Fr(0)", "page F_S Fr(1)", "page F_S Fr(2)",
                                       "page F_S Fr(3)", "page F_S Fr(4)", "page F_S Fr(5)",
                                       "page F_S Fr(6)"}));
-  EXPECT_EQ(run.transcript().back(), "hide F_S");
-  EXPECT_TRUE(run.transcriptLines("msgbox").empty());
+  // The install run hid the wizard and ended with its completion message.
+  EXPECT_EQ(run.transcriptLines("hide"), std::vector<std::string>{"hide F_S"});
+  ASSERT_EQ(run.transcriptLines("msgbox").size(), 1u);
+  EXPECT_EQ(run.transcriptLines("msgbox")[0].rfind("msgbox title=\"Installazione Completata\"", 0),
+            0u);
 
   // The choices stay in the controls, for the install run.
   const F_S& w = run.wizard();
@@ -59,7 +63,16 @@ TEST(SetupScriptRun, WalksEveryPageToTheInstallRun) {
   EXPECT_EQ(run.state().ExtensionSelected, (std::vector<bool>{true, false}));
   EXPECT_EQ(w.Ch_NoEstensioni.value(), 1);
   EXPECT_EQ(w.Image1.picture(), smallBitmap());
-  EXPECT_FALSE(run.backdrop().Frame1.visible());
+  // The run read the choices: the program folder under c:\ with its log, the group in the
+  // summary; the extensions were left alone.
+  EXPECT_TRUE(run.backdrop().Frame1.visible());
+  EXPECT_NE(run.backdrop().T_R.text().find("Nome Gruppo nel menu di Avvio: Accessori"),
+            std::string::npos);
+  EXPECT_EQ(run.machine()
+                .platform()
+                .fileSystem.readFile("c:\\Demo\\UnInstall.VLQUninstall")
+                .substr(0, 11),
+            "dc:\\Demo\\\r\n");
 }
 
 TEST(SetupScriptRun, AScriptThatEndsEarlyIsAFailureOfTheRun) {

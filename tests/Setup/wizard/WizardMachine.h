@@ -33,6 +33,8 @@ class WizardMachine {
   // Makes the shell refuse every target; or takes the shell away (Platform::shell null).
   virtual void setShellRefuses(bool refuses) = 0;
   virtual void removeShell() = 0;
+  // How many restarts of Windows were asked for.
+  virtual int restartsRequested() = 0;
 };
 
 std::unique_ptr<WizardMachine> newWizardMachine();

@@ -32,7 +32,8 @@ class RecordingShell : public Shell {
     if (refuses) throw PlatformError(2, "the shell cannot open " + target);
     opened.push_back(target);
   }
-  void restartWindows() override {}
+  int restarts = 0;
+  void restartWindows() override { ++restarts; }
 };
 
 class SandboxWizardMachine : public WizardMachine {
@@ -87,6 +88,7 @@ class SandboxWizardMachine : public WizardMachine {
   std::vector<std::string> openedDocuments() override { return shell_.opened; }
   void setShellRefuses(bool refuses) override { shell_.refuses = refuses; }
   void removeShell() override { machine_->platform().shell = nullptr; }
+  int restartsRequested() override { return shell_.restarts; }
 
  private:
   // Creates each missing folder along a path (C:\A\B creates C:\A, then C:\A\B).

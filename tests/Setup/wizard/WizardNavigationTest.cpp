@@ -68,7 +68,7 @@ TEST(WizardNavigation, PageSequencesForwardAndBackward) {
     pages.push_back(6);
 
     SetupTestRun run(packageWith(d, c, t, e));
-    run.startUp();
+    run.startUp("answer OK\n");  // the install run's completion message
     F_S& w = run.wizard();
     expectStep(run, {pages[0], false}, "start-up");
     for (std::size_t k = 1; k < pages.size(); ++k) {
@@ -82,10 +82,17 @@ TEST(WizardNavigation, PageSequencesForwardAndBackward) {
     }
     for (std::size_t k = 1; k < pages.size(); ++k) w.Cm_Avanti.click();
     expectStep(run, {6, true}, "forward again");
-    // The forward step on the last page starts the install run, which ends the program.
+    // The forward step on the last page starts the install run, which ends the program after
+    // its completion message, the log written into the program folder.
     EXPECT_THROW(w.Cm_Avanti.click(), EndProgram);
     EXPECT_EQ(run.state().CurrentPage, 7);
     EXPECT_FALSE(w.visible());
+    EXPECT_EQ(run.transcriptLines("msgbox title=\"Installazione Completata\"").size(), 1u);
+    EXPECT_EQ(run.machine()
+                  .platform()
+                  .fileSystem.readFile(w.L_Dir.caption() + "UnInstall.VLQUninstall")
+                  .substr(0, 1),
+              "d");
   }
 }
 

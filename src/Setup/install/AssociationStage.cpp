@@ -1,0 +1,75 @@
+// The association stage: for each extension chosen on the wizard, every row of setup.es with that
+// name whose target file was installed makes the extension open with that file. The extension's
+// earlier file type is logged before it is replaced, so the uninstaller can put it back.
+
+#include <cstddef>
+#include <string>
+
+#include "Setup/Modulo1.h"
+#include "Setup/PackageField.h"
+#include "Setup/install/InstallRun.h"
+#include "Setup/wizard/F_S.h"
+#include "Setup/wizard/SetupProgram.h"
+#include "Setup/wizard/SetupState.h"
+#include "common/ErrorModes.h"
+
+namespace vlq {
+
+namespace {
+
+void associate(InstallRun& run, const ExtensionRow& row) {
+  const std::optional<double> number = PackageField::ofText(row[extcol::Target]).numericValue();
+  const FileEntry* entry = number ? findFileEntry(run.fileList(), *number) : nullptr;
+  if (entry == nullptr || !kindAccepted(entry->FileKind, run.AcceptedKinds)) return;
+  const std::string targetPath = run.destinationOf(*entry).DestinationFolder + entry->FileName;
+
+  Registry& registry = run.platform().registry;
+  constexpr RegKey root = regroot::ClassesRoot;
+  const std::string& extension = row[extcol::Name];
+  const std::string typeName = extension.empty() ? "fileA" : extension.substr(1) + "fileA";
+
+  skipStep([&] {
+    const std::string previousType = ClassDefaultValue(registry, extension);
+    if (!previousType.empty()) run.log.appendAssociation(extension, previousType);
+  });
+  skipStep([&] {
+    CreateRegistryKey(registry, extension, root);
+    SetRegistryValue(registry, root, extension, "", typeName, regtype::Sz);
+  });
+  skipStep([&] {
+    CreateRegistryKey(registry, typeName + "\\DefaultIcon", root);
+    SetRegistryValue(registry, root, typeName + "\\DefaultIcon", "",
+                     targetPath + "," + row[extcol::IconIndex], regtype::Sz);
+  });
+  if (row[extcol::ShowExtensionCode] == "6")
+    skipStep([&] { SetRegistryValue(registry, root, typeName, "AlwaysShowExt", "", regtype::Sz); });
+  for (const int verbColumn : {extcol::Verb1, extcol::Verb2, extcol::Verb3}) {
+    const std::string& verb = row[static_cast<std::size_t>(verbColumn)];
+    if (verb.empty()) continue;
+    const std::string commandKey = typeName + "\\Shell\\" + verb + "\\command";
+    skipStep([&] {
+      CreateRegistryKey(registry, commandKey, root);
+      SetRegistryValue(registry, root, typeName, "", row[extcol::TypeDescription], regtype::Sz);
+      if (verbColumn == extcol::Verb1)
+        SetRegistryValue(registry, root, typeName + "\\Shell", "", verb, regtype::Sz);
+      SetRegistryValue(registry, root, commandKey, "",
+                       "\"" + targetPath + "\" " + row[static_cast<std::size_t>(verbColumn) + 1],
+                       regtype::Sz);
+    });
+  }
+}
+
+}  // namespace
+
+void associateExtensions(InstallRun& run) {
+  const SetupState& s = run.state();
+  const forms::ListBox& list = run.wizard().ListEstensioni;
+  for (int entry = 0; entry < list.listCount(); ++entry) {
+    const auto at = static_cast<std::size_t>(entry);
+    if (at >= s.ExtensionSelected.size() || !s.ExtensionSelected[at]) continue;
+    for (const ExtensionRow& row : s.ExtensionTable)
+      if (row[extcol::Name] == list.item(entry)) associate(run, row);
+  }
+}
+
+}  // namespace vlq

@@ -1,0 +1,111 @@
+// The copying stage: every record of Setup.f of an accepted kind is copied from its data file in
+// the package to its destination, the missing folders made on the way; before an existing file is
+// replaced, the overwrite dialog and the uninstall question decide.
+
+#include <cstddef>
+
+#include "Setup/Modulo1.h"
+#include "Setup/NumberText.h"
+#include "Setup/install/F_File.h"
+#include "Setup/install/InstallRun.h"
+#include "Setup/wizard/SetupProgram.h"
+#include "Setup/wizard/SetupState.h"
+#include "common/ErrorModes.h"
+#include "forms/Application.h"
+#include "platform/Ansi.h"
+#include "platform/FolderPath.h"
+
+namespace vlq {
+
+namespace {
+
+// One text box of the dialog: the date and length of a file, then its attribute lines.
+std::string fileData(Platform& platform, const std::string& path) {
+  FileSystem& files = platform.fileSystem;
+  std::string text =
+      "Ultima Modifica: " + platform.system.generalDate(files.lastWriteTime(path)) +
+      "\r\nGrandezza File: " + platform.system.groupedDigits(files.fileLength(path)) + " Byte";
+  // Only the four bits the chain knows: a platform's further bits (normal, compressed, ...) would
+  // be read as archive and system.
+  int a = static_cast<int16_t>(files.attributes(path)) &
+          (fileattr::ReadOnly | fileattr::Hidden | fileattr::System | fileattr::Archive);
+  if (a > 31) {
+    text += "\r\nFile Archivio";
+    a -= 32;
+  }
+  if (a > 3) {
+    text += "\r\nFile di Sistema";
+    a -= 4;
+  }
+  if (a > 1) {
+    text += "\r\nFile Nascosto";
+    a -= 2;
+  }
+  if (a > 0) text += "\r\nFile di Sola Lettura";
+  return text;
+}
+
+enum class Overwrite { Copy, Skip };
+
+// Steps 2 to 4 for an existing target: the dialog (unless overwrite-all holds), then the question.
+// Any failure on the way leaves the copy to be tried at once.
+Overwrite askOverwrite(InstallRun& run, const std::string& source, const std::string& target,
+                       bool& logForUninstall) {
+  SetupState& s = run.state();
+  Overwrite decision = Overwrite::Copy;
+  skipStep([&] {
+    if (s.OverwriteMode != 1) {
+      const std::string existing = fileData(run.platform(), target);
+      const std::string packaged = fileData(run.platform(), source);
+      F_File& dialog = run.program.newOverwriteDialog();
+      dialog.setCaption(target);
+      dialog.T(0).setText(existing);
+      dialog.T(1).setText(packaged);
+      dialog.showModal();
+    }
+    if (s.OverwriteMode == 2) {
+      decision = Overwrite::Skip;
+      return;
+    }
+    const int answer = run.program.app().msgBox(
+        "Volete che il file venga disinstallato quando verrà disinstallato "_ansi +
+            s.PackageSettings.ProgramName +
+            "? Se si tratta di un file che potrebbe essere necessario per altri programmi o del "
+            "quale non si conosca l'utilizzo si consiglia di rispondere no.",
+        forms::msgbox::Question | forms::msgbox::YesNo, target);
+    logForUninstall = answer == forms::msgbox::AnswerYes;
+  });
+  return decision;
+}
+
+}  // namespace
+
+// Copies the packaged data file to the target; an existing target is replaced only as the
+// dialog and the question decide. The copy is named by the log when logForUninstall holds.
+void CopyPackagedFile(InstallRun& run, const std::string& source, const std::string& target,
+                      bool& logForUninstall) {
+  FileSystem& files = run.platform().fileSystem;
+  if (skipStep([&] { files.probeRead(target); }) &&
+      askOverwrite(run, source, target, logForUninstall) == Overwrite::Skip)
+    return;
+  skipStep([&] {
+    files.copyFile(source, target);
+    if (logForUninstall) run.log.appendFile(target);
+  });
+}
+
+void copyFiles(InstallRun& run) {
+  const SetupState& s = run.state();
+  for (const FileEntry& entry : run.fileList()) {
+    if (!kindAccepted(entry.FileKind, run.AcceptedKinds)) continue;
+    Destination destination = run.destinationOf(entry);
+    for (const std::string& level : folderChain(destination.DestinationFolder))
+      MakeDirLogged(run.platform().fileSystem, run.log, level);
+    run.showStep("Sto copiando il file numero" +
+                 numberText(static_cast<long long>(entry.FileNumber) + 1));
+    CopyPackagedFile(run, s.PackageDir + dataFileName(entry.FileNumber),
+                     destination.DestinationFolder + entry.FileName, destination.LogForUninstall);
+  }
+}
+
+}  // namespace vlq

@@ -1,0 +1,72 @@
+#include "Setup/install/FileList.h"
+
+#include "Setup/NumberText.h"
+#include "Setup/PackageFieldReader.h"
+#include "platform/Errors.h"
+
+namespace vlq {
+
+std::vector<FileEntry> readFileList(const std::string& bytes) {
+  std::vector<FileEntry> list;
+  PackageFieldReader reader(bytes);
+  while (!reader.atEnd()) {
+    PackageField fields[4];
+    try {
+      for (PackageField& field : fields) field = reader.read();
+    } catch (const EndOfFileError&) {
+      break;
+    }
+    try {
+      list.push_back(FileEntry{fields[0].toInt32(), fields[1].toText(), fields[2].toText(),
+                               fields[3].toInt16()});
+    } catch (const ConversionError&) {
+      // Not a record that could be installed; the next one follows.
+    }
+  }
+  return list;
+}
+
+const FileEntry* findFileEntry(const std::vector<FileEntry>& list, double fileNumber) {
+  for (const FileEntry& entry : list)
+    if (entry.FileNumber == fileNumber) return &entry;
+  return nullptr;
+}
+
+std::string dataFileName(int32_t fileNumber) {
+  return "file" + numberText(fileNumber) + ".setup";
+}
+
+bool kindAccepted(int16_t fileKind, const int16_t (&acceptedKinds)[3]) {
+  return fileKind == 6 || fileKind == acceptedKinds[0] || fileKind == acceptedKinds[1] ||
+         fileKind == acceptedKinds[2];
+}
+
+std::optional<Destination> destinationOf(const std::string& fileDestination,
+                                         const std::string& programFolder,
+                                         const std::string& systemDir,
+                                         const std::string& windowsDir,
+                                         const std::function<std::string()>& fontsFolder) {
+  const std::string code = fileDestination.substr(0, 2);
+  Destination destination;
+  if (code == "p\\") {
+    destination = {programFolder, true};
+  } else if (code == "s\\") {
+    destination = {systemDir, false};
+  } else if (code == "w\\") {
+    destination = {windowsDir, false};
+  } else if (code == "f\\") {
+    destination = {fontsFolder() + "\\", false};
+  } else if (code == "r\\") {
+    destination = {programFolder.substr(0, 3), true};
+  } else {
+    return std::nullopt;
+  }
+  // A sub-path is the program's own: its files are named by the log.
+  if (fileDestination.size() > 2) {
+    destination.DestinationFolder += fileDestination.substr(2);
+    destination.LogForUninstall = true;
+  }
+  return destination;
+}
+
+}  // namespace vlq

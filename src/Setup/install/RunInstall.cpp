@@ -1,0 +1,103 @@
+// The install run: the summary, the program folder and the log, the stages in their order and
+// under their conditions, the completion message and the restart question; then the end of the
+// program. Only the first two steps run in fatal mode; from the program folder on, a step that
+// fails is abandoned and the next one runs.
+
+#include "Setup/NumberText.h"
+#include "Setup/install/InstallRun.h"
+#include "Setup/wizard/F_Principale.h"
+#include "Setup/wizard/F_S.h"
+#include "Setup/wizard/SetupProgram.h"
+#include "Setup/wizard/SetupState.h"
+#include "common/ErrorModes.h"
+#include "forms/Application.h"
+#include "platform/Ansi.h"
+#include "platform/FolderPath.h"
+
+namespace vlq {
+
+namespace {
+
+// The install types and the kinds each accepts besides 6, in the order they are tested.
+void setAcceptedKinds(InstallRun& run) {
+  struct TypeKinds {
+    int option;
+    int16_t kinds[3];
+  };
+  static constexpr TypeKinds table[] = {{0, {0, 2, 4}}, {1, {1, 2, 5}}, {3, {3, 4, 5}}};
+  for (const TypeKinds& type : table) {
+    if (run.wizard().Op_Tipo(type.option).value()) {
+      std::copy(std::begin(type.kinds), std::end(type.kinds), run.AcceptedKinds);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+std::string fatalInstallMessage() {
+  return "Si è verificato un errore imprevisto nell'installazione del programma. Potrebbe mancare "
+         "qualche file. Contattare il produttore del programma per una copia aggiornata del "
+         "SetUp."_ansi;
+}
+
+void runInstall(SetupProgram& program) {
+  InstallRun run(program);
+  F_S& wizard = run.wizard();
+  F_Principale& backdrop = run.backdrop();
+  const SetupState& s = run.state();
+  const PackageSettings& settings = s.PackageSettings;
+
+  std::vector<std::string> levels;
+  runFatal(
+      [&] {
+        wizard.hide();
+        backdrop.T_R.setText("Riassunto delle operazioni eseguite:\r\nCartella del programma: " +
+                             run.programFolder() +
+                             "\r\nNome Gruppo nel menu di Avvio: " + wizard.T_NomeGruppo.text() +
+                             "\r\nFile da copiare:" + numberText(settings.FileCount));
+        backdrop.Frame1.setVisible(true);
+        levels = programFolderLevels(run.programFolder(), settings.DefaultFolderName);
+      },
+      [&] { program.app().msgBox(fatalInstallMessage()); });
+
+  // Skip mode from here on. A level that exists already is recorded all the same.
+  for (const std::string& level : levels) {
+    skipStep([&] { run.platform().fileSystem.createFolder(level); });
+    run.CreatedFolders.push_back(level);
+  }
+  skipStep([&] {
+    run.log.open(run.platform().fileSystem, run.programFolder() + UninstallLog::kFileName);
+  });
+  for (const std::string& folder : run.CreatedFolders)
+    skipStep([&] { run.log.appendFolder(folder); });
+
+  const bool hasFiles = settings.FileCount >= 1;
+  if (hasFiles) setAcceptedKinds(run);
+  if (hasFiles) copyFiles(run);
+  if (hasFiles && settings.ShortcutCount > 0) createShortcuts(run);
+  if (hasFiles && wizard.Ch_NoEstensioni.value() == 0 && settings.ExtensionCount > 0)
+    associateExtensions(run);
+  installUninstaller(run);
+  addRegistryValues(run);
+  registerUninstall(run);
+  run.log.close();
+
+  run.showStep("Installazione completata ...");
+  program.app().msgBox(
+      "L'installazione è stata completata con successo! Per disinstallare il programma scegliete "
+      "'UnInstall' dal menu di avvio nella cartella "_ansi +
+          wizard.T_NomeGruppo.text() +
+          " oppure dal Pannello di Controllo/Installazione Applicazioni scegliete " +
+          settings.ProgramName + " " + settings.ProgramVersion,
+      forms::msgbox::Ok, std::string("Installazione Completata"));
+  if (s.OfferRestart) {
+    const int answer = program.app().msgBox(
+        "Il programma installato potrebbe avere bisogno che Windows venga riavviato. Riavvio ora?",
+        forms::msgbox::YesNo, std::string("Riavvio il sistema?"));
+    if (answer == forms::msgbox::AnswerYes) run.platform().shell->restartWindows();
+  }
+  program.app().end();
+}
+
+}  // namespace vlq

@@ -1,0 +1,117 @@
+// The shortcut stage: the shortcuts of Setup.l, each starting an installed file, in the start-menu
+// group (made level by level, each level new to the machine logged) or in a special folder of the
+// user. Every shortcut made is logged.
+
+#include <optional>
+#include <string>
+
+#include "Setup/Modulo1.h"
+#include "Setup/NumberText.h"
+#include "Setup/PackageFieldReader.h"
+#include "Setup/install/InstallRun.h"
+#include "Setup/wizard/F_S.h"
+#include "Setup/wizard/SetupProgram.h"
+#include "Setup/wizard/SetupState.h"
+#include "common/ErrorModes.h"
+#include "platform/FolderPath.h"
+
+namespace vlq {
+
+namespace {
+
+// A special folder: its path and its path seen from the Programs folder.
+struct SpecialFolder {
+  const char* location;  // the ShortcutLocation code
+  const char* name;      // its name in the shell-folder table
+  std::string path;
+  std::string relativePath;
+};
+
+// Drops the backslashes at both ends of the group name, one at a time, writing each change into
+// T_NomeGruppo, where the later steps read it.
+void normaliseGroupName(forms::TextBox& group) {
+  while (!group.text().empty()) {
+    const std::string& name = group.text();
+    if (name.back() == '\\')
+      group.setText(name.substr(0, name.size() - 1));
+    else if (name.front() == '\\')
+      group.setText(name.substr(1));
+    else
+      break;
+  }
+}
+
+}  // namespace
+
+void createShortcuts(InstallRun& run) {
+  Platform& platform = run.platform();
+  forms::TextBox& group = run.wizard().T_NomeGruppo;
+
+  const std::string programsPath = ShellFolderPath(platform.registry, "Programs");
+  run.ProgramsPath = programsPath;
+  std::string climbPrefix;
+  for (const char c : programsPath)
+    if (c == '\\') climbPrefix += "..\\";
+  SpecialFolder specials[] = {{"a", "Start Menu", {}, {}},
+                              {"d", "Desktop", {}, {}},
+                              {"p", "favorites", {}, {}},
+                              {"e", "Startup", {}, {}},
+                              {"s", "SendTo", {}, {}}};
+  for (SpecialFolder& special : specials) {
+    special.path = ShellFolderPath(platform.registry, special.name);
+    if (special.path.size() >= 3) special.relativePath = climbPrefix + special.path.substr(3);
+  }
+  normaliseGroupName(group);
+
+  std::optional<PackageFieldReader> reader;
+  skipStep(
+      [&] { reader.emplace(platform.fileSystem.readFile(run.state().PackageDir + "Setup.l")); });
+  // A list that could not be read has no end to test: the stage ends at once.
+  int made = 0;
+  while (reader && !reader->atEnd()) {
+    PackageField target, name, arguments, location;
+    try {
+      for (PackageField* field : {&target, &name, &arguments, &location}) *field = reader->read();
+    } catch (const EndOfFileError&) {
+      break;
+    }
+    // A target that names no file of the list, or one not installed in this run, gets nothing.
+    const std::optional<double> number = target.numericValue();
+    const FileEntry* entry = number ? findFileEntry(run.fileList(), *number) : nullptr;
+    if (entry == nullptr || !kindAccepted(entry->FileKind, run.AcceptedKinds)) continue;
+    const Destination destination = run.destinationOf(*entry);
+
+    std::string linkFolder;
+    std::string linkFolderPath;
+    const std::string& code = location.toText();
+    if (code.empty()) {
+      const std::string& groupName = group.text();
+      linkFolder = groupName;
+      linkFolderPath = groupName.empty() ? programsPath : programsPath + "\\" + groupName;
+      for (const std::string& level : folderChain(linkFolderPath + "\\"))
+        MakeDirLogged(platform.fileSystem, run.log, level);
+    } else {
+      const SpecialFolder* special = nullptr;
+      for (const SpecialFolder& candidate : specials)
+        if (code == candidate.location) special = &candidate;
+      if (special == nullptr)
+        run.packageFileError(
+            "Errore nel file setup.l. Contattare il fornitore per una nuova copia del Setup");
+      // A special folder the machine does not list has no place for the shortcut.
+      if (special->relativePath.empty()) continue;
+      linkFolder = special->relativePath;
+      linkFolderPath = special->path;
+    }
+
+    run.showStep("Creo il collegamento numero" + numberText(made + 1));
+    skipStep([&] {
+      platform.shell->createShortcut(linkFolder, name.toText(),
+                                     destination.DestinationFolder + entry->FileName,
+                                     arguments.toText());
+    });
+    skipStep([&] { run.log.appendFile(linkFolderPath + "\\" + name.toText() + ".lnk"); });
+    ++made;
+  }
+}
+
+}  // namespace vlq

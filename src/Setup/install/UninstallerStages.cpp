@@ -1,0 +1,68 @@
+// The uninstaller's stages: its copy in the Windows folder with the file type of uninstall logs
+// (shared by every installed program, never logged), then the uninstall shortcut in the group,
+// the program's entry in the system's list of uninstallable programs and the log's last records.
+
+#include "Setup/Modulo1.h"
+#include "Setup/install/InstallRun.h"
+#include "Setup/wizard/F_S.h"
+#include "Setup/wizard/SetupProgram.h"
+#include "Setup/wizard/SetupState.h"
+#include "common/ErrorModes.h"
+
+namespace vlq {
+
+namespace {
+
+constexpr const char* kUninstallList = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+
+}  // namespace
+
+void installUninstaller(InstallRun& run) {
+  Platform& platform = run.platform();
+  Registry& registry = platform.registry;
+  const SetupState& s = run.state();
+  constexpr RegKey root = regroot::ClassesRoot;
+  const std::string uninstaller = s.WindowsDir + "Zapura.exe";
+
+  skipStep([&] { platform.fileSystem.copyFile(s.PackageDir + "Un.e", uninstaller); });
+  CreateRegistryKey(registry, ".VLQUninstall", root);
+  SetRegistryValue(registry, root, ".VLQUninstall", "", "VLQUninstall", regtype::Sz);
+  // The type key and its Shell key come into being as parents of the keys created here.
+  CreateRegistryKey(registry, "VLQUninstall\\DefaultIcon", root);
+  SetRegistryValue(registry, root, "VLQUninstall\\DefaultIcon", "", uninstaller + ",0",
+                   regtype::Sz);
+  CreateRegistryKey(registry, "VLQUninstall\\Shell\\Disinstalla\\command", root);
+  SetRegistryValue(registry, root, "VLQUninstall", "", "Informazioni Sull'Installazione",
+                   regtype::Sz);
+  SetRegistryValue(registry, root, "VLQUninstall\\Shell", "", "Disinstalla", regtype::Sz);
+  SetRegistryValue(registry, root, "VLQUninstall\\Shell\\Disinstalla\\command", "",
+                   uninstaller + " %1", regtype::Sz);
+}
+
+void registerUninstall(InstallRun& run) {
+  Platform& platform = run.platform();
+  Registry& registry = platform.registry;
+  const SetupState& s = run.state();
+  const PackageSettings& settings = s.PackageSettings;
+  const std::string& groupName = run.wizard().T_NomeGruppo.text();
+  const std::string logPath = run.programFolder() + UninstallLog::kFileName;
+  const std::string shortcutName = "UnInstall " + settings.ProgramName;
+
+  skipStep([&] { platform.shell->createShortcut(groupName, shortcutName, logPath, ""); });
+  if (!run.ProgramsPath) run.ProgramsPath = ShellFolderPath(registry, "Programs");
+  skipStep([&] {
+    run.log.appendFile(*run.ProgramsPath + (groupName.empty() ? "" : "\\" + groupName) + "\\" +
+                       shortcutName + ".lnk");
+  });
+
+  const std::string key = kUninstallList + settings.ProgramName;
+  constexpr RegKey root = regroot::LocalMachine;
+  CreateRegistryKey(registry, key, root);
+  SetRegistryValue(registry, root, key, "UninstallString", s.WindowsDir + "Zapura.exe " + logPath,
+                   regtype::Sz);
+  SetRegistryValue(registry, root, key, "DisplayName",
+                   settings.ProgramName + " " + settings.ProgramVersion, regtype::Sz);
+  skipStep([&] { run.log.appendRegistryKey(key + "\\"); });
+}
+
+}  // namespace vlq

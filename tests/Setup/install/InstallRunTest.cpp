@@ -1,0 +1,422 @@
+// Whole install runs: a small package and a script each, checked line by line in the uninstall log
+// and in the machine afterwards.
+
+#include <gtest/gtest.h>
+
+#include "Setup/Modulo1.h"
+#include "Setup/install/F_File.h"
+#include "Setup/install/InstallTestRun.h"
+#include "platform/FileSystem.h"
+
+namespace vlq::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::string kLog = std::string(kProgramFolder) + "UnInstall.VLQUninstall";
+const std::string kUninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Demo";
+
+// The last two records of every complete log, for a program named Demo in the group Gruppo.
+Lines lastRecords(const std::string& group = "Gruppo") {
+  return {"f" + std::string(kProgramsFolder) + (group.empty() ? "" : "\\" + group) +
+              "\\UnInstall Demo.lnk",
+          kUninstallKey + "\\"};
+}
+
+Lines concat(Lines a, const Lines& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+const char* kCompletion = "answer OK\n";
+
+TEST(InstallRun, APackageWithoutFilesInstallsAndRegistersTheUninstaller) {
+  InstallPackage package;
+  package.settings.ShortcutCount = "3";
+  package.settings.ExtensionCount = "0";
+  package.settings.RegistryEntryCount = "1";
+  package.addFile(0, "a.txt", "p\\", 6, "A");  // FileCount 0: never copied
+  package.files["Setup.l"] = "0,\"A\",\"\",\"\"\r\n";
+  package.files["setup.r"] = "1,\"Software\\Demo\",\"Nome\",\"x\",0\r\n";
+  InstallTestRun run(package);
+  ASSERT_EQ(run.install(kCompletion), 0) << (run.failure ? run.failure->message : "");
+
+  EXPECT_EQ(run.log(), concat({"d" + std::string(kProgramFolder)}, lastRecords()));
+  EXPECT_FALSE(run.exists(std::string(kProgramFolder) + "a.txt"));
+  EXPECT_EQ(run.file("C:\\WINDOWS\\Zapura.exe"), "MZ uninstaller");
+  EXPECT_EQ(run.text(regroot::CurrentUser, "Software\\Demo", "Nome"), "x");
+
+  // The summary, the last caption and the completion message.
+  EXPECT_EQ(run.backdrop().T_R.text(),
+            "Riassunto delle operazioni eseguite:\r\nCartella del programma: c:\\Programmi\\Demo\\"
+            "\r\nNome Gruppo nel menu di Avvio: Gruppo\r\nFile da copiare: 0");
+  EXPECT_TRUE(run.backdrop().Frame1.visible());
+  EXPECT_EQ(run.backdrop().L_R.caption(), "Installazione completata ...");
+  EXPECT_EQ(run.messages(),
+            Lines{"msgbox title=\"Installazione Completata\" text=\"L'installazione è stata "
+                  "completata con successo! Per disinstallare il programma scegliete 'UnInstall' "
+                  "dal menu di avvio nella cartella Gruppo oppure dal Pannello di "
+                  "Controllo/Installazione Applicazioni scegliete Demo 2.1\" style=0 answer=OK"});
+
+  // The uninstaller's file type and the uninstall entry.
+  const struct {
+    RegKey root;
+    std::string key, name, data;
+  } values[] = {
+      {regroot::ClassesRoot, ".VLQUninstall", "", "VLQUninstall"},
+      {regroot::ClassesRoot, "VLQUninstall", "", "Informazioni Sull'Installazione"},
+      {regroot::ClassesRoot, "VLQUninstall\\DefaultIcon", "", "C:\\WINDOWS\\Zapura.exe,0"},
+      {regroot::ClassesRoot, "VLQUninstall\\Shell", "", "Disinstalla"},
+      {regroot::ClassesRoot, "VLQUninstall\\Shell\\Disinstalla\\command", "",
+       "C:\\WINDOWS\\Zapura.exe %1"},
+      {regroot::LocalMachine, kUninstallKey, "UninstallString",
+       "C:\\WINDOWS\\Zapura.exe c:\\Programmi\\Demo\\UnInstall.VLQUninstall"},
+      {regroot::LocalMachine, kUninstallKey, "DisplayName", "Demo 2.1"},
+  };
+  for (const auto& v : values) EXPECT_EQ(run.text(v.root, v.key, v.name), v.data) << v.key;
+}
+
+TEST(InstallRun, TheInstallTypeChoosesTheFileKinds) {
+  const struct {
+    std::string typeCount;
+    int option;  // -1: the install-type page is not touched
+    std::string installed;
+  } cases[] = {{"0", -1, "0246"}, {"2", 0, "0246"}, {"2", 1, "1256"}, {"2", 3, "3456"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("install types " + c.typeCount + ", option " + std::to_string(c.option));
+    InstallPackage package;
+    package.settings.InstallTypeCount = c.typeCount;
+    package.settings.FileCount = "1";
+    for (int kind = 0; kind <= 7; ++kind)
+      package.addFile(kind, "k" + std::to_string(kind), "p\\", kind, std::to_string(kind));
+    InstallTestRun run(package);
+    ASSERT_EQ(run.install(kCompletion, c.option), 0);
+    std::string installed;
+    Lines expected = {"d" + std::string(kProgramFolder)};
+    for (const char kind : c.installed) {
+      installed += kind;
+      expected.push_back("f" + std::string(kProgramFolder) + "k" + kind);
+      EXPECT_EQ(run.file(std::string(kProgramFolder) + "k" + kind), std::string(1, kind));
+    }
+    EXPECT_EQ(run.log(), concat(expected, lastRecords()));
+    // A kind that is not installed leaves no trace, not even a caption.
+    for (int kind = 0; kind <= 7; ++kind) {
+      if (c.installed.find(char('0' + kind)) == std::string::npos) {
+        EXPECT_FALSE(run.exists(std::string(kProgramFolder) + "k" + std::to_string(kind)));
+      }
+    }
+  }
+}
+
+TEST(InstallRun, DestinationsFoldersAndRecords) {
+  InstallPackage package;
+  package.settings.DefaultFolderName = "\"Studio\\Editor\"";
+  package.settings.FileCount = "1";
+  package.addFile(0, "prog.exe", "p\\", 6, "P");
+  package.addFile(1, "dati.txt", "p\\Dati\\Sotto\\", 6, "D");
+  package.addFile(2, "altro.txt", "p\\Dati\\", 6, "E");
+  package.addFile(3, "lib.dll", "s\\", 6, "S");
+  package.addFile(4, "extra.dll", "s\\Extra\\", 6, "X");
+  package.addFile(5, "win.ini", "w\\", 6, "W");
+  package.addFile(6, "font.ttf", "f\\", 6, "F");
+  package.addFile(12, "root.txt", "r\\", 6, "R");
+  InstallTestRun run(package);
+  ASSERT_EQ(run.install(kCompletion), 0);
+
+  const std::string pf = "c:\\Programmi\\Studio\\Editor\\";
+  EXPECT_EQ(run.log(pf), concat({"dc:\\Programmi\\Studio\\", "d" + pf, "f" + pf + "prog.exe",
+                                 "d" + pf + "Dati\\", "d" + pf + "Dati\\Sotto\\",
+                                 "f" + pf + "Dati\\Sotto\\dati.txt", "f" + pf + "Dati\\altro.txt",
+                                 "dC:\\WINDOWS\\SYSTEM\\Extra\\",
+                                 "fC:\\WINDOWS\\SYSTEM\\Extra\\extra.dll", "fc:\\root.txt"},
+                                lastRecords()));
+  for (const auto& [path, bytes] :
+       std::vector<std::pair<std::string, std::string>>{{pf + "Dati\\Sotto\\dati.txt", "D"},
+                                                        {"C:\\WINDOWS\\SYSTEM\\lib.dll", "S"},
+                                                        {"C:\\WINDOWS\\win.ini", "W"},
+                                                        {"C:\\WINDOWS\\FONTS\\font.ttf", "F"},
+                                                        {"C:\\root.txt", "R"}})
+    EXPECT_EQ(run.file(path), bytes) << path;
+  // File 12 is copied from "file 12.setup", with the caption of number 13 on the way.
+  EXPECT_EQ(run.backdrop().T_R.text().substr(run.backdrop().T_R.text().rfind("\r\n") + 2),
+            "File da copiare: 1");
+}
+
+TEST(InstallRun, ExistingTargetsFollowTheDialogAndTheQuestion) {
+  const std::string question =
+      "msgbox title=\"C:\\\\WINDOWS\\\\%s\" text=\"Volete che il file venga disinstallato quando "
+      "verrà disinstallato Demo? Se si tratta di un file che potrebbe essere necessario per altri "
+      "programmi o del quale non si conosca l'utilizzo si consiglia di rispondere no.\" style=36 "
+      "answer=%s";
+  const auto questionFor = [&](const std::string& name, const std::string& answer) {
+    std::string line = question;
+    line.replace(line.find("%s"), 2, name);
+    line.replace(line.find("%s"), 2, answer);
+    return line;
+  };
+  const struct {
+    std::string name, answers;
+    Lines expectedRecords;
+    std::string a, b;  // the bytes of a.dll and b.dll afterwards
+    int dialogs;
+  } cases[] = {
+      {"overwrite, yes",
+       "click Command1(0)\nanswer Yes\nclick Command1(0)\nanswer No\n",
+       {"fC:\\WINDOWS\\a.dll"},
+       "new a",
+       "new b",
+       2},
+      {"do not overwrite", "click Command1(2)\nclick Command1(2)\n", {}, "old a", "old b", 2},
+      {"overwrite all",
+       "click Command1(1)\nanswer No\nanswer Yes\n",
+       {"fC:\\WINDOWS\\b.dll"},
+       "new a",
+       "new b",
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    InstallPackage package;
+    package.settings.FileCount = "2";
+    package.addFile(0, "a.dll", "w\\", 6, "new a");
+    package.addFile(1, "b.dll", "w\\", 6, "new b");
+    InstallTestRun run(package);
+    run.machine().writeFile("C:\\WINDOWS\\a.dll", "old a");
+    run.machine().writeFile("C:\\WINDOWS\\b.dll", "old b");
+    ASSERT_EQ(run.install(c.answers + kCompletion), 0) << (run.failure ? run.failure->message : "");
+    EXPECT_EQ(run.log(), concat(concat({"d" + std::string(kProgramFolder)}, c.expectedRecords),
+                                lastRecords()));
+    EXPECT_EQ(run.file("C:\\WINDOWS\\a.dll"), c.a);
+    EXPECT_EQ(run.file("C:\\WINDOWS\\b.dll"), c.b);
+    EXPECT_EQ(static_cast<int>(run.transcriptLines("show F_File modal").size()), c.dialogs);
+    const Lines messages = run.messages();
+    if (c.name == "overwrite all") {
+      EXPECT_EQ(Lines(messages.begin(), messages.end() - 1),
+                (Lines{questionFor("a.dll", "No"), questionFor("b.dll", "Yes")}));
+    }
+  }
+}
+
+TEST(InstallRun, TheDialogShowsBothFiles) {
+  InstallPackage package;
+  package.settings.FileCount = "1";
+  package.addFile(0, "a.dll", "w\\", 6, "");
+  InstallTestRun run(package);
+  const std::string target = "C:\\WINDOWS\\a.dll";
+  const std::string source = std::string(kPackageDir) + "file 0.setup";
+  run.machine().writeFile(target, std::string(1234567, 'x'));
+  FileSystem& files = run.machine().platform().fileSystem;
+  files.setAttributes(source, fileattr::ReadOnly | fileattr::Hidden);
+  ASSERT_EQ(run.install("click Command1(0)\nanswer Yes\n" + std::string(kCompletion)), 0);
+
+  const F_File* dialog = run.program().overwriteDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->caption(), target);
+  System& system = run.machine().platform().system;
+  // The existing file as it was when the dialog showed it (the copy changed it since).
+  EXPECT_EQ(dialog->T(0).text().substr(dialog->T(0).text().find("\r\n")),
+            "\r\nGrandezza File: 1.234.567 Byte\r\nFile Archivio");
+  EXPECT_EQ(dialog->T(1).text(),
+            "Ultima Modifica: " + system.generalDate(files.lastWriteTime(source)) +
+                "\r\nGrandezza File:  Byte\r\nFile Nascosto\r\nFile di Sola "
+                "Lettura");
+  EXPECT_EQ(run.file(target), "");
+  EXPECT_EQ(run.state().OverwriteMode, 0);
+}
+
+TEST(InstallRun, AFileListErrorEndsTheRunWithWhatWasDone) {
+  InstallPackage package;
+  package.settings.FileCount = "1";
+  package.settings.RegistryEntryCount = "1";
+  package.files["setup.r"] = "1,\"Software\\Demo\",\"Nome\",\"x\",0\r\n";
+  package.addFile(0, "a.txt", "p\\", 6, "A");
+  package.addFile(1, "b.txt", "P\\", 6, "B");
+  package.addFile(2, "c.txt", "p\\", 6, "C");
+  InstallTestRun run(package);
+  EXPECT_EQ(run.install("answer OK\n"), 0);
+  EXPECT_EQ(run.messages(),
+            Lines{"msgbox title=\"Setup\" text=\"Errore nel file setup.f. Contattare il fornitore "
+                  "per una nuova copia del Setup\" style=16 answer=OK"});
+  EXPECT_EQ(run.log(), (Lines{"d" + std::string(kProgramFolder),
+                              "f" + std::string(kProgramFolder) + "a.txt"}));
+  EXPECT_FALSE(run.exists(std::string(kProgramFolder) + "c.txt"));
+  EXPECT_FALSE(run.exists("C:\\WINDOWS\\Zapura.exe"));
+  EXPECT_EQ(run.text(regroot::CurrentUser, "Software\\Demo", "Nome"), std::nullopt);
+}
+
+TEST(InstallRun, ShortcutsGoToTheGroupAndTheSpecialFolders) {
+  InstallPackage package;
+  package.settings.FileCount = "1";
+  package.settings.ShortcutCount = "1";  // only switches the stage on
+  package.settings.InstallTypeCount = "2";
+  package.settings.DefaultGroupName = "\"\\Tools\\Editor\\\"";
+  package.addFile(0, "prog.exe", "p\\", 6, "P");
+  package.addFile(1, "mini.exe", "p\\", 1, "M");  // not installed with the first type
+  package.files["Setup.l"] =
+      "0,\"Editor\",\"/a\",\"\"\r\n"
+      "1,\"Mini\",\"\",\"\"\r\n"
+      "9,\"Nessuno\",\"\",\"\"\r\n"  // names no file of the list
+      "0,\"Editor\",\"/d\",\"d\"\r\n"
+      "0,\"Leggimi\",\"\",\"\"\r\n";
+  InstallTestRun run(package);
+  ASSERT_EQ(run.install(kCompletion, 0), 0);
+
+  const std::string group = std::string(kProgramsFolder) + "\\Tools\\Editor";
+  EXPECT_EQ(run.wizard().T_NomeGruppo.text(), "Tools\\Editor");
+  EXPECT_EQ(run.log(), concat({"d" + std::string(kProgramFolder),
+                               "f" + std::string(kProgramFolder) + "prog.exe",
+                               "d" + std::string(kProgramsFolder) + "\\Tools\\", "d" + group + "\\",
+                               "f" + group + "\\Editor.lnk", "fC:\\WINDOWS\\Desktop\\Editor.lnk",
+                               "f" + group + "\\Leggimi.lnk"},
+                              lastRecords("Tools\\Editor")));
+  EXPECT_EQ(run.backdrop().L_R.caption(), "Installazione completata ...");
+  for (const std::string& link :
+       {group + "\\Editor.lnk", std::string("C:\\WINDOWS\\Desktop\\Editor.lnk"),
+        group + "\\Leggimi.lnk", group + "\\UnInstall Demo.lnk"})
+    EXPECT_TRUE(run.exists(link)) << link;
+  EXPECT_FALSE(run.exists(group + "\\Mini.lnk"));
+}
+
+TEST(InstallRun, AShortcutListErrorEndsTheRun) {
+  for (const std::string location : {"D", "x"}) {
+    InstallPackage package;
+    package.settings.FileCount = "1";
+    package.settings.ShortcutCount = "1";
+    package.settings.DefaultGroupName = "\"\"";
+    package.addFile(0, "prog.exe", "p\\", 6, "P");
+    package.files["Setup.l"] =
+        "0,\"Primo\",\"\",\"\"\r\n0,\"Secondo\",\"\",\"" + location + "\"\r\n";
+    InstallTestRun run(package);
+    EXPECT_EQ(run.install("answer OK\n"), 0);
+    EXPECT_EQ(run.messages(),
+              Lines{"msgbox title=\"Setup\" text=\"Errore nel file setup.l. Contattare il "
+                    "fornitore per una nuova copia del Setup\" style=16 answer=OK"});
+    // The empty group puts the first shortcut into the Programs folder, which exists: no folder
+    // record.
+    EXPECT_EQ(run.log(), (Lines{"d" + std::string(kProgramFolder),
+                                "f" + std::string(kProgramFolder) + "prog.exe",
+                                "f" + std::string(kProgramsFolder) + "\\Primo.lnk"}));
+    EXPECT_TRUE(run.exists(std::string(kProgramsFolder) + "\\Primo.lnk"));
+  }
+}
+
+TEST(InstallRun, AssociationsLogTheEarlierType) {
+  InstallPackage package;
+  package.settings.FileCount = "1";
+  package.settings.ExtensionCount = "4";
+  package.settings.InstallTypeCount = "2";
+  package.addFile(0, "ed.exe", "p\\Mio Editor\\", 6, "E");
+  package.addFile(1, "mini.exe", "p\\", 1, "M");
+  package.files["setup.es"] =
+      "0,\".abc\",\"Documento\",2,6,\"Apri\",\"%1\",\"\",\"\",\"Stampa\",\"/p %1\"\r\n"
+      "0,\".new\",\"Nuovo\",0,\"06\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+      "1,\".abc\",\"Minimo\",0,0,\"Modifica\",\"\",\"\",\"\",\"\",\"\"\r\n"
+      "0,\".off\",\"Spento\",0,0,\"Apri\",\"\",\"\",\"\",\"\",\"\"\r\n";
+  for (const bool noExtensions : {false, true}) {
+    SCOPED_TRACE(noExtensions ? "no extension" : "every extension but .off");
+    InstallTestRun run(package);
+    Registry& registry = run.machine().platform().registry;
+    CreateRegistryKey(registry, ".abc", regroot::ClassesRoot);
+    SetRegistryValue(registry, regroot::ClassesRoot, ".abc", "", "oldtype", regtype::Sz);
+    ASSERT_EQ(run.run("key Enter\nkey Enter\nkey Enter\n"
+                      "pick ListEstensioni \".off\"\nclick O_Est(1)\n" +
+                      std::string(noExtensions ? "check Ch_NoEstensioni\n" : "") +
+                      "key Enter\nkey Enter\nanswer OK\n"),
+              0)
+        << (run.failure ? run.failure->message : "");
+    const std::string pf = kProgramFolder;
+    const Lines files = {"d" + pf, "d" + pf + "Mio Editor\\", "f" + pf + "Mio Editor\\ed.exe"};
+    const RegKey cr = regroot::ClassesRoot;
+    if (noExtensions) {
+      EXPECT_EQ(run.log(), concat(files, lastRecords()));
+      EXPECT_EQ(run.text(cr, ".abc", ""), "oldtype");
+      EXPECT_EQ(run.text(cr, ".new", ""), std::nullopt);
+      continue;
+    }
+    EXPECT_EQ(run.log(), concat(concat(files, {".abc/oldtype"}), lastRecords()));
+    const std::string target = pf + "Mio Editor\\ed.exe";
+    const struct {
+      std::string key, name;
+      std::optional<std::string> data;
+    } values[] = {
+        {".abc", "", "abcfileA"},
+        {"abcfileA", "", "Documento"},
+        {"abcfileA", "AlwaysShowExt", ""},
+        {"abcfileA\\DefaultIcon", "", target + ",2"},
+        {"abcfileA\\Shell", "", "Apri"},
+        {"abcfileA\\Shell\\Apri\\command", "", "\"" + target + "\" %1"},
+        {"abcfileA\\Shell\\Stampa\\command", "", "\"" + target + "\" /p %1"},
+        {"abcfileA\\Shell\\Modifica\\command", "", std::nullopt},  // its file is not installed
+        {".new", "", "newfileA"},
+        {"newfileA\\DefaultIcon", "", target + ",0"},
+        {"newfileA", "", std::nullopt},
+        {"newfileA", "AlwaysShowExt", std::nullopt},
+        {"newfileA\\Shell", "", std::nullopt},
+        {".off", "", std::nullopt},
+    };
+    for (const auto& v : values) EXPECT_EQ(run.text(cr, v.key, v.name), v.data) << v.key;
+    EXPECT_EQ(run.value(cr, "abcfileA", "AlwaysShowExt"),
+              std::make_pair(regtype::Sz, std::string(1, '\0')));
+  }
+}
+
+TEST(InstallRun, RegistryAdditionsOfEveryType) {
+  InstallPackage package;
+  package.settings.RegistryEntryCount = "1";
+  package.files["setup.r"] =
+      "2,\"Software\\Mio\\Editor\",\"Percorso\",\"C:\\Editor\",0\r\n"
+      "\"1\",\"Software\\Mio\",\"Dieci\",10,\"1\"\r\n"
+      "1,\"Software\\Mio\",\"Tre\",258,2\r\n"
+      "4,\"Software\\Mio\",\"\",\"predefinito\",0\r\n"
+      "1,\"Software\\Mio\",\"NonNumero\",\"abc\",1\r\n"
+      "7,\"Software\\Fuori\",\"X\",\"y\",0\r\n"
+      "1,\"Software\\Fuori\",\"Y\",\"y\",9\r\n"
+      "1,\"Software\\Mio\",\"Tronco\"";
+  InstallTestRun run(package);
+  ASSERT_EQ(run.install(kCompletion), 0);
+  using V = std::optional<std::pair<uint32_t, std::string>>;
+  EXPECT_EQ(run.text(regroot::LocalMachine, "Software\\Mio\\Editor", "Percorso"), "C:\\Editor");
+  EXPECT_EQ(run.value(regroot::CurrentUser, "Software\\Mio", "Dieci"),
+            V({regtype::Dword, std::string("\x0A\0\0\0", 4)}));
+  EXPECT_EQ(run.value(regroot::CurrentUser, "Software\\Mio", "Tre"),
+            V({regtype::Binary, std::string("\x02\x01\0", 3)}));
+  EXPECT_EQ(run.text(regroot::CurrentConfig, "Software\\Mio", ""), "predefinito");
+  EXPECT_EQ(run.value(regroot::CurrentUser, "Software\\Mio", "NonNumero"), std::nullopt);
+  EXPECT_EQ(run.value(regroot::CurrentUser, "Software\\Fuori", "Y"), std::nullopt);
+  EXPECT_EQ(run.value(regroot::CurrentUser, "Software\\Mio", "Tronco"), std::nullopt);
+  // The log names none of them.
+  EXPECT_EQ(run.log(), concat({"d" + std::string(kProgramFolder)}, lastRecords()));
+}
+
+TEST(InstallRun, TheRestartQuestion) {
+  for (const std::string answer : {"Yes", "No"}) {
+    InstallPackage package;
+    package.settings.OfferRestart = "1";
+    InstallTestRun run(package);
+    ASSERT_EQ(run.install("answer OK\nanswer " + answer + "\n"), 0);
+    EXPECT_EQ(run.messages().back(),
+              "msgbox title=\"Riavvio il sistema?\" text=\"Il programma installato potrebbe avere "
+              "bisogno che Windows venga riavviato. Riavvio ora?\" style=4 answer=" +
+                  answer);
+    EXPECT_EQ(run.machine().restartsRequested(), answer == "Yes" ? 1 : 0);
+  }
+}
+
+TEST(InstallRun, InstallingTwiceReplacesTheLogAndLogsTheFirstType) {
+  InstallPackage package;
+  package.settings.FileCount = "1";
+  package.settings.ExtensionCount = "1";
+  package.addFile(0, "ed.exe", "p\\", 6, "E");
+  package.files["setup.es"] =
+      "0,\".abc\",\"Documento\",0,0,\"Apri\",\"%1\",\"\",\"\",\"\",\"\"\r\n";
+  InstallTestRun run(package);
+  ASSERT_EQ(run.install(kCompletion), 0);
+  const std::string pf = kProgramFolder;
+  EXPECT_EQ(run.log(), concat({"d" + pf, "f" + pf + "ed.exe"}, lastRecords()));
+  // The second run finds the file there: overwritten, and named by the log as the user says.
+  ASSERT_EQ(run.install("click Command1(0)\nanswer Yes\n" + std::string(kCompletion)), 0);
+  EXPECT_EQ(run.log(), concat({"d" + pf, "f" + pf + "ed.exe", ".abc/abcfileA"}, lastRecords()));
+}
+
+}  // namespace
+}  // namespace vlq::test
