@@ -30,7 +30,7 @@ TEST(WizardWalkTest, VisitsEveryPageOfTheSamplePackageAndQuits) {
       "click Op_Tipo(3)\n"
       "screenshot 05-install-type\n"
       "click Cm_Avanti\n"
-      "pick ListEstensioni \".vdt\"\n"
+      "pick ListEstensioni \".txt\"\n"
       "click O_Est(1)\n"
       "check Ch_NoEstensioni\n"
       "screenshot 06-extensions\n"
