@@ -1,6 +1,7 @@
 #include "platform/sandbox/SandboxFileSystem.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,6 +41,7 @@ class Descriptor {
       : fd_(::open(host.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0666)) {
     if (fd_ < 0) throwHostError(errno, "cannot open", path);
   }
+  explicit Descriptor(int fd) : fd_(fd) {}
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   ~Descriptor() {
@@ -51,6 +53,13 @@ class Descriptor {
  private:
   int fd_;
 };
+
+// The process's file creation mask, which mkstemp's owner-only mode does not follow.
+mode_t currentUmask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
 
 std::string text(const Resolved& resolved) {
   return resolved.path.text();
@@ -205,32 +214,49 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to)
   requireWritableFile(target, *openFiles_);
 
   const uint32_t attributes = storedAttributes(source) | fileattr::Archive;
+  // The copy is written beside the target, then renamed over it.
+  std::string temporary = (target.host.parent_path() / ".vlq-copy-XXXXXX").string();
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) throwHostError(errno, "cannot write", text(target));
+  Descriptor out(fd);
+  const auto discard = [&](int error, const char* what, const std::string& path) {
+    ::unlink(temporary.c_str());
+    throwHostError(error, what, path);
+  };
   {
     Descriptor in(source.host, O_RDONLY, text(source));
     struct stat info {};
-    if (::fstat(in.get(), &info) != 0) throwHostError(errno, "cannot read", text(source));
-    Descriptor out(target.host, O_WRONLY | O_CREAT | O_TRUNC, text(target));
+    if (::fstat(in.get(), &info) != 0) discard(errno, "cannot read", text(source));
     char buffer[65536];
     for (;;) {
       const ssize_t got = ::read(in.get(), buffer, sizeof buffer);
       if (got < 0 && errno == EINTR) continue;
-      if (got < 0) throwHostError(errno, "cannot read", text(source));
+      if (got < 0) discard(errno, "cannot read", text(source));
       if (got == 0) break;
       for (ssize_t done = 0; done < got;) {
         const ssize_t written =
             ::write(out.get(), buffer + done, static_cast<std::size_t>(got - done));
         if (written < 0 && errno == EINTR) continue;
-        if (written < 0) throwHostError(errno, "cannot write", text(target));
+        if (written < 0) discard(errno, "cannot write", text(target));
         done += written;
       }
     }
     // A copy keeps the time of last change of its source, as on Windows.
     const struct timespec times[2] = {info.st_atim, info.st_mtim};
-    if (::futimens(out.get(), times) != 0) throwHostError(errno, "cannot write", text(target));
+    if (::fchmod(out.get(), 0666 & ~currentUmask()) != 0 || ::futimens(out.get(), times) != 0)
+      discard(errno, "cannot write", text(target));
   }
   Resolved written = target;
   written.kind = Kind::File;
-  storeAttributes(written, attributes);
+  written.host = temporary;
+  try {
+    storeAttributes(written, attributes);
+  } catch (...) {
+    ::unlink(temporary.c_str());
+    throw;
+  }
+  if (::rename(temporary.c_str(), target.host.c_str()) != 0)
+    discard(errno, "cannot write", text(target));
 }
 
 void SandboxFileSystem::deleteFile(const std::string& path) {
