@@ -15,6 +15,7 @@
 #include "common/ErrorModes.h"
 #include "forms/Picture.h"
 #include "platform/Ansi.h"
+#include "platform/FolderPath.h"
 
 namespace vlq {
 
@@ -50,8 +51,7 @@ void F_Principale::Form_Load() {
     });
   });
   skipStep([&] {
-    const std::string folder = platform.system.programFolder();
-    s.PackageDir = !folder.empty() && folder.back() == '\\' ? folder : folder + "\\";
+    s.PackageDir = withBackslash(platform.system.programFolder());
   });
   skipStep(
       [&] { wizard.Image1.setPicture(forms::loadPicture(files, s.PackageDir + "setup.fig")); });
