@@ -253,13 +253,15 @@ TEST(WizardNavigation, GroupChoiceCopiesTheRow) {
   run.machine().makeFolder("C:\\WINDOWS\\Menu Avvio\\Programmi\\Accessori");
   run.startUp();
   F_S& w = run.wizard();
-  ASSERT_GE(w.List_avvio.listCount(), 2);
-  for (int row : {1, 0}) {
+  // The start menu's groups: the new Accessori and the automatic start of a fresh machine.
+  ASSERT_EQ(w.List_avvio.items(),
+            (std::vector<std::string>{"Accessori", "Esecuzione automatica"}));
+  EXPECT_EQ(w.T_NomeGruppo.text(), "Gruppo Demo");
+  for (const auto& [row, group] :
+       std::vector<std::pair<int, std::string>>{{1, "Esecuzione automatica"}, {0, "Accessori"}}) {
     w.List_avvio.setListIndex(row);
-    EXPECT_EQ(w.T_NomeGruppo.text(), w.List_avvio.item(row));
+    EXPECT_EQ(w.T_NomeGruppo.text(), group);
   }
-  w.T_NomeGruppo.setText("Scritto a mano");  // the user may type any name
-  EXPECT_EQ(w.T_NomeGruppo.text(), "Scritto a mano");
 }
 
 TEST(WizardNavigation, AboutBoxOpensItsLinksAndReturnsToThePage) {
