@@ -81,6 +81,22 @@ TEST_F(NewMachine, TheProgramFolderIsThatOfTheProgramPath) {
   EXPECT_EQ(driveC() / "file.txt", machine_->hostPath("file.txt"));
 }
 
+// The system's date and number texts follow the locale of the machine's settings.
+TEST_F(NewMachine, TheSystemShowsDatesAndNumbersInTheLocaleOfItsSettings) {
+  const LocalTime moment{2024, 3, 5, 9, 7, 2};
+  EXPECT_EQ("05/03/2024 09:07:02", machine_->platform().system.generalDate(moment));
+  EXPECT_EQ("1.234.567", machine_->platform().system.groupedDigits(1234567));
+
+  MachineSettings settings = MachineSettings::read(machineFolder() / "machine.ini");
+  settings.shortDateFormat = "yyyy-MM-dd";
+  settings.timeFormat = "H.mm";
+  settings.thousandsSeparator = " ";
+  settings.write(machineFolder() / "machine.ini");
+  reopen();
+  EXPECT_EQ("2024-03-05 9.07", machine_->platform().system.generalDate(moment));
+  EXPECT_EQ("1 234 567", machine_->platform().system.groupedDigits(1234567));
+}
+
 TEST_F(NewMachine, IsOpenedAgainAsItWasLeft) {
   fs().removeFolder("C:\\Programmi");
   fs().createFolder("C:\\Mio");
