@@ -26,12 +26,11 @@ class NewMachine : public MachineTest {
     if (registry().openKey(regroot::CurrentUser, kShellFoldersKey, 0, regaccess::Read, key.out()))
       return "no key";
     uint32_t type = 0;
-    char text[260] = {};
-    uint32_t size = sizeof text;
-    if (registry().queryValue(key.get(), name, &type, reinterpret_cast<uint8_t*>(text), &size))
-      return "no value";
+    std::vector<uint8_t> text(260);
+    uint32_t size = 0;
+    if (registry().queryValue(key.get(), name, &type, text, &size)) return "no value";
     if (type != regtype::Sz || size == 0 || text[size - 1] != 0) return "not a text";
-    return std::string(text, size - 1);
+    return std::string(text.begin(), text.begin() + (size - 1));
   }
 };
 
