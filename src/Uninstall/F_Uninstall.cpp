@@ -120,14 +120,8 @@ void F_Uninstall::SetStringValue(RegKey root, const std::string& key, const std:
                                  const std::string& value) {
   Registry& registry = program_.platform().registry;
   RegKeyHandle handle(registry);
-  if (registry.openKey(root, key, 0, regaccess::AllButDelete, handle.out()) != 0) {
-    *handle.out() = 0;
-    return;
-  }
-  const std::string data = value + '\0';
-  registry.setValue(handle.get(), valueName, 0, regtype::Sz,
-                    reinterpret_cast<const uint8_t*>(data.data()),
-                    static_cast<uint32_t>(data.size()));
+  if (registry.openKey(root, key, 0, regaccess::AllButDelete, handle.out()) != 0) return;
+  registry.setValue(handle.get(), valueName, 0, regtype::Sz, textData(value));
 }
 
 void F_Uninstall::invalidFile() {

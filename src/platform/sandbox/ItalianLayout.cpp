@@ -54,9 +54,8 @@ void layOutItalianWindows(Platform& platform, const std::string& windowsFolder,
                                                  regaccess::AllButDelete, key.out(), nullptr))
     throw PlatformError(result, "cannot create the Shell Folders key");
   for (const auto& [name, folder] : shellFolders) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(folder.c_str());
-    if (const uint32_t result = registry.setValue(key.get(), name, 0, regtype::Sz, bytes,
-                                                  static_cast<uint32_t>(folder.size() + 1)))
+    if (const uint32_t result =
+            registry.setValue(key.get(), name, 0, regtype::Sz, textData(folder)))
       throw PlatformError(result, std::string("cannot write the Shell Folders value ") + name);
   }
 }

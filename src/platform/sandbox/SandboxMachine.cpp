@@ -29,7 +29,8 @@ SandboxMachine::SandboxMachine(std::filesystem::path folder, MachineSettings set
       locale_(settings_.shortDateFormat, settings_.timeFormat, settings_.thousandsSeparator),
       registry_(std::make_unique<SandboxRegistry>(folder_ / kRegistryFile)),
       fileSystem_(std::make_unique<SandboxFileSystem>(PathResolver(drivesOf(folder_, settings_)))),
-      system_(std::make_unique<SandboxSystem>(settings_.windowsFolder, settings_.systemFolder, "")),
+      system_(std::make_unique<SandboxSystem>(settings_.windowsFolder, settings_.systemFolder, "",
+                                              locale_)),
       shell_(std::make_unique<SandboxShell>(folder_ / SandboxShell::kLogFile)),
       platform_{*registry_, *fileSystem_, *system_, shell_.get()} {}
 
