@@ -8,12 +8,10 @@
 
 namespace vlq {
 
-namespace {
-
 // Reads the REG_SZ value valueName of root\subKey in two steps: its type and size first, then
 // its data into a buffer of that size; the text is the buffer less its terminating NUL.
-std::string readTextValue(Registry& registry, RegKey root, const std::string& subKey,
-                          const std::string& valueName) {
+std::string RegistryText(Registry& registry, RegKey root, const std::string& subKey,
+                         const std::string& valueName) {
   RegKeyHandle key(registry);
   if (registry.openKey(root, subKey, 0, regaccess::Read, key.out()) != 0) return {};
   uint32_t type = regtype::None;
@@ -27,14 +25,12 @@ std::string readTextValue(Registry& registry, RegKey root, const std::string& su
   return std::string(buffer.begin(), buffer.begin() + (size - 1));
 }
 
-}  // namespace
-
 std::string ShellFolderPath(Registry& registry, const std::string& name) {
-  return readTextValue(registry, regroot::CurrentUser, kShellFoldersKey, name);
+  return RegistryText(registry, regroot::CurrentUser, kShellFoldersKey, name);
 }
 
 std::string ClassDefaultValue(Registry& registry, const std::string& subKey) {
-  return readTextValue(registry, regroot::ClassesRoot, subKey, "");
+  return RegistryText(registry, regroot::ClassesRoot, subKey, "");
 }
 
 void CreateRegistryKey(Registry& registry, const std::string& subKey, RegKey root) {
