@@ -40,6 +40,7 @@ class Descriptor {
       : fd_(::open(host.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0666)) {
     if (fd_ < 0) throwHostError(errno, "cannot open", path);
   }
+  explicit Descriptor(int fd) : fd_(fd) {}
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   ~Descriptor() {
@@ -54,6 +55,15 @@ class Descriptor {
 
 std::string text(const Resolved& resolved) {
   return resolved.path.text();
+}
+
+void writeAll(int fd, const char* data, std::size_t size, const std::string& path) {
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t written = ::write(fd, data + done, size - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) throwHostError(errno, "cannot write", path);
+    done += static_cast<std::size_t>(written);
+  }
 }
 
 // The stored attributes of an existing entry: those in DOSATTRIB (a file without them is
@@ -216,13 +226,7 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to)
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) throwHostError(errno, "cannot read", text(source));
       if (got == 0) break;
-      for (ssize_t done = 0; done < got;) {
-        const ssize_t written =
-            ::write(out.get(), buffer + done, static_cast<std::size_t>(got - done));
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) throwHostError(errno, "cannot write", text(target));
-        done += written;
-      }
+      writeAll(out.get(), buffer, static_cast<std::size_t>(got), text(target));
     }
     // A copy keeps the time of last change of its source, as on Windows.
     const struct timespec times[2] = {info.st_atim, info.st_mtim};
@@ -262,8 +266,7 @@ std::string SandboxFileSystem::readFile(const std::string& path) {
   }
 }
 
-std::unique_ptr<TextFileWriter> SandboxFileSystem::createTextFile(const std::string& path) {
-  Resolved resolved = resolve(path);
+int SandboxFileSystem::openForWriting(Resolved& resolved) const {
   requireWritableFile(resolved, *openFiles_);
   // A replaced file keeps its hidden and system bits; every written file is archive.
   const uint32_t kept = resolved.kind == Kind::File
@@ -272,7 +275,19 @@ std::unique_ptr<TextFileWriter> SandboxFileSystem::createTextFile(const std::str
   Descriptor file(resolved.host, O_WRONLY | O_CREAT | O_TRUNC, text(resolved));
   resolved.kind = Kind::File;
   storeAttributes(resolved, kept | fileattr::Archive);
-  return std::make_unique<SandboxTextFileWriter>(file.release(), text(resolved), openFiles_);
+  return file.release();
+}
+
+std::unique_ptr<TextFileWriter> SandboxFileSystem::createTextFile(const std::string& path) {
+  Resolved resolved = resolve(path);
+  const int fd = openForWriting(resolved);
+  return std::make_unique<SandboxTextFileWriter>(fd, text(resolved), openFiles_);
+}
+
+void SandboxFileSystem::writeFile(const std::string& path, const std::string& bytes) {
+  Resolved resolved = resolve(path);
+  const Descriptor file(openForWriting(resolved));
+  writeAll(file.get(), bytes.data(), bytes.size(), text(resolved));
 }
 
 std::vector<FolderEntry> SandboxFileSystem::findFiles(const std::string& pattern) {
