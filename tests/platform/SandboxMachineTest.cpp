@@ -157,7 +157,7 @@ namespace vlq::sandbox::test {
 namespace {
 
 TEST_F(MachineTest, ShellRecordsWhatItWouldOpenAndRunsNothing) {
-  Shell& shell = *machine_->platform().shell;
+  Shell& shell = machine_->platform().shell;
   shell.openDocument("mailto:a@example.com?Subject=VLQ-Setup1.00");
   shell.openDocument("http://example.com/\r\nrestart");  // a line end cannot forge a request
   shell.restartWindows();

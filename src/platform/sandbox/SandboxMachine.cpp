@@ -31,8 +31,9 @@ SandboxMachine::SandboxMachine(std::filesystem::path folder, MachineSettings set
       fileSystem_(std::make_unique<SandboxFileSystem>(PathResolver(drivesOf(folder_, settings_)))),
       system_(std::make_unique<SandboxSystem>(settings_.windowsFolder, settings_.systemFolder, "",
                                               locale_)),
-      shell_(std::make_unique<SandboxShell>(folder_ / SandboxShell::kLogFile)),
-      platform_{*registry_, *fileSystem_, *system_, shell_.get()} {}
+      shell_(std::make_unique<SandboxShell>(folder_ / SandboxShell::kLogFile, *registry_,
+                                            *fileSystem_)),
+      platform_{*registry_, *fileSystem_, *system_, *shell_} {}
 
 SandboxMachine::~SandboxMachine() = default;
 
