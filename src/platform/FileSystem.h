@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/LocalTime.h"
+
 namespace vlq {
 
 // File attribute bits (FILE_ATTRIBUTE_*).
@@ -19,12 +21,6 @@ constexpr uint32_t Directory = 0x10;
 constexpr uint32_t Archive = 0x20;
 constexpr uint32_t Normal = 0x80;
 }  // namespace fileattr
-
-// A moment in the machine's local time.
-struct LocalTime {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  friend bool operator==(const LocalTime&, const LocalTime&) = default;
-};
 
 // One entry of a folder listing, as the platform's find functions give it ("." and ".." included).
 struct FolderEntry {

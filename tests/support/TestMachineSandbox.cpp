@@ -9,6 +9,7 @@
 
 #include "platform/Errors.h"
 #include "platform/sandbox/SandboxMachine.h"
+#include "support/ShellLinkReader.h"
 #include "support/TestMachine.h"
 
 namespace vlq::test {
@@ -39,6 +40,10 @@ class SandboxTestMachine : public TestMachine {
   Platform& platform() override { return machine_->platform(); }
   std::string scratchFolder() override { return "C:\\Scratch\\"; }
   std::string scratchKey() override { return "Software\\VLQTest"; }
+  std::string scratchGroup() override { return "VLQTest"; }
+  ShortcutContent readShortcut(const std::string& path) override {
+    return readShellLink(platform().fileSystem.readFile(path));
+  }
 
  private:
   std::filesystem::path folder_;

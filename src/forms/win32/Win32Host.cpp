@@ -12,11 +12,11 @@
 #include "forms/script/Script.h"
 #include "forms/win32/ControlView.h"
 #include "forms/win32/FormView.h"
-#include "forms/win32/Handles.h"
 #include "forms/win32/HiddenOwnerWindow.h"
 #include "forms/win32/HostContext.h"
 #include "forms/win32/ScriptDriver.h"
 #include "forms/win32/WindowClasses.h"
+#include "platform/win32/ComHandles.h"
 
 namespace vlq::forms {
 
@@ -250,7 +250,7 @@ class Win32Host::Impl {
     shown_.erase(std::remove(shown_.begin(), shown_.end(), &view), shown_.end());
   }
 
-  ComInitialization com_;
+  vlq::win32::ComInitialization com_;
   Prepared prepared_;
   HostContext context_;
   HiddenOwnerWindow owner_;

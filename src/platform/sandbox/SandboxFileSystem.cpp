@@ -65,6 +65,15 @@ std::string text(const Resolved& resolved) {
   return resolved.path.text();
 }
 
+void writeAll(int fd, const char* data, std::size_t size, const std::string& path) {
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t written = ::write(fd, data + done, size - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) throwHostError(errno, "cannot write", path);
+    done += static_cast<std::size_t>(written);
+  }
+}
+
 // The stored attributes of an existing entry: those in DOSATTRIB (a file without them is
 // archive, as a file new to Windows), read-only also when the file may not be written.
 uint32_t storedAttributes(const Resolved& resolved) {
@@ -214,49 +223,42 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to)
   requireWritableFile(target, *openFiles_);
 
   const uint32_t attributes = storedAttributes(source) | fileattr::Archive;
-  // The copy is written beside the target, then renamed over it.
+  // The copy is written beside the target, then renamed over it; a copy that fails leaves nothing.
   std::string temporary = (target.host.parent_path() / ".vlq-copy-XXXXXX").string();
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) throwHostError(errno, "cannot write", text(target));
-  Descriptor out(fd);
-  const auto discard = [&](int error, const char* what, const std::string& path) {
-    ::unlink(temporary.c_str());
-    throwHostError(error, what, path);
-  };
+  struct Discard {
+    const std::string& path;
+    bool keep = false;
+    ~Discard() {
+      if (!keep) ::unlink(path.c_str());
+    }
+  } discard{temporary};
   {
+    Descriptor out(fd);
     Descriptor in(source.host, O_RDONLY, text(source));
     struct stat info {};
-    if (::fstat(in.get(), &info) != 0) discard(errno, "cannot read", text(source));
+    if (::fstat(in.get(), &info) != 0) throwHostError(errno, "cannot read", text(source));
     char buffer[65536];
     for (;;) {
       const ssize_t got = ::read(in.get(), buffer, sizeof buffer);
       if (got < 0 && errno == EINTR) continue;
-      if (got < 0) discard(errno, "cannot read", text(source));
+      if (got < 0) throwHostError(errno, "cannot read", text(source));
       if (got == 0) break;
-      for (ssize_t done = 0; done < got;) {
-        const ssize_t written =
-            ::write(out.get(), buffer + done, static_cast<std::size_t>(got - done));
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) discard(errno, "cannot write", text(target));
-        done += written;
-      }
+      writeAll(out.get(), buffer, static_cast<std::size_t>(got), text(target));
     }
     // A copy keeps the time of last change of its source, as on Windows.
     const struct timespec times[2] = {info.st_atim, info.st_mtim};
     if (::fchmod(out.get(), 0666 & ~currentUmask()) != 0 || ::futimens(out.get(), times) != 0)
-      discard(errno, "cannot write", text(target));
+      throwHostError(errno, "cannot write", text(target));
   }
   Resolved written = target;
   written.kind = Kind::File;
   written.host = temporary;
-  try {
-    storeAttributes(written, attributes);
-  } catch (...) {
-    ::unlink(temporary.c_str());
-    throw;
-  }
+  storeAttributes(written, attributes);
   if (::rename(temporary.c_str(), target.host.c_str()) != 0)
-    discard(errno, "cannot write", text(target));
+    throwHostError(errno, "cannot write", text(target));
+  discard.keep = true;
 }
 
 void SandboxFileSystem::deleteFile(const std::string& path) {
@@ -288,8 +290,7 @@ std::string SandboxFileSystem::readFile(const std::string& path) {
   }
 }
 
-std::unique_ptr<TextFileWriter> SandboxFileSystem::createTextFile(const std::string& path) {
-  Resolved resolved = resolve(path);
+int SandboxFileSystem::openForWriting(Resolved& resolved) const {
   requireWritableFile(resolved, *openFiles_);
   // A replaced file keeps its hidden and system bits; every written file is archive.
   const uint32_t kept = resolved.kind == Kind::File
@@ -298,7 +299,19 @@ std::unique_ptr<TextFileWriter> SandboxFileSystem::createTextFile(const std::str
   Descriptor file(resolved.host, O_WRONLY | O_CREAT | O_TRUNC, text(resolved));
   resolved.kind = Kind::File;
   storeAttributes(resolved, kept | fileattr::Archive);
-  return std::make_unique<SandboxTextFileWriter>(file.release(), text(resolved), openFiles_);
+  return file.release();
+}
+
+std::unique_ptr<TextFileWriter> SandboxFileSystem::createTextFile(const std::string& path) {
+  Resolved resolved = resolve(path);
+  const int fd = openForWriting(resolved);
+  return std::make_unique<SandboxTextFileWriter>(fd, text(resolved), openFiles_);
+}
+
+void SandboxFileSystem::writeFile(const std::string& path, const std::string& bytes) {
+  Resolved resolved = resolve(path);
+  const Descriptor file(openForWriting(resolved));
+  writeAll(file.get(), bytes.data(), bytes.size(), text(resolved));
 }
 
 std::vector<FolderEntry> SandboxFileSystem::findFiles(const std::string& pattern) {
