@@ -24,10 +24,6 @@ namespace {
 using Lines = std::vector<std::string>;
 using forms::quoteForTranscript;
 
-// The folder that the wizard proposes: its folder list opens on c:\Programmi, and the package's
-// default folder name follows.
-constexpr const char* kProgramsParent = "c:\\Programmi";
-const std::string kProgramFolder = std::string(kProgramsParent) + "\\VLQ Demo\\";
 const std::string kGroup = "VLQ Demo Editor";
 const std::string kUninstallKey =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Demo Editor";
@@ -61,8 +57,19 @@ struct InstalledFile {
   std::string target;
 };
 
-// The machine's own folders, as the installer finds them.
+// The folder where the wizard's folder list opens: c:\Programmi on an Italian Windows, else the
+// system's folder for programs.
+std::string proposedParentFolder() {
+  if (folderExists("c:\\Programmi")) return "c:\\Programmi";
+  const auto programFiles = registryValue(
+      HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir");
+  return programFiles ? programFiles->data.c_str() : "";
+}
+
+// The machine's own folders, as the installer finds them; the program folder is the proposed one
+// with the package's default folder name.
 struct Folders {
+  std::string program = proposedParentFolder() + "\\VLQ Demo\\";
   std::string windows = windowsFolder();
   std::string system = systemFolder();
   std::string fonts = shellFolder("Fonts") + "\\";
@@ -71,15 +78,16 @@ struct Folders {
   std::string group = programs + "\\" + kGroup;
 };
 
-// Setup.f's records of kinds 0, 2, 4 and 6, in file order, at their destinations.
+// Setup.f's records of kinds 0, 2, 4 and 6, in file order, at their destinations (the last one at
+// the root of the program folder's drive).
 std::vector<InstalledFile> installedFiles(const Folders& f) {
-  return {{0, kProgramFolder + "demo.exe"},
-          {1, kProgramFolder + "Leggimi.txt"},
-          {2, kProgramFolder + "Esempi\\esempio.vdm"},
+  return {{0, f.program + "demo.exe"},
+          {1, f.program + "Leggimi.txt"},
+          {2, f.program + "Esempi\\esempio.vdm"},
           {4, f.system + "vlqdemo.dll"},
           {5, f.windows + "vlqdemo.ini"},
           {6, f.fonts + "VLQDemo.ttf"},
-          {7, "c:\\vlqdemo.key"}};
+          {7, f.program.substr(0, 3) + "vlqdemo.key"}};
 }
 
 std::string uninstallQuestion(const std::string& target, const std::string& answer) {
@@ -122,22 +130,11 @@ Lines logLines(const std::string& path) {
 
 class InstallRunTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    // Under Wine a shortcut saved in the start menu or on the desktop also starts Wine's menu
-    // builder, which copies it into the host's menus: the runs leave the host alone.
-    char overrides[1024] = {};
-    GetEnvironmentVariableA("WINEDLLOVERRIDES", overrides, sizeof overrides);
-    SetEnvironmentVariableA("WINEDLLOVERRIDES",
-                            (std::string(overrides) + ";winemenubuilder.exe=d").c_str());
-  }
-
   void SetUp() override {
     removeInstall();
     textKeyExisted_ = registryKeyExists(HKEY_CLASSES_ROOT, ".txt");
     previousTextType_ = registryValue(HKEY_CLASSES_ROOT, ".txt", "");
     setRegistryText(HKEY_CLASSES_ROOT, ".txt", "", kTextType);
-    madeProgramsParent_ = !folderExists(kProgramsParent);
-    if (madeProgramsParent_) CreateDirectoryA(kProgramsParent, nullptr);
   }
 
   void TearDown() override {
@@ -148,15 +145,13 @@ class InstallRunTest : public ::testing::Test {
       setRegistryText(HKEY_CLASSES_ROOT, ".txt", "", previousTextType_->data.c_str());
     else
       deleteRegistryValue(HKEY_CLASSES_ROOT, ".txt", "");
-    if (madeProgramsParent_) RemoveDirectoryA(kProgramsParent);
   }
 
   // Everything that the install of the demo package makes, whatever the run reached.
   void removeInstall() const {
     for (const auto& file : installedFiles(f_)) removePath(file.target);
-    for (const std::string& path :
-         {kProgramFolder, f_.windows + "Zapura.exe", f_.system + "Guide VLQ", f_.group,
-          f_.desktop + "\\Demo Editor.lnk"})
+    for (const std::string& path : {f_.program, f_.windows + "Zapura.exe", f_.system + "Guide VLQ",
+                                    f_.group, f_.desktop + "\\Demo Editor.lnk"})
       removePath(path);
     for (const char* key : {".VLQUninstall", "VLQUninstall", ".vdm", "vdmfileA", "txtfileA"})
       deleteRegistryKey(HKEY_CLASSES_ROOT, key);
@@ -177,12 +172,11 @@ class InstallRunTest : public ::testing::Test {
     return fileBytes(run.folder() + "file " + std::to_string(number) + ".setup").value_or("?");
   }
 
-  std::string log() const { return kProgramFolder + "UnInstall.VLQUninstall"; }
+  std::string log() const { return f_.program + "UnInstall.VLQUninstall"; }
 
   const Folders f_;
   bool textKeyExisted_ = false;
   std::optional<RegistryValue> previousTextType_;
-  bool madeProgramsParent_ = false;
 };
 
 TEST_F(InstallRunTest, InstallsTheDemoPackage) {
@@ -195,7 +189,7 @@ TEST_F(InstallRunTest, InstallsTheDemoPackage) {
   // Every file of the first install type, byte for byte; the others are not installed.
   for (const InstalledFile& file : installedFiles(f_))
     EXPECT_EQ(fileBytes(file.target), packageFile(run, file.number)) << file.target;
-  EXPECT_EQ(fileBytes(kProgramFolder + "demo-mini.exe"), std::nullopt);
+  EXPECT_EQ(fileBytes(f_.program + "demo-mini.exe"), std::nullopt);
   EXPECT_FALSE(folderExists(f_.system + "Guide VLQ"));
   EXPECT_EQ(fileBytes(f_.windows + "Zapura.exe"), fileBytes(run.folder() + "Un.e"));
 
@@ -204,10 +198,10 @@ TEST_F(InstallRunTest, InstallsTheDemoPackage) {
     std::string link;
     LinkTarget target;
   } links[] = {
-      {f_.group + "\\Demo Editor.lnk", {kProgramFolder + "demo.exe", ""}},
-      {f_.group + "\\Leggimi.lnk", {kProgramFolder + "Leggimi.txt", ""}},
-      {f_.desktop + "\\Demo Editor.lnk", {kProgramFolder + "demo.exe", "/nuovo"}},
-      {f_.group + "\\UnInstall Demo Editor.lnk", {kProgramFolder + "UnInstall.VLQUninstall", ""}},
+      {f_.group + "\\Demo Editor.lnk", {f_.program + "demo.exe", ""}},
+      {f_.group + "\\Leggimi.lnk", {f_.program + "Leggimi.txt", ""}},
+      {f_.desktop + "\\Demo Editor.lnk", {f_.program + "demo.exe", "/nuovo"}},
+      {f_.group + "\\UnInstall Demo Editor.lnk", {f_.program + "UnInstall.VLQUninstall", ""}},
   };
   for (const auto& l : links) {
     const std::optional<LinkTarget> read = readLink(l.link);
@@ -222,7 +216,7 @@ TEST_F(InstallRunTest, InstallsTheDemoPackage) {
 
   // The registry: the uninstaller's file type, the uninstall entry, both associations (the row of
   // .vdm for the second install type is not applied) and the values of setup.r.
-  const std::string exe = kProgramFolder + "demo.exe";
+  const std::string exe = f_.program + "demo.exe";
   const std::string zapura = f_.windows + "Zapura.exe";
   const struct {
     HKEY root;
@@ -264,14 +258,14 @@ TEST_F(InstallRunTest, InstallsTheDemoPackage) {
   // The log: the program folder, the copies that are to go (the program folder's and the drive
   // root's), the group and its shortcuts, the desktop's, the replaced association of .txt, then
   // the uninstall shortcut and the uninstall entry.
-  EXPECT_EQ(logLines(log()),
-            (Lines{"d" + kProgramFolder, "f" + kProgramFolder + "demo.exe",
-                   "f" + kProgramFolder + "Leggimi.txt", "d" + kProgramFolder + "Esempi\\",
-                   "f" + kProgramFolder + "Esempi\\esempio.vdm", "fc:\\vlqdemo.key",
-                   "d" + f_.group + "\\", "f" + f_.group + "\\Demo Editor.lnk",
-                   "f" + f_.group + "\\Leggimi.lnk", "f" + f_.desktop + "\\Demo Editor.lnk",
-                   ".txt/" + kTextType, "f" + f_.group + "\\UnInstall Demo Editor.lnk",
-                   kUninstallKey + "\\"}));
+  EXPECT_EQ(
+      logLines(log()),
+      (Lines{"d" + f_.program, "f" + f_.program + "demo.exe", "f" + f_.program + "Leggimi.txt",
+             "d" + f_.program + "Esempi\\", "f" + f_.program + "Esempi\\esempio.vdm",
+             "f" + f_.program.substr(0, 3) + "vlqdemo.key", "d" + f_.group + "\\",
+             "f" + f_.group + "\\Demo Editor.lnk", "f" + f_.group + "\\Leggimi.lnk",
+             "f" + f_.desktop + "\\Demo Editor.lnk", ".txt/" + kTextType,
+             "f" + f_.group + "\\UnInstall Demo Editor.lnk", kUninstallKey + "\\"}));
 }
 
 TEST_F(InstallRunTest, ASecondInstallAsksBeforeOverwritingEachFile) {
@@ -280,25 +274,25 @@ TEST_F(InstallRunTest, ASecondInstallAsksBeforeOverwritingEachFile) {
   install(run, "answer OK\n");
   ASSERT_FALSE(HasFailure());
   // A file changed since, so that its copy is seen to be replaced.
-  const std::string readme = kProgramFolder + "Leggimi.txt";
+  const std::string readme = f_.program + "Leggimi.txt";
   std::ofstream(readme, std::ios::binary | std::ios::trunc) << "cambiato dall'utente";
 
   // Every target exists now: each is overwritten, and the answer to the question decides whether
   // it is to go at uninstall. The dialog of the changed file is photographed.
   const std::vector<InstalledFile> files = installedFiles(f_);
-  const Lines answerOf = {"Yes", "No", "Yes", "Yes", "No", "No", "Yes"};
-  ASSERT_EQ(answerOf.size(), files.size());
+  const Lines replies = {"Yes", "No", "Yes", "Yes", "No", "No", "Yes"};
+  ASSERT_EQ(replies.size(), files.size());
   std::string answers;
   for (std::size_t i = 0; i < files.size(); ++i)
     answers += std::string(files[i].target == readme ? "screenshot f-file\n" : "") +
-               "click Command1(0)\nanswer " + answerOf[i] + "\n";
+               "click Command1(0)\nanswer " + replies[i] + "\n";
   const SetupResult result = install(run, answers + "answer OK\n", /*screenshotEveryStep=*/true);
 
-  Lines captions, questions, records = {"d" + kProgramFolder};
+  Lines captions, questions, records = {"d" + f_.program};
   for (std::size_t i = 0; i < files.size(); ++i) {
     captions.push_back("window F_File caption=" + quoteForTranscript(files[i].target));
-    questions.push_back(uninstallQuestion(files[i].target, answerOf[i]));
-    if (answerOf[i] == "Yes") records.push_back("f" + files[i].target);
+    questions.push_back(uninstallQuestion(files[i].target, replies[i]));
+    if (replies[i] == "Yes") records.push_back("f" + files[i].target);
     EXPECT_EQ(fileBytes(files[i].target), packageFile(run, files[i].number)) << files[i].target;
   }
   Lines shown;

@@ -1,6 +1,5 @@
 #include "e2e/WineMachine.h"
 
-#include <objbase.h>
 #include <objidl.h>
 #include <shlobj.h>
 
@@ -10,53 +9,32 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/win32/ComHandles.h"
+
 namespace vlq::e2e {
 
 namespace {
 
+// An open registry key, closed when it goes.
 class RegistryKey {
  public:
   RegistryKey() = default;
   RegistryKey(const RegistryKey&) = delete;
   RegistryKey& operator=(const RegistryKey&) = delete;
-  ~RegistryKey() {
-    if (key_) RegCloseKey(key_);
-  }
+  ~RegistryKey() { close(); }
   HKEY get() const { return key_; }
-  HKEY* out() { return &key_; }
+  // For an out parameter: closes what is held, then hands out the address.
+  HKEY* out() {
+    close();
+    return &key_;
+  }
+  void close() {
+    if (key_) RegCloseKey(key_);
+    key_ = nullptr;
+  }
 
  private:
   HKEY key_ = nullptr;
-};
-
-// A COM interface pointer, released at the end.
-template <typename Interface>
-class ComPtr {
- public:
-  ComPtr() = default;
-  ComPtr(const ComPtr&) = delete;
-  ComPtr& operator=(const ComPtr&) = delete;
-  ~ComPtr() {
-    if (p_) p_->Release();
-  }
-  Interface* operator->() const { return p_; }
-  void** out() { return reinterpret_cast<void**>(&p_); }
-
- private:
-  Interface* p_ = nullptr;
-};
-
-class ComApartment {
- public:
-  ComApartment() : initialized_(SUCCEEDED(CoInitialize(nullptr))) {}
-  ComApartment(const ComApartment&) = delete;
-  ComApartment& operator=(const ComApartment&) = delete;
-  ~ComApartment() {
-    if (initialized_) CoUninitialize();
-  }
-
- private:
-  bool initialized_;
 };
 
 std::string withBackslash(std::string path) {
@@ -110,12 +88,12 @@ void removePath(const std::string& path) {
 }
 
 std::optional<LinkTarget> readLink(const std::string& path) {
-  const ComApartment apartment;
-  ComPtr<IShellLinkA> link;
-  ComPtr<IPersistFile> file;
+  const win32::ComInitialization com;
+  win32::ComPtr<IShellLinkA> link;
+  win32::ComPtr<IPersistFile> file;
   if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                              link.out())) ||
-      FAILED(link->QueryInterface(IID_IPersistFile, file.out())) ||
+                              reinterpret_cast<void**>(link.put()))) ||
+      FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.put()))) ||
       FAILED(file->Load(wide(path).c_str(), STGM_READ)))
     return std::nullopt;
   char target[MAX_PATH] = {};
