@@ -90,6 +90,34 @@ std::vector<InstalledFile> installedFiles(const Folders& f) {
           {7, f.program.substr(0, 3) + "vlqdemo.key"}};
 }
 
+// A shortcut: its link file and what it starts.
+struct Shortcut {
+  std::string link;
+  LinkTarget target;
+};
+
+// Setup.l's shortcuts to files of the first install type, in file order (its "Demo Mini" starts a
+// file of the second type), then the uninstall shortcut.
+std::vector<Shortcut> shortcuts(const Folders& f) {
+  return {{f.group + "\\Demo Editor.lnk", {f.program + "demo.exe", ""}},
+          {f.group + "\\Leggimi.lnk", {f.program + "Leggimi.txt", ""}},
+          {f.desktop + "\\Demo Editor.lnk", {f.program + "demo.exe", "/nuovo"}},
+          {f.group + "\\UnInstall Demo Editor.lnk", {f.program + "UnInstall.VLQUninstall", ""}}};
+}
+
+// The log's records of the shortcuts, the association records between those of Setup.l and the
+// uninstall shortcut's, and the uninstall entry's record: the end of every log of the package.
+Lines lastRecords(const Folders& f, const Lines& associations) {
+  const std::vector<Shortcut> all = shortcuts(f);
+  Lines records;
+  for (auto shortcut = all.begin(); shortcut + 1 != all.end(); ++shortcut)
+    records.push_back("f" + shortcut->link);
+  records.insert(records.end(), associations.begin(), associations.end());
+  records.push_back("f" + all.back().link);
+  records.push_back(kUninstallKey + "\\");
+  return records;
+}
+
 std::string uninstallQuestion(const std::string& target, const std::string& answer) {
   return "msgbox title=" + quoteForTranscript(target) +
          " text=\"Volete che il file venga disinstallato quando verrà disinstallato Demo Editor? "
@@ -150,8 +178,9 @@ class InstallRunTest : public ::testing::Test {
   // Everything that the install of the demo package makes, whatever the run reached.
   void removeInstall() const {
     for (const auto& file : installedFiles(f_)) removePath(file.target);
-    for (const std::string& path : {f_.program, f_.windows + "Zapura.exe", f_.system + "Guide VLQ",
-                                    f_.group, f_.desktop + "\\Demo Editor.lnk"})
+    for (const Shortcut& shortcut : shortcuts(f_)) removePath(shortcut.link);
+    for (const std::string& path :
+         {f_.program, f_.windows + "Zapura.exe", f_.system + "Guide VLQ", f_.group})
       removePath(path);
     for (const char* key : {".VLQUninstall", "VLQUninstall", ".vdm", "vdmfileA", "txtfileA"})
       deleteRegistryKey(HKEY_CLASSES_ROOT, key);
@@ -194,23 +223,15 @@ TEST_F(InstallRunTest, InstallsTheDemoPackage) {
   EXPECT_EQ(fileBytes(f_.windows + "Zapura.exe"), fileBytes(run.folder() + "Un.e"));
 
   // The shortcuts, as the shell reads them back; the second type's "Demo Mini" is not made.
-  const struct {
-    std::string link;
-    LinkTarget target;
-  } links[] = {
-      {f_.group + "\\Demo Editor.lnk", {f_.program + "demo.exe", ""}},
-      {f_.group + "\\Leggimi.lnk", {f_.program + "Leggimi.txt", ""}},
-      {f_.desktop + "\\Demo Editor.lnk", {f_.program + "demo.exe", "/nuovo"}},
-      {f_.group + "\\UnInstall Demo Editor.lnk", {f_.program + "UnInstall.VLQUninstall", ""}},
-  };
-  for (const auto& l : links) {
-    const std::optional<LinkTarget> read = readLink(l.link);
+  for (const Shortcut& shortcut : shortcuts(f_)) {
+    const std::optional<LinkTarget> read = readLink(shortcut.link);
     if (!read) {
-      ADD_FAILURE() << "no shortcut " << l.link;
+      ADD_FAILURE() << "no shortcut " << shortcut.link;
       continue;
     }
-    EXPECT_TRUE(equalsNoCase(read->path, l.target.path)) << l.link << ": " << read->path;
-    EXPECT_EQ(read->arguments, l.target.arguments) << l.link;
+    EXPECT_TRUE(equalsNoCase(read->path, shortcut.target.path))
+        << shortcut.link << ": " << read->path;
+    EXPECT_EQ(read->arguments, shortcut.target.arguments) << shortcut.link;
   }
   EXPECT_EQ(readLink(f_.group + "\\Demo Mini.lnk"), std::nullopt);
 
@@ -256,16 +277,16 @@ TEST_F(InstallRunTest, InstallsTheDemoPackage) {
     EXPECT_EQ(registryValue(v.root, v.key, v.name), v.value) << v.key << " " << v.name;
 
   // The log: the program folder, the copies that are to go (the program folder's and the drive
-  // root's), the group and its shortcuts, the desktop's, the replaced association of .txt, then
-  // the uninstall shortcut and the uninstall entry.
-  EXPECT_EQ(
-      logLines(log()),
-      (Lines{"d" + f_.program, "f" + f_.program + "demo.exe", "f" + f_.program + "Leggimi.txt",
-             "d" + f_.program + "Esempi\\", "f" + f_.program + "Esempi\\esempio.vdm",
-             "f" + f_.program.substr(0, 3) + "vlqdemo.key", "d" + f_.group + "\\",
-             "f" + f_.group + "\\Demo Editor.lnk", "f" + f_.group + "\\Leggimi.lnk",
-             "f" + f_.desktop + "\\Demo Editor.lnk", ".txt/" + kTextType,
-             "f" + f_.group + "\\UnInstall Demo Editor.lnk", kUninstallKey + "\\"}));
+  // root's), the group, the shortcuts with the replaced association of .txt, the uninstall entry.
+  Lines records = {"d" + f_.program,
+                   "f" + f_.program + "demo.exe",
+                   "f" + f_.program + "Leggimi.txt",
+                   "d" + f_.program + "Esempi\\",
+                   "f" + f_.program + "Esempi\\esempio.vdm",
+                   "f" + f_.program.substr(0, 3) + "vlqdemo.key",
+                   "d" + f_.group + "\\"};
+  for (const std::string& line : lastRecords(f_, {".txt/" + kTextType})) records.push_back(line);
+  EXPECT_EQ(logLines(log()), records);
 }
 
 TEST_F(InstallRunTest, ASecondInstallAsksBeforeOverwritingEachFile) {
@@ -307,11 +328,7 @@ TEST_F(InstallRunTest, ASecondInstallAsksBeforeOverwritingEachFile) {
 
   // The folders exist already and get no records but the program folder's; the shortcuts and
   // both associations, each now replacing the first install's type, are logged again.
-  for (const std::string& line :
-       {"f" + f_.group + "\\Demo Editor.lnk", "f" + f_.group + "\\Leggimi.lnk",
-        "f" + f_.desktop + "\\Demo Editor.lnk", std::string(".txt/txtfileA"),
-        std::string(".vdm/vdmfileA"), "f" + f_.group + "\\UnInstall Demo Editor.lnk",
-        kUninstallKey + "\\"})
+  for (const std::string& line : lastRecords(f_, {".txt/txtfileA", ".vdm/vdmfileA"}))
     records.push_back(line);
   EXPECT_EQ(logLines(log()), records);
 
