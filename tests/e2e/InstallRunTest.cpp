@@ -13,97 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "e2e/SetupRun.h"
-#include "e2e/WineMachine.h"
+#include "e2e/DemoInstall.h"
 #include "forms/Transcript.h"
 #include "platform/Ansi.h"
 
 namespace vlq::e2e {
 namespace {
 
-using Lines = std::vector<std::string>;
 using forms::quoteForTranscript;
-
-const std::string kGroup = "VLQ Demo Editor";
-const std::string kUninstallKey =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Demo Editor";
-// The earlier file type of .txt, as a Windows machine has it.
-const std::string kTextType = "txtfile";
-
-// The walk of the demo run: the description, the contract accepted, the proposed folder (the
-// quit question answered No on the way), the group renamed, the first install type "Completa",
-// both extensions, the about box, then the summary's forward step. The run's answers follow.
-const std::string kWalkToInstall =
-    "key Enter\n"
-    "click O_Accetto(0)\n"
-    "key Enter\n"
-    "key Escape\n"
-    "answer No\n"
-    "key Enter\n"
-    "type T_NomeGruppo " +
-    kGroup +
-    "\n"
-    "key Enter\n"
-    "key Enter\n"
-    "key Enter\n"
-    "click Cm_About\n"
-    "close\n"
-    "key Enter\n";
-
-// A file of the package installed with the first install type: its data file's number and its
-// target.
-struct InstalledFile {
-  int number;
-  std::string target;
-};
-
-// The folder where the wizard's folder list opens: c:\Programmi on an Italian Windows, else the
-// system's folder for programs.
-std::string proposedParentFolder() {
-  if (folderExists("c:\\Programmi")) return "c:\\Programmi";
-  const auto programFiles = registryValue(
-      HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir");
-  return programFiles ? programFiles->data.c_str() : "";
-}
-
-// The machine's own folders, as the installer finds them; the program folder is the proposed one
-// with the package's default folder name.
-struct Folders {
-  std::string program = proposedParentFolder() + "\\VLQ Demo\\";
-  std::string windows = windowsFolder();
-  std::string system = systemFolder();
-  std::string fonts = shellFolder("Fonts") + "\\";
-  std::string programs = shellFolder("Programs");
-  std::string desktop = shellFolder("Desktop");
-  std::string group = programs + "\\" + kGroup;
-};
-
-// Setup.f's records of kinds 0, 2, 4 and 6, in file order, at their destinations (the last one at
-// the root of the program folder's drive).
-std::vector<InstalledFile> installedFiles(const Folders& f) {
-  return {{0, f.program + "demo.exe"},
-          {1, f.program + "Leggimi.txt"},
-          {2, f.program + "Esempi\\esempio.vdm"},
-          {4, f.system + "vlqdemo.dll"},
-          {5, f.windows + "vlqdemo.ini"},
-          {6, f.fonts + "VLQDemo.ttf"},
-          {7, f.program.substr(0, 3) + "vlqdemo.key"}};
-}
-
-// A shortcut: its link file and what it starts.
-struct Shortcut {
-  std::string link;
-  LinkTarget target;
-};
-
-// Setup.l's shortcuts to files of the first install type, in file order (its "Demo Mini" starts a
-// file of the second type), then the uninstall shortcut.
-std::vector<Shortcut> shortcuts(const Folders& f) {
-  return {{f.group + "\\Demo Editor.lnk", {f.program + "demo.exe", ""}},
-          {f.group + "\\Leggimi.lnk", {f.program + "Leggimi.txt", ""}},
-          {f.desktop + "\\Demo Editor.lnk", {f.program + "demo.exe", "/nuovo"}},
-          {f.group + "\\UnInstall Demo Editor.lnk", {f.program + "UnInstall.VLQUninstall", ""}}};
-}
 
 // The log's records of the shortcuts, the association records between those of Setup.l and the
 // uninstall shortcut's, and the uninstall entry's record: the end of every log of the package.
@@ -140,72 +57,11 @@ const std::string kCompletion =
     " oppure dal Pannello di Controllo/Installazione Applicazioni scegliete Demo Editor "
     "1.00\" style=0 answer=OK";
 
-Lines logLines(const std::string& path) {
-  Lines lines;
-  const std::optional<std::string> bytes = fileBytes(path);
-  if (!bytes) return lines;
-  for (std::size_t at = 0; at < bytes->size();) {
-    const std::size_t end = bytes->find("\r\n", at);
-    if (end == std::string::npos) {
-      lines.push_back(bytes->substr(at) + " (no CR LF)");
-      break;
-    }
-    lines.push_back(bytes->substr(at, end - at));
-    at = end + 2;
-  }
-  return lines;
-}
-
-class InstallRunTest : public ::testing::Test {
+class InstallRunTest : public DemoInstallTest {
  protected:
-  void SetUp() override {
-    removeInstall();
-    textKeyExisted_ = registryKeyExists(HKEY_CLASSES_ROOT, ".txt");
-    previousTextType_ = registryValue(HKEY_CLASSES_ROOT, ".txt", "");
-    setRegistryText(HKEY_CLASSES_ROOT, ".txt", "", kTextType);
-  }
-
-  void TearDown() override {
-    removeInstall();
-    if (!textKeyExisted_)
-      deleteRegistryKey(HKEY_CLASSES_ROOT, ".txt");
-    else if (previousTextType_)
-      setRegistryText(HKEY_CLASSES_ROOT, ".txt", "", previousTextType_->data.c_str());
-    else
-      deleteRegistryValue(HKEY_CLASSES_ROOT, ".txt", "");
-  }
-
-  // Everything that the install of the demo package makes, whatever the run reached.
-  void removeInstall() const {
-    for (const auto& file : installedFiles(f_)) removePath(file.target);
-    for (const Shortcut& shortcut : shortcuts(f_)) removePath(shortcut.link);
-    for (const std::string& path :
-         {f_.program, f_.windows + "Zapura.exe", f_.system + "Guide VLQ", f_.group})
-      removePath(path);
-    for (const char* key : {".VLQUninstall", "VLQUninstall", ".vdm", "vdmfileA", "txtfileA"})
-      deleteRegistryKey(HKEY_CLASSES_ROOT, key);
-    deleteRegistryKey(HKEY_LOCAL_MACHINE, kUninstallKey);
-    deleteRegistryKey(HKEY_LOCAL_MACHINE, "Software\\VLQ Demo");
-    deleteRegistryKey(HKEY_CURRENT_USER, "Software\\VLQ Demo");
-  }
-
-  SetupResult install(SetupCase& run, const std::string& answers,
-                      bool screenshotEveryStep = false) const {
-    SetupResult result = run.run(kWalkToInstall + answers, screenshotEveryStep);
-    EXPECT_FALSE(result.timedOut) << result.dump();
-    EXPECT_EQ(result.exitCode, 0u) << result.dump();
-    return result;
-  }
-
   std::string packageFile(const SetupCase& run, int number) const {
     return fileBytes(run.folder() + "file " + std::to_string(number) + ".setup").value_or("?");
   }
-
-  std::string log() const { return f_.program + "UnInstall.VLQUninstall"; }
-
-  const Folders f_;
-  bool textKeyExisted_ = false;
-  std::optional<RegistryValue> previousTextType_;
 };
 
 TEST_F(InstallRunTest, InstallsTheDemoPackage) {

@@ -108,7 +108,7 @@ void SetupCase::copyDemoPackage() {
   for (const auto& entry : fs::directory_iterator(windowsPath(VLQ_E2E_DEMO_PACKAGE)))
     if (entry.is_regular_file() && entry.path().filename().string()[0] != '.')
       fs::copy_file(entry.path(), folder_ + entry.path().filename().string(),
-                    fs::copy_options::overwrite_existing);
+                    fs::copy_options::skip_existing);
 }
 
 void SetupCase::copyFixture(const std::string& fixture, const std::string& asName) {
@@ -125,6 +125,11 @@ void SetupCase::removeFile(const std::string& name) {
 }
 
 SetupResult SetupCase::run(const std::string& script, bool screenshotEveryStep) const {
+  return runCommand("\"" + folder_ + "setup.exe\"", script, screenshotEveryStep);
+}
+
+SetupResult SetupCase::runCommand(const std::string& commandLine, const std::string& script,
+                                  bool screenshotEveryStep) const {
   const std::string scriptPath = folder_ + "script.txt";
   const std::string transcriptPath = folder_ + "transcript.txt";
   const std::string outputPath = folder_ + "output.txt";
@@ -144,12 +149,12 @@ SetupResult SetupCase::run(const std::string& script, bool screenshotEveryStep) 
   startup.hStdInput = nullptr;
   startup.hStdOutput = output.get();
   startup.hStdError = output.get();
-  const std::string exe = folder_ + "setup.exe";
-  std::string commandLine = "\"" + exe + "\"";
+  std::string writable = commandLine;  // CreateProcessA may write into it
   PROCESS_INFORMATION process{};
-  if (!CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                      folder_.c_str(), &startup, &process))
-    throw std::runtime_error("setup.exe does not start: error " + std::to_string(GetLastError()));
+  if (!CreateProcessA(nullptr, writable.data(), nullptr, nullptr, TRUE, 0, nullptr, folder_.c_str(),
+                      &startup, &process))
+    throw std::runtime_error(commandLine + " does not start: error " +
+                             std::to_string(GetLastError()));
   const Handle processHandle(process.hProcess);
   const Handle threadHandle(process.hThread);
 

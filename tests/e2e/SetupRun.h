@@ -1,7 +1,8 @@
 #pragma once
 // One end-to-end case of the real setup.exe: a fresh folder with a package and a copy of the
 // executable, a run under a script (VLQ_SCRIPT) with its transcript (VLQ_TRANSCRIPT) and
-// screenshots (VLQ_SCREENSHOTS, kept in the build folder), waited for with a time limit.
+// screenshots (VLQ_SCREENSHOTS, kept in the build folder), waited for with a time limit. Another
+// program of the machine (the installed uninstaller) runs the same way from the case's folder.
 
 #include <optional>
 #include <string>
@@ -39,7 +40,8 @@ class SetupCase {
   explicit SetupCase(const std::string& name);
 
   const std::string& folder() const { return folder_; }
-  // The sample package of the project (demo/).
+  // The sample package as the build assembles it (demo/ with the built uninstaller as Un.e),
+  // beside the case's own setup.exe.
   void copyDemoPackage();
   // A file of the test's fixtures (tests/e2e/fixtures) as a package file.
   void copyFixture(const std::string& fixture, const std::string& asName);
@@ -48,6 +50,11 @@ class SetupCase {
 
   // Runs setup.exe from the case's folder with the script (UTF-8 lines).
   SetupResult run(const std::string& script, bool screenshotEveryStep = false) const;
+  // Runs a command line as the shell starts one: CreateProcessA finds the program in it and
+  // hands the program the whole line; no command interpreter. The script, the transcript and the
+  // screenshots are the case's, as in run().
+  SetupResult runCommand(const std::string& commandLine, const std::string& script,
+                         bool screenshotEveryStep = false) const;
 
  private:
   std::string name_;

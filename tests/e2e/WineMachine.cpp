@@ -77,6 +77,10 @@ std::optional<std::string> fileBytes(const std::string& path) {
   return std::string{std::istreambuf_iterator<char>(file), {}};
 }
 
+bool pathExists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 bool folderExists(const std::string& path) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;

@@ -18,6 +18,7 @@ std::string shellFolder(const std::string& name);
 
 // A file's bytes; nullopt when it cannot be read.
 std::optional<std::string> fileBytes(const std::string& path);
+bool pathExists(const std::string& path);
 bool folderExists(const std::string& path);
 // Deletes a file or a folder with all it holds; nothing when it is missing.
 void removePath(const std::string& path);
