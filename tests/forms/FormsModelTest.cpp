@@ -177,6 +177,17 @@ TEST(ScriptHost, RefusesWhatAUserCouldNotDo) {
   }
 }
 
+TEST(ScriptHost, AMessageBoxLeftUnansweredIsTheTranscriptsLastLine) {
+  // No answer at all, and an answer with a button that the box does not have.
+  for (const char* script : {"key Escape\n", "key Escape\nanswer OK\n"}) {
+    SCOPED_TRACE(script);
+    ScriptedRun run(script);
+    EXPECT_THROW(run.showModal(), ScriptFailure);
+    EXPECT_EQ(run.transcript.lines().back(),
+              "msgbox title=\"Domanda\" text=\"Esci?\" style=36 unanswered");
+  }
+}
+
 TEST(ScriptHost, ADisabledButtonCannotBePressed) {
   ScriptedRun run("click OK\n");
   run.form.OK.setEnabled(false);
