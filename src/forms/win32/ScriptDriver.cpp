@@ -12,6 +12,7 @@
 #include "forms/win32/ListViews.h"
 #include "forms/win32/MessageBoxWindow.h"
 #include "forms/win32/Screenshot.h"
+#include "forms/win32/TextBoxView.h"
 #include "forms/win32/WindowReach.h"
 #include "platform/Ansi.h"
 
@@ -227,8 +228,10 @@ void ScriptDriver::click(const ScriptAction& action, ControlView& view, FormView
 }
 
 void ScriptDriver::type(const ScriptAction& action, ControlView& view) {
+  // Only an edit box that is not read-only takes typing.
   HWND window = view.hwnd();
-  if (action.verb != "type" || (GetWindowLongA(window, GWL_STYLE) & ES_READONLY) != 0)
+  if (action.verb != "type" || !dynamic_cast<TextBoxView*>(&view) ||
+      (GetWindowLongA(window, GWL_STYLE) & ES_READONLY) != 0)
     failAt(action, action.target + " cannot take '" + action.verb + "'");
   // As typing over the whole text: select it, replace the selection.
   SetFocus(window);
