@@ -98,9 +98,10 @@ void ScriptHost::formChanged(Form&) {}
 
 void ScriptHost::controlChanged(Control& control) {
   if (control.kind() != ControlKind::Frame) return;
-  // Record a page when the front frame of a form changes.
+  // Record a page when the front frame of a form that the user sees changes; a hidden form's
+  // page counts when the form is shown.
   Form& form = control.form();
-  if (&control.parent() != static_cast<Container*>(&form)) return;
+  if (&control.parent() != static_cast<Container*>(&form) || !form.visible()) return;
   for (Control* child : form.children()) {
     if (child->kind() != ControlKind::Frame || !child->visible()) continue;
     std::string& last = frontPage_[&form];

@@ -202,7 +202,8 @@ void FormView::reportSize() {
 }
 
 void FormView::recordFrontPage() {
-  if (!window_ || !shared_.transcript) return;
+  // A hidden form's page counts when the form is shown.
+  if (!window_ || !shared_.transcript || !IsWindowVisible(window_)) return;
   for (HWND child = GetWindow(window_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     auto* frame = dynamic_cast<FrameView*>(shared_.viewOf(child));
     if (!frame || (GetWindowLongA(child, GWL_STYLE) & WS_VISIBLE) == 0) continue;
