@@ -9,7 +9,7 @@
 
 #include "platform/Errors.h"
 #include "platform/sandbox/SandboxMachine.h"
-#include "support/ShellLinkReader.h"
+#include "platform/sandbox/ShellLinkFile.h"
 #include "support/TestMachine.h"
 
 namespace vlq::test {
@@ -42,7 +42,9 @@ class SandboxTestMachine : public TestMachine {
   std::string scratchKey() override { return "Software\\VLQTest"; }
   std::string scratchGroup() override { return "VLQTest"; }
   ShortcutContent readShortcut(const std::string& path) override {
-    return readShellLink(platform().fileSystem.readFile(path));
+    const sandbox::ShellLinkContent link =
+        sandbox::readShellLink(platform().fileSystem.readFile(path));
+    return {link.target, link.arguments, link.workingFolder, link.iconLocation};
   }
 
  private:

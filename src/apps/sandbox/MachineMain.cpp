@@ -9,7 +9,8 @@
 //                                            or its DisplayName), as the Control Panel would
 //   vlq-machine open DIR PATH [--script FILE]
 //                                            opens a file as the shell would: the command that
-//                                            HKEY_CLASSES_ROOT registers for its extension
+//                                            HKEY_CLASSES_ROOT registers for its extension; a
+//                                            shortcut opens what it starts
 //   vlq-machine reg export DIR [KEY]         the registry (or one key and its sub-keys) as a .reg,
 //                                            on the standard output
 //   vlq-machine reg import DIR FILE.reg      merges a .reg file into the machine's registry; a
@@ -36,9 +37,11 @@
 #include "Setup/Modulo1.h"
 #include "platform/Ansi.h"
 #include "platform/Errors.h"
+#include "platform/Shell.h"
 #include "platform/sandbox/MachineSnapshot.h"
 #include "platform/sandbox/SandboxMachine.h"
 #include "platform/sandbox/SandboxRegistry.h"
+#include "platform/sandbox/ShellLinkFile.h"
 #include "platform/sandbox/Utf16.h"
 
 extern char** environ;
@@ -159,6 +162,12 @@ int runCommand(SandboxMachine& machine, const std::string& machineFolder, const 
   return 0;
 }
 
+bool hasExtension(const std::string& path, std::string_view extension) {
+  return path.size() >= extension.size() &&
+         equalsIgnoringCase(std::string_view(path).substr(path.size() - extension.size()),
+                            extension);
+}
+
 constexpr const char* kUninstallList = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 
 // The names of the uninstall entries, from the machine's registry.
@@ -212,7 +221,19 @@ int open(const std::string& folder, const std::string& path,
          const std::optional<std::string>& script) {
   auto machine = openMachine(folder);
   vlq::Registry& registry = machine->platform().registry;
-  const std::string file = ansi(path);
+  std::string file = ansi(path);
+  // A shortcut opens what it starts: a program with its arguments, or a document by its type.
+  if (hasExtension(file, ".lnk")) {
+    const vlq::sandbox::ShellLinkContent link =
+        vlq::sandbox::readShellLink(machine->platform().fileSystem.readFile(file));
+    if (vlq::shortcut::isProgram(link.target)) {
+      const std::string line = link.target + (link.arguments.empty() ? "" : " " + link.arguments);
+      machine.reset();
+      auto reopened = openMachine(folder);
+      return runCommand(*reopened, folder, line, script);
+    }
+    file = link.target;
+  }
   const std::size_t slash = file.find_last_of('\\');
   const std::size_t dot = file.find_last_of('.');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {

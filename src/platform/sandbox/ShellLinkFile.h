@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vlq::sandbox {
 
@@ -50,5 +51,10 @@ struct ShellLinkContent {
 // The bytes of the link file. Throws PlatformError (InvalidParameter) for a string too long for
 // the format's 16-bit character counts.
 std::string shellLinkBytes(const ShellLinkContent& link);
+
+// Reads a link file of code-page strings back: the target from the LinkInfo's LocalBasePath, the
+// working folder, the arguments and the icon location from its StringData. Throws vlq::Error for
+// bytes that are no such file.
+ShellLinkContent readShellLink(std::string_view bytes);
 
 }  // namespace vlq::sandbox
