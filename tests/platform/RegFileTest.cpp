@@ -20,17 +20,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// UTF-16LE bytes of a text, as the registry keeps the string types.
-Bytes utf16(std::u16string_view text) {
-  const std::string bytes = utf16ToLittleEndian(text);
-  return Bytes(bytes.begin(), bytes.end());
-}
-
-// A REG_SZ's data: the text and its NUL.
-Bytes sz(std::u16string_view text) {
-  return utf16(std::u16string(text) + u'\0');
-}
-
 std::shared_ptr<RegistryKey> keyAt(RegistryTree& tree, RegKey root, std::u16string_view path) {
   return RegistryTree::create(tree.predefined(root), path, true);
 }

@@ -11,6 +11,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/Errors.h"
 #include "platform/sandbox/SandboxMachine.h"
@@ -59,6 +61,17 @@ inline std::string utf16FileText(const std::string& bytes) {
 // A UTF-16LE file with its byte-order mark that holds text.
 inline std::string utf16File(const std::u16string& text) {
   return "\xFF\xFE" + utf16ToLittleEndian(text);
+}
+
+// UTF-16LE bytes of a text, as the registry keeps the string types.
+inline std::vector<uint8_t> utf16(std::u16string_view text) {
+  const std::string bytes = utf16ToLittleEndian(text);
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+// A REG_SZ's data: the text and its NUL.
+inline std::vector<uint8_t> sz(std::u16string_view text) {
+  return utf16(std::u16string(text) + u'\0');
 }
 
 // Every file below a host folder with its bytes, and every folder (as an empty name's bytes).
