@@ -9,6 +9,10 @@
 
 #include "platform/Platform.h"
 
+namespace vlq::sandbox {
+class SandboxMachine;
+}
+
 namespace vlq::test {
 
 // The arguments of one Shell::createShortcut call.
@@ -21,6 +25,8 @@ class WizardMachine {
  public:
   virtual ~WizardMachine() = default;
   virtual Platform& platform() = 0;
+  // The sandbox machine itself, for what only it offers (snapshots of the whole machine).
+  virtual sandbox::SandboxMachine& sandboxMachine() = 0;
 
   // The folder of the running program, as System::programFolder gives it.
   virtual void setProgramFolder(const std::string& windowsFolder) = 0;

@@ -61,6 +61,7 @@ class SandboxWizardMachine : public WizardMachine {
   }
 
   Platform& platform() override { return platform_; }
+  sandbox::SandboxMachine& sandboxMachine() override { return *machine_; }
 
   void setProgramFolder(const std::string& windowsFolder) override {
     const bool root = !windowsFolder.empty() && windowsFolder.back() == '\\';
