@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Keys in the order of their lower-case names (as Wine's regedit lists them: "_" before "A"); a
 // key has its section when it holds values or was made as a key of its own, not when it was only
-// on the way to another (HKEY_CLASSES_ROOT's SOFTWARE\Classes here).
+// on the way to another.
 TEST(RegFile, ListsTheKeysInOrderEachThatHasValuesOrWasMadeItself) {
   RegistryTree tree;
   keyAt(tree, regroot::LocalMachine, u"SOFTWARE\\zeta");
@@ -134,6 +134,7 @@ TEST(RegFile, ListsTheKeysInOrderEachThatHasValuesOrWasMadeItself) {
       "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Alfa]\r\n"
       "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Alfa\\Vuota]\r\n"
       "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\beta]\r\n\"v\"=dword:00000001\r\n"
+      "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes]\r\n"
       "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\.txt]\r\n@=\"t\"\r\n"
       "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\zeta]\r\n"
       "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Ωmega]\r\n"

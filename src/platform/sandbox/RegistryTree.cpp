@@ -127,9 +127,9 @@ std::shared_ptr<RegistryKey> RegistryTree::predefined(RegKey handle) {
     case regroot::Users:
       return roots_[2];
     case regroot::ClassesRoot:
-      return create(roots_[0], kClassesPath, false);
+      return create(roots_[0], kClassesPath, true);
     case regroot::CurrentConfig:
-      return create(roots_[0], kCurrentConfigPath, false);
+      return create(roots_[0], kCurrentConfigPath, true);
     default:
       return nullptr;
   }

@@ -88,7 +88,8 @@ class RegistryTree {
   const std::vector<std::shared_ptr<RegistryKey>>& roots() const { return roots_; }
 
   // The key a predefined handle stands for; the keys that HKEY_CLASSES_ROOT and
-  // HKEY_CURRENT_CONFIG name are created when missing. Null for a handle that is not predefined.
+  // HKEY_CURRENT_CONFIG name are created (listed) when missing. Null for a handle that is not
+  // predefined.
   std::shared_ptr<RegistryKey> predefined(RegKey handle);
   // The same by a root's name as a registry file writes it: the full name (HKEY_LOCAL_MACHINE)
   // or its abbreviation (HKLM), in any case.
