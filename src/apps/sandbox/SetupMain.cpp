@@ -51,31 +51,35 @@ int run() {
   std::error_code error;
   const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe", error);
   if (error) return fail("cannot find this program's own file: " + error.message());
+  const std::filesystem::path folder =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(*machineFolder), error);
+  if (error) return fail("cannot find the machine " + *machineFolder + ": " + error.message());
 
-  std::unique_ptr<vlq::sandbox::SandboxMachine> machine;
-  try {
-    machine = vlq::sandbox::SandboxMachine::open(
-        std::filesystem::weakly_canonical(std::filesystem::absolute(*machineFolder)), "");
-  } catch (const vlq::Error& e) {
-    return fail("cannot open the machine " + *machineFolder + ": " + e.what());
-  } catch (const std::filesystem::filesystem_error& e) {
-    return fail("cannot open the machine " + *machineFolder + ": " + e.what());
-  }
-  const auto windowsPath = machine->windowsPath(self);
-  if (!windowsPath)
-    return fail("this program (" + self.string() + ") lies outside the drives of the machine " +
-                *machineFolder + "; copy it into the package's folder inside the machine");
-  machine->setProgramPath(*windowsPath);
-
+  // Everything that can fail is checked before the machine is laid out or changed.
   try {
     vlq::forms::Script script = vlq::forms::Script::load(*scriptFile);
     std::unique_ptr<vlq::forms::Transcript> transcript =
         transcriptFile ? std::make_unique<vlq::forms::Transcript>(*transcriptFile)
                        : std::make_unique<vlq::forms::Transcript>();
+    std::string programPath;
+    try {
+      programPath = vlq::sandbox::SandboxMachine::windowsPathIn(folder, self);
+    } catch (const vlq::Error& e) {
+      return fail(std::string("this program has no place in the machine: ") + e.what() +
+                  "; copy it into the package's folder inside the machine");
+    }
+    std::unique_ptr<vlq::sandbox::SandboxMachine> machine;
+    try {
+      machine = vlq::sandbox::SandboxMachine::open(folder, programPath);
+    } catch (const vlq::Error& e) {
+      return fail("cannot open the machine " + *machineFolder + ": " + e.what());
+    }
     vlq::forms::ScriptHost host(std::move(script), *transcript);
     return vlq::runSetup(machine->platform(), host);
   } catch (const vlq::forms::ScriptFailure& failure) {
     return fail("script failure: " + failure.message, kScriptFailure);
+  } catch (const vlq::Error& e) {
+    return fail(e.what());
   }
 }
 

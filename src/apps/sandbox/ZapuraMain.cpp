@@ -1,7 +1,7 @@
 // The native entry point of the uninstaller Zapura: the uninstaller on a sandbox machine, driven by
 // a script, as if it were C:\WINDOWS\Zapura.exe of that machine.
 //
-//   VLQ_MACHINE     the machine's host folder
+//   VLQ_MACHINE     the host folder of an existing machine
 //   VLQ_SCRIPT      the answers to its message boxes (forms/script/Script.h)
 //   VLQ_TRANSCRIPT  optional: the file that receives the transcript of the run
 //
@@ -50,26 +50,29 @@ int run(int argc, char** argv) {
   const auto ansi = vlq::utf8ToAnsi(commandLine);
   if (!ansi) return fail("the command line is not code-page text: " + commandLine);
 
-  std::unique_ptr<vlq::sandbox::SandboxMachine> machine;
-  try {
-    machine = vlq::sandbox::SandboxMachine::open(
-        std::filesystem::weakly_canonical(std::filesystem::absolute(*machineFolder)), "");
-    machine->setProgramPath(machine->settings().windowsFolder + "\\Zapura.exe");
-  } catch (const vlq::Error& e) {
-    return fail("cannot open the machine " + *machineFolder + ": " + e.what());
-  } catch (const std::filesystem::filesystem_error& e) {
-    return fail("cannot open the machine " + *machineFolder + ": " + e.what());
-  }
+  const std::filesystem::path folder = std::filesystem::absolute(*machineFolder);
+  if (!vlq::sandbox::SandboxMachine::isMachine(folder))
+    return fail("VLQ_MACHINE names no sandbox machine: " + *machineFolder + " has no " +
+                vlq::sandbox::SandboxMachine::kSettingsFile);
 
   try {
     vlq::forms::Script script = vlq::forms::Script::load(*scriptFile);
     std::unique_ptr<vlq::forms::Transcript> transcript =
         transcriptFile ? std::make_unique<vlq::forms::Transcript>(*transcriptFile)
                        : std::make_unique<vlq::forms::Transcript>();
+    std::unique_ptr<vlq::sandbox::SandboxMachine> machine;
+    try {
+      machine = vlq::sandbox::SandboxMachine::open(folder, "");
+      machine->setProgramPath(machine->settings().windowsFolder + "\\Zapura.exe");
+    } catch (const vlq::Error& e) {
+      return fail("cannot open the machine " + *machineFolder + ": " + e.what());
+    }
     vlq::forms::ScriptHost host(std::move(script), *transcript);
     return vlq::runUninstall(machine->platform(), host, *ansi);
   } catch (const vlq::forms::ScriptFailure& failure) {
     return fail("script failure: " + failure.message, kScriptFailure);
+  } catch (const vlq::Error& e) {
+    return fail(e.what());
   }
 }
 

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -130,6 +132,89 @@ TEST_F(NativeSetup, FailuresAreReportedWithTheirExitCodes) {
   EXPECT_NE(result.errors.find("script failure: the script ended while F_S waits"),
             std::string::npos)
       << result.errors;
+}
+
+// Every file below a folder with its length and a hash of its bytes, and every folder.
+std::map<std::string, std::string> contentsOf(const fs::path& folder) {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string bytes = entry.is_regular_file() ? readAll(entry.path()) : "";
+    contents[entry.path().lexically_relative(folder).string()] =
+        entry.is_regular_file() ? std::to_string(bytes.size()) + " bytes, hash " +
+                                      std::to_string(std::hash<std::string>{}(bytes))
+                                : "folder";
+  }
+  return contents;
+}
+
+// What stops a run says its cause and ends with a non-zero code, before the machine is laid out
+// or changed.
+TEST_F(NativeSetup, WhatStopsARunSaysWhyAndChangesNothing) {
+  struct Case {
+    const char* what;
+    // Prepares the machine (its package in place); gives the environment of the run.
+    std::function<std::string(const fs::path& machine, fs::path& program)> arrange;
+    int exitCode;
+    std::string message;
+  };
+  const auto machineAndScript = [this](const fs::path& machine, const std::string& script) {
+    return "VLQ_MACHINE='" + machine.string() + "' VLQ_SCRIPT='" + script + "'";
+  };
+  const std::string ends = writeScript("key Escape\nanswer Yes\n").string();
+  const Case cases[] = {
+      {"a transcript that cannot be written",
+       [&](const fs::path& machine, fs::path&) {
+         return machineAndScript(machine, ends) + " VLQ_TRANSCRIPT='" + folder_.string() + "'";
+       },
+       1, "cannot write the transcript"},
+      {"a script that is a folder",
+       [&](const fs::path& machine, fs::path&) {
+         return machineAndScript(machine, folder_.string());
+       },
+       2, "cannot read the script " + folder_.string() + ": it is a folder"},
+      {"a registry file that is a folder",
+       [&](const fs::path& machine, fs::path&) {
+         fs::create_directory(machine / "registry.reg");
+         return machineAndScript(machine, ends);
+       },
+       1, "registry.reg is a folder"},
+      {"a registry file with a line that cannot be read",
+       [&](const fs::path& machine, fs::path&) {
+         std::ofstream(machine / "registry.reg", std::ios::binary)
+             << "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\X]\r\n\"a\"=hex:zz\r\n";
+         return machineAndScript(machine, ends);
+       },
+       1, "registry.reg:4: "},
+      {"a misspelt machine folder",
+       [&](const fs::path& machine, fs::path&) {
+         return machineAndScript(machine.string() + "-altra", ends);
+       },
+       1, "lies outside the drives of the machine"},
+      {"a package folder whose name is outside the code page",
+       [&](const fs::path& machine, fs::path& program) {
+         const fs::path other = program.parent_path().parent_path() / "Pacchetto Ω";
+         fs::rename(program.parent_path(), other);
+         program = other / "setup";
+         return machineAndScript(machine, ends);
+       },
+       1, "\"Pacchetto Ω\" on the way to"},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path machine = folder_ / ("machine" + std::to_string(++number));
+    fs::path program = installIntoMachine(machine);
+    const std::string environment = c.arrange(machine, program);
+    auto before = contentsOf(folder_);
+    before.erase("stderr.txt");
+    const Result result = run(program, environment);
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.errors;
+    EXPECT_EQ(result.errors.rfind("setup: ", 0), 0u) << result.errors;
+    EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
+    auto after = contentsOf(folder_);
+    after.erase("stderr.txt");
+    EXPECT_EQ(before, after);
+  }
 }
 
 }  // namespace
