@@ -11,7 +11,7 @@ namespace vlq::forms {
 class Transcript {
  public:
   Transcript() = default;
-  // Also writes each line to the file at path (UTF-8).
+  // Also writes each line to the file at path (UTF-8). Throws vlq::Error when it cannot be made.
   explicit Transcript(const std::string& path);
 
   // A line of code-page text; converted to UTF-8.
@@ -23,6 +23,8 @@ class Transcript {
   void pageShown(const std::string& form, const std::string& frame);
   void messageBox(const std::string& title, const std::string& text, int style,
                   const std::string& answer);
+  // A message box that the script leaves without an answer, before the run fails.
+  void messageBoxUnanswered(const std::string& title, const std::string& text, int style);
 
  private:
   std::vector<std::string> lines_;

@@ -28,7 +28,8 @@ TEST(FolderPath, ProgramFolderLevelsStartInsideTheDefaultName) {
     std::string programFolder, name;
     Levels levels;
   } cases[] = {
-      {"c:\\Programmi\\Studio\\Editor\\", "Studio\\Editor",
+      {"c:\\Programmi\\Studio\\Editor\\",
+       "Studio\\Editor",
        {"c:\\Programmi\\Studio\\", "c:\\Programmi\\Studio\\Editor\\"}},
       {"c:\\Programmi\\Demo\\", "Demo", {"c:\\Programmi\\Demo\\"}},
       {"c:\\Demo\\", "Demo", {"c:\\Demo\\"}},
@@ -40,6 +41,25 @@ TEST(FolderPath, ProgramFolderLevelsStartInsideTheDefaultName) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(programFolderLevels(c.programFolder, c.name), c.levels) << c.programFolder;
+}
+
+TEST(FolderPath, AFullFolderPathIsResolvedFromTheCurrentFolder) {
+  const struct {
+    std::string path, current, full;
+  } cases[] = {
+      {"C:\\Programmi\\..\\Temp", "c:\\", "C:\\Temp"},
+      {"c:..", "c:\\Temp\\Pkg", "c:\\Temp"},
+      {"c:", "c:\\Temp\\Pkg", "c:\\Temp\\Pkg"},
+      {"d:", "c:\\Temp", "d:\\"},
+      {"d:Dati", "c:\\Temp", "d:\\Dati"},
+      {"c:\\", "c:\\Temp", "c:\\"},
+      {"c:\\..\\..", "c:\\Temp", "c:\\"},
+      {"c:/Programmi/./Demo/", "c:\\", "c:\\Programmi\\Demo"},
+      {"Sotto", "c:\\Temp", "c:\\Temp\\Sotto"},
+      {"\\Altro", "c:\\Temp", "c:\\Altro"},
+      {"C:\\A\\\\B\\", "c:\\", "C:\\A\\B"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fullFolderPath(c.path, c.current), c.full) << c.path;
 }
 
 }  // namespace

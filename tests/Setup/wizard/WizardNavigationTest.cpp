@@ -248,14 +248,29 @@ TEST(WizardNavigation, AnUnavailableDriveFallsBackToDriveC) {
   EXPECT_EQ(run.state().CurrentPage, 2);
 }
 
+TEST(WizardNavigation, TheFolderListHoldsTheFullPathOfWhatIsTyped) {
+  SetupTestRun run;
+  run.startUp();
+  F_S& w = run.wizard();
+  const std::pair<const char*, const char*> steps[] = {
+      {"C:\\Programmi\\..\\Temp", "C:\\Temp\\Demo\\"},
+      {"Pkg", "C:\\Temp\\Pkg\\Demo\\"},
+      {"c:..", "C:\\Temp\\Demo\\"},
+      {"c:\\..\\..", "c:\\Demo\\"},
+  };
+  for (const auto& [typed, caption] : steps) {
+    w.Dir1.setPath(typed);
+    EXPECT_EQ(w.L_Dir.caption(), caption) << typed;
+  }
+}
+
 TEST(WizardNavigation, GroupChoiceCopiesTheRow) {
   SetupTestRun run;
   run.machine().makeFolder("C:\\WINDOWS\\Menu Avvio\\Programmi\\Accessori");
   run.startUp();
   F_S& w = run.wizard();
   // The start menu's groups: the new Accessori and the automatic start of a fresh machine.
-  ASSERT_EQ(w.List_avvio.items(),
-            (std::vector<std::string>{"Accessori", "Esecuzione automatica"}));
+  ASSERT_EQ(w.List_avvio.items(), (std::vector<std::string>{"Accessori", "Esecuzione automatica"}));
   EXPECT_EQ(w.T_NomeGruppo.text(), "Gruppo Demo");
   for (const auto& [row, group] :
        std::vector<std::pair<int, std::string>>{{1, "Esecuzione automatica"}, {0, "Accessori"}}) {
