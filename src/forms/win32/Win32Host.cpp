@@ -134,7 +134,11 @@ class Win32Host::Impl {
       driver_->expectMessageBox(prompt, style, title);
       owner_.startTimer(kAnswerTimerMs, [this] { driver_->answerTick(); });
     }
-    const int answer = MessageBoxA(owner, prompt.c_str(), title.c_str(), static_cast<UINT>(style));
+    // A box with no window of the program under it (all that the uninstaller shows) asks for the
+    // foreground itself, so that it is not left behind the window the user started it from.
+    const UINT flags =
+        static_cast<UINT>(style) | (owner ? 0u : static_cast<UINT>(MB_SETFOREGROUND));
+    const int answer = MessageBoxA(owner, prompt.c_str(), title.c_str(), flags);
     if (driver_) {
       owner_.stopTimer();
       driver_->messageBoxClosed();
