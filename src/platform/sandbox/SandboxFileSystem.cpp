@@ -27,18 +27,24 @@ using Resolved = PathResolver::Resolved;
 constexpr uint32_t kStoredBits =
     fileattr::ReadOnly | fileattr::Hidden | fileattr::System | fileattr::Archive;
 
-struct stat statOf(const std::filesystem::path& host, const std::string& path) {
+// The Windows path of an entry, for messages.
+std::string text(const Resolved& resolved) {
+  return resolved.path.text();
+}
+
+struct stat statOf(const Resolved& resolved) {
   struct stat info {};
-  if (::lstat(host.c_str(), &info) != 0) throwHostError(errno, "cannot look at", path);
+  if (::lstat(resolved.host.c_str(), &info) != 0)
+    throwHostError(errno, "cannot look at", text(resolved));
   return info;
 }
 
 // A descriptor closed when it goes out of scope.
 class Descriptor {
  public:
-  Descriptor(const std::filesystem::path& host, int flags, const std::string& path)
-      : fd_(::open(host.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0666)) {
-    if (fd_ < 0) throwHostError(errno, "cannot open", path);
+  Descriptor(const Resolved& resolved, int flags)
+      : fd_(::open(resolved.host.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0666)) {
+    if (fd_ < 0) throwHostError(errno, "cannot open", text(resolved));
   }
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
@@ -52,14 +58,10 @@ class Descriptor {
   int fd_;
 };
 
-std::string text(const Resolved& resolved) {
-  return resolved.path.text();
-}
-
 // The stored attributes of an existing entry: those in DOSATTRIB (a file without them is
 // archive, as a file new to Windows), read-only also when the file may not be written.
 uint32_t storedAttributes(const Resolved& resolved) {
-  const struct stat info = statOf(resolved.host, text(resolved));
+  const struct stat info = statOf(resolved);
   const bool folder = S_ISDIR(info.st_mode);
   uint32_t attributes = readDosAttributes(resolved.host).value_or(folder ? 0 : fileattr::Archive);
   attributes &= kStoredBits;
@@ -75,21 +77,22 @@ uint32_t reportedAttributes(const Resolved& resolved) {
 
 void storeAttributes(const Resolved& resolved, uint32_t attributes) {
   attributes &= kStoredBits;
-  const std::string path = text(resolved);
-  if (!writeDosAttributes(resolved.host, attributes, path) &&
-      (attributes & (fileattr::Hidden | fileattr::System)))
-    throw PlatformError(hosterr::GeneralFailure,
-                        "the host keeps no extended attributes for " + path);
+  if (const int error = writeDosAttributes(resolved.host, attributes)) {
+    if (error != ENOTSUP) throwHostError(error, "cannot set the attributes of", text(resolved));
+    if (attributes & (fileattr::Hidden | fileattr::System))
+      throw PlatformError(hosterr::GeneralFailure,
+                          "the host keeps no extended attributes for " + text(resolved));
+  }
   if (resolved.kind != Kind::File) return;
-  const struct stat info = statOf(resolved.host, path);
+  const struct stat info = statOf(resolved);
   const mode_t mode =
       (attributes & fileattr::ReadOnly) ? (info.st_mode & ~mode_t{0222}) : (info.st_mode | S_IWUSR);
   if ((mode & 07777) != (info.st_mode & 07777) && ::chmod(resolved.host.c_str(), mode & 07777) != 0)
-    throwHostError(errno, "cannot set the attributes of", path);
+    throwHostError(errno, "cannot set the attributes of", text(resolved));
 }
 
 OpenFiles::Id idOf(const Resolved& resolved) {
-  const struct stat info = statOf(resolved.host, text(resolved));
+  const struct stat info = statOf(resolved);
   return {info.st_dev, info.st_ino};
 }
 
@@ -206,10 +209,10 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to)
 
   const uint32_t attributes = storedAttributes(source) | fileattr::Archive;
   {
-    Descriptor in(source.host, O_RDONLY, text(source));
+    Descriptor in(source, O_RDONLY);
     struct stat info {};
     if (::fstat(in.get(), &info) != 0) throwHostError(errno, "cannot read", text(source));
-    Descriptor out(target.host, O_WRONLY | O_CREAT | O_TRUNC, text(target));
+    Descriptor out(target, O_WRONLY | O_CREAT | O_TRUNC);
     char buffer[65536];
     for (;;) {
       const ssize_t got = ::read(in.get(), buffer, sizeof buffer);
@@ -244,13 +247,13 @@ void SandboxFileSystem::deleteFile(const std::string& path) {
 void SandboxFileSystem::probeRead(const std::string& path) {
   const Resolved resolved = resolve(path);
   requireReadableFile(resolved);
-  Descriptor file(resolved.host, O_RDONLY, text(resolved));
+  Descriptor file(resolved, O_RDONLY);
 }
 
 std::string SandboxFileSystem::readFile(const std::string& path) {
   const Resolved resolved = resolve(path);
   requireReadableFile(resolved);
-  Descriptor file(resolved.host, O_RDONLY, text(resolved));
+  Descriptor file(resolved, O_RDONLY);
   std::string content;
   char buffer[65536];
   for (;;) {
@@ -269,7 +272,7 @@ std::unique_ptr<TextFileWriter> SandboxFileSystem::createTextFile(const std::str
   const uint32_t kept = resolved.kind == Kind::File
                             ? storedAttributes(resolved) & (fileattr::Hidden | fileattr::System)
                             : 0;
-  Descriptor file(resolved.host, O_WRONLY | O_CREAT | O_TRUNC, text(resolved));
+  Descriptor file(resolved, O_WRONLY | O_CREAT | O_TRUNC);
   resolved.kind = Kind::File;
   storeAttributes(resolved, kept | fileattr::Archive);
   return std::make_unique<SandboxTextFileWriter>(file.release(), text(resolved), openFiles_);
@@ -328,13 +331,13 @@ uint64_t SandboxFileSystem::fileLength(const std::string& path) {
   const Resolved resolved = resolve(path);
   requireEntry(resolved);
   if (resolved.kind == Kind::Folder) return 0;
-  return static_cast<uint64_t>(statOf(resolved.host, text(resolved)).st_size);
+  return static_cast<uint64_t>(statOf(resolved).st_size);
 }
 
 LocalTime SandboxFileSystem::lastWriteTime(const std::string& path) {
   const Resolved resolved = resolve(path);
   requireEntry(resolved);
-  const std::time_t seconds = statOf(resolved.host, text(resolved)).st_mtim.tv_sec;
+  const std::time_t seconds = statOf(resolved).st_mtim.tv_sec;
   std::tm local{};
   if (!::localtime_r(&seconds, &local))
     throw PlatformError(hosterr::GeneralFailure, "no local time for " + text(resolved));
