@@ -17,6 +17,11 @@ namespace vlq {
 inline constexpr const char* kShellFoldersKey =
     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
+// The REG_SZ value valueName of root\subKey (an empty name is the default value); empty for a
+// missing key or value, a value of another type, or a failed read.
+std::string RegistryText(Registry& registry, RegKey root, const std::string& subKey,
+                         const std::string& valueName);
+
 // The REG_SZ value name of HKEY_CURRENT_USER\<Shell Folders>, as stored (no backslash added);
 // empty for a missing key or value, a value of another type, or a failed read.
 std::string ShellFolderPath(Registry& registry, const std::string& name);

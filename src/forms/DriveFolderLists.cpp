@@ -4,6 +4,7 @@
 
 #include "platform/Ansi.h"
 #include "platform/Errors.h"
+#include "platform/FolderPath.h"
 #include "platform/WinError.h"
 
 namespace vlq::forms {
@@ -58,7 +59,7 @@ void FolderList::open(const std::string& path) {
 }
 
 void FolderList::setPath(const std::string& path) {
-  const std::string value = normalizedPath(path);
+  const std::string value = fullFolderPath(normalizedPath(path), path_);
   driveLetterOf(value);
   const uint32_t attributes = fileSystem_.attributes(value);  // throws: no such folder, not ready
   if ((attributes & fileattr::Directory) == 0)
@@ -84,7 +85,7 @@ std::vector<FolderList::Row> FolderList::rows() const {
   }
   const int subLevel = static_cast<int>(out.size());
   std::vector<std::string> names;
-  const std::string prefix = path_.back() == '\\' ? path_ : path_ + "\\";
+  const std::string prefix = withBackslash(path_);
   for (const auto& entry : fileSystem_.findFiles(prefix + "*.*")) {
     if (entry.name == "." || entry.name == "..") continue;
     if ((entry.attributes & fileattr::Directory) == 0) continue;

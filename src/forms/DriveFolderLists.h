@@ -39,9 +39,10 @@ class FolderList : public Control {
       : Control(parent, ControlKind::FolderList, std::move(name), index), fileSystem_(fileSystem) {
     backColor = kWhite;
   }
-  // The current folder: as it was set, without a trailing backslash unless it is a drive root.
+  // The current folder: its full path, without a trailing backslash unless it is a drive root.
   const std::string& path() const { return path_; }
-  // "c:" names the root of the drive.
+  // The path is resolved as Windows resolves it from the current folder ("..", "c:..", a path
+  // without a drive); "c:" names the root of the drive.
   void setPath(const std::string& path);
   // The folder the list opens with (the current folder), set without raising Change.
   void open(const std::string& path);

@@ -1,7 +1,8 @@
 #pragma once
 // Loading a picture for an image box: the file's bytes when they are a picture of a kind that the
 // platform's picture loader reads (BMP, JPEG, GIF, icon, metafile); otherwise an error, as the
-// platform's loader raises one.
+// platform's loader raises one. A BMP file counts only when it is whole: its header's size of the
+// picture fits the file's length.
 
 #include <string>
 

@@ -26,10 +26,23 @@ void Transcript::pageShown(const std::string& form, const std::string& frame) {
   add("page " + form + " " + frame);
 }
 
+namespace {
+
+std::string messageBoxLine(const std::string& title, const std::string& text, int style) {
+  return "msgbox title=" + quoteForTranscript(title) + " text=" + quoteForTranscript(text) +
+         " style=" + std::to_string(style);
+}
+
+}  // namespace
+
 void Transcript::messageBox(const std::string& title, const std::string& text, int style,
                             const std::string& answer) {
-  add("msgbox title=" + quoteForTranscript(title) + " text=" + quoteForTranscript(text) +
-      " style=" + std::to_string(style) + " answer=" + answer);
+  add(messageBoxLine(title, text, style) + " answer=" + answer);
+}
+
+void Transcript::messageBoxUnanswered(const std::string& title, const std::string& text,
+                                      int style) {
+  add(messageBoxLine(title, text, style) + " unanswered");
 }
 
 std::string quoteForTranscript(const std::string& text) {

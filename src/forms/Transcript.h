@@ -23,6 +23,8 @@ class Transcript {
   void pageShown(const std::string& form, const std::string& frame);
   void messageBox(const std::string& title, const std::string& text, int style,
                   const std::string& answer);
+  // A message box that the script leaves without an answer, before the run fails.
+  void messageBoxUnanswered(const std::string& title, const std::string& text, int style);
 
  private:
   std::vector<std::string> lines_;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/LocalTime.h"
+
 namespace vlq {
 
 // File attribute bits (FILE_ATTRIBUTE_*).
@@ -19,12 +21,6 @@ constexpr uint32_t Directory = 0x10;
 constexpr uint32_t Archive = 0x20;
 constexpr uint32_t Normal = 0x80;
 }  // namespace fileattr
-
-// A moment in the machine's local time.
-struct LocalTime {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  friend bool operator==(const LocalTime&, const LocalTime&) = default;
-};
 
 // One entry of a folder listing, as the platform's find functions give it ("." and ".." included).
 struct FolderEntry {
@@ -48,7 +44,10 @@ class FileSystem {
   virtual void createFolder(const std::string& path) = 0;
   // Removes an empty folder (RemoveDirectoryA).
   virtual void removeFolder(const std::string& path) = 0;
-  // Copies a file, replacing an existing target (CopyFileA with bFailIfExists false).
+  // Copies a file, replacing an existing target (CopyFileA with bFailIfExists false). The data goes
+  // to a new file beside the target first, which then takes the target's place: a copy that fails
+  // part-way (a full disk, a read error) leaves the target as it was, or no file where there was
+  // none. A read-only target, or one in use, is not replaced.
   virtual void copyFile(const std::string& from, const std::string& to) = 0;
   // Deletes a file (DeleteFileA).
   virtual void deleteFile(const std::string& path) = 0;

@@ -27,4 +27,43 @@ std::vector<std::string> programFolderLevels(const std::string& programFolder,
   return levels;
 }
 
+std::string fullFolderPath(const std::string& path, const std::string& current) {
+  std::string text = path;
+  std::replace(text.begin(), text.end(), '/', '\\');
+  const auto hasDrive = [](const std::string& p) { return p.size() >= 2 && p[1] == ':'; };
+  const auto sameDrive = [](char a, char b) { return (a | 0x20) == (b | 0x20); };
+  std::string base;  // the folder a relative path starts from
+  std::string rest;
+  if (hasDrive(text)) {
+    rest = text.substr(2);
+    if (rest.empty() || rest.front() != '\\')
+      base =
+          hasDrive(current) && sameDrive(current[0], text[0]) ? current : text.substr(0, 2) + "\\";
+    else
+      base = text.substr(0, 2) + "\\";
+  } else {
+    rest = text;
+    base = !rest.empty() && rest.front() == '\\' ? current.substr(0, 3) : current;
+  }
+  std::vector<std::string> parts;
+  const auto addParts = [&](const std::string& from) {
+    for (std::size_t at = 0; at <= from.size();) {
+      std::size_t end = from.find('\\', at);
+      if (end == std::string::npos) end = from.size();
+      const std::string part = from.substr(at, end - at);
+      if (part == "..") {
+        if (!parts.empty()) parts.pop_back();
+      } else if (!part.empty() && part != ".") {
+        parts.push_back(part);
+      }
+      at = end + 1;
+    }
+  };
+  addParts(base.size() > 3 ? base.substr(3) : "");
+  addParts(rest);
+  std::string full = base.substr(0, 2) + "\\";
+  for (std::size_t i = 0; i < parts.size(); ++i) full += (i ? "\\" : "") + parts[i];
+  return full;
+}
+
 }  // namespace vlq

@@ -22,4 +22,11 @@ std::vector<std::string> folderChain(const std::string& path);
 std::vector<std::string> programFolderLevels(const std::string& programFolder,
                                              const std::string& defaultFolderName);
 
+// The full path of a folder as Windows resolves it from the current folder: forward slashes read as
+// backslashes, a path without a drive or without a root taken from the current folder ("c:.."
+// on the current folder's drive climbs from it, on another drive from that drive's root), "." and
+// ".." resolved without climbing above the root, no backslash at the end but after a drive's root
+// (C:\). current is a full path of the same form.
+std::string fullFolderPath(const std::string& path, const std::string& current);
+
 }  // namespace vlq

@@ -12,7 +12,7 @@ struct Platform {
   Registry& registry;
   FileSystem& fileSystem;
   System& system;
-  Shell* shell = nullptr;  // set by each backend
+  Shell& shell;
 };
 
 }  // namespace vlq

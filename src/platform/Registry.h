@@ -4,7 +4,10 @@
 // decide whether to look at it. Key and value names are compared without regard to case.
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vlq {
 
@@ -45,24 +48,26 @@ class Registry {
  public:
   virtual ~Registry() = default;
 
-  // RegOpenKeyExA(root, subKey, options, access, &key).
+  // RegOpenKeyExA(root, subKey, options, access, &key). A failed open leaves 0 in *key.
   virtual uint32_t openKey(RegKey root, const std::string& subKey, uint32_t options,
                            uint32_t access, RegKey* key) = 0;
 
-  // RegQueryValueExA(key, valueName, nullptr, &type, data, &size). With data null, *size receives
-  // the value's size in bytes; with a buffer too small, MoreData. type, data and size may be null.
+  // RegQueryValueExA(key, valueName, nullptr, &type, data, &size), with data's size as the room:
+  // an empty data asks for the type and the size only; data too small for the value gives
+  // MoreData. *size receives the value's size in bytes. type and size may be null.
   virtual uint32_t queryValue(RegKey key, const std::string& valueName, uint32_t* type,
-                              uint8_t* data, uint32_t* size) = 0;
+                              std::span<uint8_t> data, uint32_t* size) = 0;
 
   // RegCreateKeyExA(root, subKey, reserved, class, options, access, nullptr, &key, &disposition):
-  // creates the missing keys along the path. disposition may be null (1 created, 2 opened).
+  // creates the missing keys along the path. A failed creation leaves 0 in *key. disposition may
+  // be null (1 created, 2 opened).
   virtual uint32_t createKey(RegKey root, const std::string& subKey, uint32_t reserved,
                              const std::string& keyClass, uint32_t options, uint32_t access,
                              RegKey* key, uint32_t* disposition) = 0;
 
-  // RegSetValueExA(key, valueName, reserved, type, data, size).
+  // RegSetValueExA(key, valueName, reserved, type, data, data's size).
   virtual uint32_t setValue(RegKey key, const std::string& valueName, uint32_t reserved,
-                            uint32_t type, const uint8_t* data, uint32_t size) = 0;
+                            uint32_t type, std::span<const uint8_t> data) = 0;
 
   // RegDeleteKeyA(root, subKey).
   virtual uint32_t deleteKey(RegKey root, const std::string& subKey) = 0;
@@ -71,7 +76,14 @@ class Registry {
   virtual uint32_t closeKey(RegKey key) = 0;
 };
 
-// Closes an open key when it goes out of scope.
+// REG_SZ data: the bytes of an ANSI text and its terminating NUL.
+inline std::vector<uint8_t> textData(std::string_view text) {
+  std::vector<uint8_t> data(text.begin(), text.end());
+  data.push_back(0);
+  return data;
+}
+
+// Closes an open key when it goes out of scope, and before it receives another.
 class RegKeyHandle {
  public:
   explicit RegKeyHandle(Registry& registry) : registry_(registry) {}
@@ -79,7 +91,11 @@ class RegKeyHandle {
   RegKeyHandle& operator=(const RegKeyHandle&) = delete;
   ~RegKeyHandle() { close(); }
 
-  RegKey* out() { return &key_; }
+  // The address to receive a key into; the key held until then is closed first.
+  RegKey* out() {
+    close();
+    return &key_;
+  }
   RegKey get() const { return key_; }
   uint32_t close() {
     if (key_ == 0) return 0;

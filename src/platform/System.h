@@ -1,9 +1,11 @@
 #pragma once
-// System information: the Windows and system folders and the running program's folder.
+// System information: the Windows and system folders, the running program's folder, and the
+// user's locale as the programs' texts show dates and numbers.
 
 #include <cstdint>
 #include <string>
-#include "platform/FileSystem.h"
+
+#include "platform/LocalTime.h"
 
 namespace vlq {
 
@@ -20,9 +22,13 @@ class System {
   // The folder of the running program, without a trailing backslash unless it is a drive root
   // (A:\).
   virtual std::string programFolder() = 0;
-  // TEMP
-  virtual std::string generalDate(const LocalTime& t) { return std::to_string(t.day)+"/"+std::to_string(t.month)+"/"+std::to_string(t.year)+" "+std::to_string(t.hour)+"."+std::to_string(t.minute)+"."+std::to_string(t.second); }
-  virtual std::string groupedDigits(uint64_t n) { return n ? std::to_string(n) : ""; }
+
+  // The general date-and-time text of a moment in the user's locale: the short date, a blank and
+  // the time (the date alone at midnight), as a program's general date format shows it.
+  virtual std::string generalDate(const LocalTime& time) = 0;
+  // A number as the picture "###,###,###" shows it: digits grouped in threes by the locale's
+  // thousands separator, no leading zeros, so 0 gives the empty text.
+  virtual std::string groupedDigits(uint64_t number) = 0;
 };
 
 }  // namespace vlq

@@ -32,9 +32,7 @@ class Modulo1 : public testing::Test {
 
   bool keyExists(RegKey root, const std::string& subKey) {
     RegKeyHandle handle(registry);
-    if (registry.openKey(root, subKey, 0, regaccess::Read, handle.out()) == 0) return true;
-    *handle.out() = 0;
-    return false;
+    return registry.openKey(root, subKey, 0, regaccess::Read, handle.out()) == 0;
   }
 
   void makeKey(RegKey root, const std::string& subKey) {
@@ -51,28 +49,20 @@ class Modulo1 : public testing::Test {
     ASSERT_EQ(
         registry.createKey(root, subKey, 0, "", 0, regaccess::AllButDelete, handle.out(), nullptr),
         0u);
-    ASSERT_EQ(registry.setValue(handle.get(), name, 0, type,
-                                reinterpret_cast<const uint8_t*>(bytes.data()),
-                                static_cast<uint32_t>(bytes.size())),
-              0u);
+    const std::vector<uint8_t> data(bytes.begin(), bytes.end());
+    ASSERT_EQ(registry.setValue(handle.get(), name, 0, type, data), 0u);
   }
 
   std::optional<StoredValue> storedValue(RegKey root, const std::string& subKey,
                                          const std::string& name) {
     RegKeyHandle handle(registry);
-    if (registry.openKey(root, subKey, 0, regaccess::Read, handle.out()) != 0) {
-      *handle.out() = 0;
-      return std::nullopt;
-    }
+    if (registry.openKey(root, subKey, 0, regaccess::Read, handle.out()) != 0) return std::nullopt;
     StoredValue value;
     uint32_t size = 0;
-    if (registry.queryValue(handle.get(), name, &value.type, nullptr, &size) != 0)
-      return std::nullopt;
-    value.bytes.assign(size, '\0');
-    if (registry.queryValue(handle.get(), name, nullptr,
-                            reinterpret_cast<uint8_t*>(value.bytes.data()), &size) != 0)
-      return std::nullopt;
-    value.bytes.resize(size);
+    if (registry.queryValue(handle.get(), name, &value.type, {}, &size) != 0) return std::nullopt;
+    std::vector<uint8_t> data(size);
+    if (registry.queryValue(handle.get(), name, nullptr, data, &size) != 0) return std::nullopt;
+    value.bytes.assign(data.begin(), data.begin() + size);
     return value;
   }
 };

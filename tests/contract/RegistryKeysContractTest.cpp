@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Registry.h"
 #include "platform/WinError.h"
@@ -38,11 +39,34 @@ class RegistryKeysContract : public ::testing::Test {
   }
 };
 
-TEST_F(RegistryKeysContract, OpeningAMissingKeyFailsWithFileNotFoundAndANullKey) {
+// A failed open or creation leaves the null key, whatever the variable held before.
+TEST_F(RegistryKeysContract, AFailedOpenOrCreationLeavesTheNullKey) {
   RegKey key = 0x1234;
   EXPECT_EQ(winerr::FileNotFound,
             registry_.openKey(regroot::CurrentUser, base_ + "\\Missing", 0, regaccess::Read, &key));
   EXPECT_EQ(0u, key);
+  key = 0x1234;
+  EXPECT_EQ(winerr::BadPathname,
+            registry_.openKey(regroot::CurrentUser, "\\Software", 0, regaccess::Read, &key));
+  EXPECT_EQ(0u, key);
+  key = 0x1234;
+  EXPECT_EQ(winerr::BadPathname, registry_.createKey(regroot::CurrentUser, "\\" + base_, 0, "", 0,
+                                                     regaccess::AllButDelete, &key, nullptr));
+  EXPECT_EQ(0u, key);
+}
+
+// A key handle given another key closes the one it held, and holds none after a failed open.
+TEST_F(RegistryKeysContract, AKeyHandleClosesItsKeyBeforeReceivingAnother) {
+  create(regroot::CurrentUser, base_);
+  RegKeyHandle key(registry_);
+  ASSERT_EQ(winerr::Success,
+            registry_.openKey(regroot::CurrentUser, base_, 0, regaccess::Read, key.out()));
+  const RegKey first = key.get();
+  ASSERT_NE(0u, first);
+  EXPECT_EQ(winerr::FileNotFound, registry_.openKey(regroot::CurrentUser, base_ + "\\Missing", 0,
+                                                    regaccess::Read, key.out()));
+  EXPECT_EQ(0u, key.get());
+  EXPECT_EQ(winerr::InvalidHandle, registry_.closeKey(first));
 }
 
 TEST_F(RegistryKeysContract, CreateKeyMakesEveryMissingKeyAlongThePath) {
@@ -83,8 +107,7 @@ TEST_F(RegistryKeysContract, AKeyDeletedWhileOpenRefusesWrites) {
   ASSERT_EQ(winerr::Success, registry_.createKey(regroot::CurrentUser, base_, 0, "", 0,
                                                  regaccess::AllButDelete, key.out(), nullptr));
   EXPECT_EQ(winerr::Success, registry_.deleteKey(regroot::CurrentUser, base_));
-  const uint8_t data[] = {'x', 0};
-  EXPECT_EQ(winerr::KeyDeleted, registry_.setValue(key.get(), "V", 0, regtype::Sz, data, 2));
+  EXPECT_EQ(winerr::KeyDeleted, registry_.setValue(key.get(), "V", 0, regtype::Sz, textData("x")));
   EXPECT_EQ(winerr::Success, key.close());
   EXPECT_EQ(winerr::FileNotFound, open(regroot::CurrentUser, base_));
 }
@@ -126,16 +149,15 @@ TEST_F(RegistryKeysContract, SetValueOnAKeyOpenedForReadingIsDenied) {
   RegKeyHandle key(registry_);
   ASSERT_EQ(winerr::Success,
             registry_.openKey(regroot::CurrentUser, base_, 0, regaccess::Read, key.out()));
-  const uint8_t data[] = {'x', 0};
-  EXPECT_EQ(winerr::AccessDenied, registry_.setValue(key.get(), "V", 0, regtype::Sz, data, 2));
+  EXPECT_EQ(winerr::AccessDenied,
+            registry_.setValue(key.get(), "V", 0, regtype::Sz, textData("x")));
   uint32_t size = 0;
-  EXPECT_EQ(winerr::FileNotFound, registry_.queryValue(key.get(), "V", nullptr, nullptr, &size));
+  EXPECT_EQ(winerr::FileNotFound, registry_.queryValue(key.get(), "V", nullptr, {}, &size));
 }
 
 // What a program does after an open that failed: it writes to and closes the null key.
 TEST_F(RegistryKeysContract, TheNullKeyIsAnInvalidHandle) {
-  const uint8_t data[] = {'x', 0};
-  EXPECT_EQ(winerr::InvalidHandle, registry_.setValue(0, "V", 0, regtype::Sz, data, 2));
+  EXPECT_EQ(winerr::InvalidHandle, registry_.setValue(0, "V", 0, regtype::Sz, textData("x")));
   EXPECT_EQ(winerr::InvalidHandle, registry_.closeKey(0));
 }
 
@@ -143,20 +165,21 @@ TEST_F(RegistryKeysContract, ClassesRootIsTheClassesKeyOfTheLocalMachine) {
   RegKeyHandle key(registry_);
   ASSERT_EQ(winerr::Success, registry_.createKey(regroot::ClassesRoot, base_ + "\\.vlqtest", 0, "",
                                                  0, regaccess::AllButDelete, key.out(), nullptr));
-  const uint8_t data[] = {'v', 'l', 'q', 'f', 'i', 'l', 'e', 0};
-  ASSERT_EQ(winerr::Success, registry_.setValue(key.get(), "", 0, regtype::Sz, data, 8));
+  ASSERT_EQ(winerr::Success,
+            registry_.setValue(key.get(), "", 0, regtype::Sz, textData("vlqfile")));
   key.close();
 
   RegKeyHandle machineKey(registry_);
   ASSERT_EQ(winerr::Success,
             registry_.openKey(regroot::LocalMachine, "SOFTWARE\\Classes\\" + base_ + "\\.VLQTEST",
                               0, regaccess::Read, machineKey.out()));
-  uint8_t read[16] = {};
-  uint32_t size = sizeof read;
+  std::vector<uint8_t> read(16);
+  uint32_t size = 0;
   uint32_t type = 0;
   ASSERT_EQ(winerr::Success, registry_.queryValue(machineKey.get(), "", &type, read, &size));
   EXPECT_EQ(regtype::Sz, type);
-  EXPECT_EQ(std::string("vlqfile", 8), std::string(reinterpret_cast<char*>(read), size));
+  read.resize(size);
+  EXPECT_EQ(textData("vlqfile"), read);
 
   // And the other way: a key made there is seen and deleted through HKEY_CLASSES_ROOT.
   create(regroot::LocalMachine, "Software\\Classes\\" + base_ + "\\VLQFile");

@@ -1,5 +1,5 @@
-// The Windows and system folders with their buffer rules, the running program's folder, and the
-// drives.
+// The Windows and system folders with their buffer rules, the running program's folder, the
+// drives, and the locale's date and number texts (whatever the locale).
 
 #include <gtest/gtest.h>
 
@@ -101,6 +101,42 @@ TEST_F(SystemContract, ALetterWithoutADriveIsNotReady) {
   while (absent > 'C' && std::find(drives.begin(), drives.end(), absent) != drives.end()) --absent;
   ASSERT_GT(absent, 'C') << "every letter is a drive";
   EXPECT_FALSE(fs_.driveReady(absent)) << absent;
+}
+
+// The general date text is the date text, a blank and the time text: at midnight the date alone,
+// on day zero (30 December 1899) the time alone.
+TEST_F(SystemContract, TheGeneralDateIsTheDateAndTheTimeOrTheDateAloneAtMidnight) {
+  const std::string date = system_.generalDate({2001, 2, 3, 0, 0, 0});
+  const std::string both = system_.generalDate({2001, 2, 3, 4, 5, 6});
+  EXPECT_NE(std::string::npos, date.find("2001")) << date;
+  ASSERT_GT(both.size(), date.size() + 1) << both;
+  EXPECT_EQ(date + " ", both.substr(0, date.size() + 1)) << both;
+  const std::string time = both.substr(date.size() + 1);
+  EXPECT_NE(std::string::npos, time.find("05")) << time;
+  EXPECT_NE(std::string::npos, time.find("06")) << time;
+  EXPECT_EQ(std::string::npos, time.find("2001")) << time;
+  EXPECT_EQ(time, system_.generalDate({1899, 12, 30, 4, 5, 6}));
+  EXPECT_NE(date, system_.generalDate({2001, 3, 2, 0, 0, 0}));
+}
+
+// Digits in threes from the right, one separator throughout, no leading zeros: 0 has no digits.
+TEST_F(SystemContract, NumbersAreGroupedInThreesByTheLocalesSeparator) {
+  const std::string grouped = system_.groupedDigits(1234567);
+  ASSERT_GE(grouped.size(), 9u) << grouped;
+  ASSERT_EQ("1", grouped.substr(0, 1));
+  const std::size_t middle = grouped.find("234");
+  ASSERT_NE(std::string::npos, middle) << grouped;
+  const std::string separator = grouped.substr(1, middle - 1);
+  ASSERT_FALSE(separator.empty()) << grouped;
+  EXPECT_EQ(std::string::npos, separator.find_first_of("0123456789")) << grouped;
+  EXPECT_EQ("1" + separator + "234" + separator + "567", grouped);
+
+  EXPECT_EQ("", system_.groupedDigits(0));
+  EXPECT_EQ("7", system_.groupedDigits(7));
+  EXPECT_EQ("999", system_.groupedDigits(999));
+  EXPECT_EQ("1" + separator + "000", system_.groupedDigits(1000));
+  EXPECT_EQ("4" + separator + "294" + separator + "967" + separator + "296",
+            system_.groupedDigits(4294967296ULL));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <commctrl.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "forms/Form.h"
 #include "forms/Transcript.h"
 #include "forms/script/Script.h"
+#include "forms/win32/Screenshot.h"
 #include "forms/win32/Win32Host.h"
 #include "platform/Ansi.h"
 #include "platform/Errors.h"
@@ -62,6 +64,10 @@ class ProvaForm : public Form {
     L_Link.setCaption("collegamento");
     L_Link.handPointer = true;
     L_Link.onClick = [this] { ++linkClicks; };
+    L_Stato.bounds = Rect{240, 3360, 4200, 360};
+    T_Stato.bounds = Rect{3700, 360, 1000, 700};
+    T_Stato.multiLine = T_Stato.readOnly = true;
+    T_Stato.border = false;
     Drive1.bounds = Rect{240, 360, 3000, 315};
     Dir1.bounds = Rect{240, 840, 4200, 2400};
     Dir1.onChange = [this] { ++folderChanges; };
@@ -104,6 +110,8 @@ class ProvaForm : public Form {
   ControlArray<OptionButton> O_Uno{Pagina1, "O_Uno", {0, 1}};
   ListBox L_Righe{Pagina1, "L_Righe"};
   Label L_Link{Pagina1, "L_Link"};
+  Label L_Stato{Pagina1, "L_Stato"};
+  TextBox T_Stato{Pagina1, "T_Stato"};
   DriveList Drive1;
   FolderList Dir1;
   CommandButton Cm_Fine{*this, "Cm_Fine"};
@@ -116,17 +124,98 @@ class ProvaForm : public Form {
   int textChanges = 0, linkClicks = 0, cancelClicks = 0, folderChanges = 0;
 };
 
+// A form with the design of the installer's overwrite dialog: a fixed dialog frame without a
+// control box, out of the task bar, centred on its owner, grey, Arial 11.25, two borderless
+// read-only texts and three buttons with access keys, none of them the default or the cancel
+// button. A button keeps its index and unloads the form.
+class SovrascriviForm : public Form {
+ public:
+  explicit SovrascriviForm(Application& app) : Form(app, "F_File") {
+    setCaption("NomeFile");
+    bounds = Rect{0, 0, 6090, 4290};
+    borderStyle = BorderStyle::FixedDialog;
+    controlBox = minButton = maxButton = showInTaskbar = false;
+    startPosition = StartPosition::CenterOwner;
+    font = Font{"Arial", 11.25, false};
+    Label1.bounds = Rect{120, 0, 5775, 375};
+    Label1.font = font;
+    Label2.font = Font{"Arial", 11.25, true};
+    Label1.setCaption("Il file indicato è già presente nel sistema. Sovrascriverlo?"_ansi);
+    Label2.bounds = Rect{120, 360, 2775, 375};
+    Label2.setCaption("Dati del file già presente:"_ansi);
+    for (const auto& [i, box] : T) {
+      box->bounds = Rect{120, 720 + 1560 * i, 5775, 1095};
+      box->multiLine = true;
+      box->readOnly = true;
+      box->border = false;
+      box->scrollBars = ScrollBars::Vertical;
+      box->backColor = kGrey;
+      box->font = font;
+      box->setText("Ultima Modifica: 01/02/2003 10:20:30\r\nGrandezza File: 1.234 Byte");
+    }
+    const char* const captions[] = {"&Sovrascrivi", "Sovrascrivi &Tutti", "&NON Sovrascrivere"};
+    for (const auto& [i, button] : Command1) {
+      button->bounds = Rect{120 + 1920 * i, 3600, 1695, 615};
+      button->font = Font{"Arial", i == 1 ? 12 : 11.25, true};
+      button->setCaption(captions[i]);
+      button->onClick = [this, index = i] {
+        clicked = index;
+        unload();
+      };
+    }
+  }
+
+  HWND window() const { return FindWindowA("VlqForm", "NomeFile"); }
+
+  Label Label1{*this, "Label1"};
+  Label Label2{*this, "Label2"};
+  ControlArray<TextBox> T{*this, "T", {0, 1}};
+  ControlArray<CommandButton> Command1{*this, "Command1", {0, 1, 2}};
+  int clicked = -1;
+};
+
+// Two boxes of one text side by side: the read-only one drawn by the host, the other one the
+// system's edit box. The button ends the showing.
+class TestiForm : public Form {
+ public:
+  TestiForm(Application& app, const std::string& text) : Form(app, "F_Testi") {
+    setCaption("Testi");
+    bounds = Rect{0, 0, 10800, 4700};
+    borderStyle = BorderStyle::FixedSingle;
+    startPosition = StartPosition::CenterScreen;
+    for (const auto& [box, left] : {std::pair{&T_Lettura, 120}, std::pair{&T_Scrittura, 5400}}) {
+      box->bounds = Rect{left, 120, 5055, 3975};
+      box->multiLine = true;
+      box->scrollBars = ScrollBars::Vertical;
+      box->font = Font{"Arial", 11.25, false};
+      box->setText(text);
+    }
+    T_Lettura.readOnly = true;
+    Cm_Fine.bounds = Rect{120, 4200, 1200, 400};
+    Cm_Fine.setCaption("&Fine");
+    Cm_Fine.isDefault = true;  // the focus: no caret in the edit box
+    Cm_Fine.onClick = [this] { hide(); };
+  }
+
+  TextBox T_Lettura{*this, "T_Lettura"};
+  TextBox T_Scrittura{*this, "T_Scrittura"};
+  CommandButton Cm_Fine{*this, "Cm_Fine"};
+};
+
 // A host driven by a script, and one form on it.
 struct HostedForm {
-  explicit HostedForm(const std::string& script, const std::string& caption = "Prova")
-      : host(Script::parse(script), transcript), app(host, "Prova"), form(app, files, caption) {}
+  explicit HostedForm(const std::string& script, const std::string& caption = "Prova",
+                      Win32ScreenshotSettings screenshots = {})
+      : host(Script::parse(script), transcript, std::move(screenshots)),
+        app(host, "Prova"),
+        form(app, files, caption) {}
 
   HWND formWindow() const { return FindWindowA("VlqForm", form.caption().c_str()); }
 
   Transcript transcript;
   Win32Host host;
   Application app;
-  win32::Win32FileSystem files;
+  vlq::win32::Win32FileSystem files;
   ProvaForm form;
 };
 
@@ -160,6 +249,43 @@ std::vector<HWND> childrenOf(HWND parent, const char* className, const char* tex
   ChildSearch search{className, text, {}};
   EnumChildWindows(parent, collectChild, reinterpret_cast<LPARAM>(&search));
   return search.found;
+}
+
+BOOL CALLBACK countWindow(HWND, LPARAM count) {
+  ++*reinterpret_cast<int*>(count);
+  return TRUE;
+}
+
+// The top-level windows of this thread.
+int threadWindows() {
+  int count = 0;
+  EnumThreadWindows(GetCurrentThreadId(), countWindow, reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+bool dark(const Rgb& c) {
+  return c.red + c.green + c.blue < 3 * 96;
+}
+
+// The pixels darker than mid-grey in a place of the screenshot (screen pixels).
+int darkPixels(const BmpImage& screen, const RECT& place) {
+  int count = 0;
+  for (int y = place.top; y < place.bottom; ++y)
+    for (int x = place.left; x < place.right; ++x) count += dark(screen.pixel(x, y)) ? 1 : 0;
+  return count;
+}
+
+POINT clientOrigin(HWND window) {
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  return origin;
+}
+
+// A control's place on the screen: its bounds (twips) in a container whose inner area is at origin.
+RECT screenPlace(POINT origin, const Rect& twips) {
+  return RECT{origin.x + pixelsX(twips.left), origin.y + pixelsY(twips.top),
+              origin.x + pixelsX(twips.left + twips.width),
+              origin.y + pixelsY(twips.top + twips.height)};
 }
 
 std::vector<std::string> listRows(HWND list) {
@@ -291,7 +417,7 @@ TEST(HostBehaviourTest, TheFolderListOpensFoldersByDoubleClicksOnItsRows) {
 }
 
 TEST(HostBehaviourTest, TheDriveListOffersTheMachinesDrives) {
-  win32::Win32FileSystem files;
+  vlq::win32::Win32FileSystem files;
   std::vector<std::string> drives;
   for (const char d : files.drives()) drives.push_back(std::string(1, lowerAnsi(d)) + ":");
   ASSERT_FALSE(drives.empty());
@@ -342,6 +468,180 @@ TEST(HostBehaviourTest, AModalFormDisablesTheOtherFormsUntilItEnds) {
   EXPECT_TRUE(disabledMeanwhile);
   EXPECT_EQ(owner, behindWindow);
   EXPECT_TRUE(IsWindowEnabled(behindWindow));
+}
+
+TEST(HostBehaviourTest, NewTextsAreOnTheScreenBeforeAnyMessageIsHandled) {
+  const std::string folder = screenshotFolder("host-new-texts");
+  HostedForm s("click Cm_Errore\nclick Cm_Fine\n");
+  ProvaForm& f = s.form;
+  const std::pair<const Control*, const char*> changed[] = {
+      {&f.L_Stato, "label"}, {&f.T_Stato, "read-only text"}, {&f.T_Nome, "edit box"}};
+  std::vector<int> darkBefore, darkAfter;
+  f.onError = [&] {
+    // No message is handled from the changes to the pictures, as in a long install run.
+    CreateDirectoryA(folder.c_str(), nullptr);
+    forms::win32::saveScreenshot(folder + "\\before.bmp");
+    f.L_Stato.setCaption("Sto copiando il file numero 1");
+    f.T_Stato.setText("Sto copiando");
+    f.T_Nome.setText("WWWWWWWW");
+    forms::win32::saveScreenshot(folder + "\\after.bmp");
+    const POINT page = clientOrigin(childrenOf(s.formWindow(), "VlqFrame", "Prima").at(0));
+    const BmpImage before = BmpImage::load(folder + "\\before.bmp");
+    const BmpImage after = BmpImage::load(folder + "\\after.bmp");
+    for (const auto& [control, name] : changed) {
+      darkBefore.push_back(darkPixels(before, screenPlace(page, control->bounds)));
+      darkAfter.push_back(darkPixels(after, screenPlace(page, control->bounds)));
+    }
+  };
+  f.showModal();
+  ASSERT_EQ(darkAfter.size(), std::size(changed));
+  for (std::size_t i = 0; i < std::size(changed); ++i)
+    EXPECT_GT(darkAfter[i], darkBefore[i] + 50) << changed[i].second;
+}
+
+TEST(HostBehaviourTest, ADialogMadeAnewForEachShowingAndUnloadedByAButtonLeavesNoWindow) {
+  HostedForm s("");
+  s.form.show();  // the owner
+  const int windowsBefore = threadWindows();
+  // Each button in turn by its access key (Alt+S, Alt+T, Alt+N), as a user presses it.
+  const char keys[] = {'s', 't', 'n'};
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    auto dialog = std::make_unique<SovrascriviForm>(s.app);
+    HWND shown = nullptr;
+    dialog->onResize = [&] {
+      shown = dialog->window();
+      PostMessageA(shown, WM_SYSCHAR, keys[round % 3], 1 | (1 << 29));
+    };
+    dialog->showModal();
+    EXPECT_EQ(dialog->clicked, round % 3);
+    EXPECT_FALSE(dialog->loaded());
+    dialog.reset();  // right after its unload, as the install run does
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(IsWindow(shown));
+    EXPECT_EQ(threadWindows(), windowsBefore);
+  }
+}
+
+TEST(HostBehaviourTest, TheOverwriteDialogIsAFixedDialogCentredOnItsOwnerOutOfTheTaskBar) {
+  const std::string folder = screenshotFolder("host-overwrite-dialog");
+  // Enter and Escape press nothing: the dialog has neither a default nor a cancel button.
+  HostedForm s("screenshot overwrite-dialog\nkey Enter\nkey Escape\nclick Command1(0)\n",
+               "Proprietario", Win32ScreenshotSettings{folder, false});
+  s.form.startPosition = StartPosition::Manual;  // away from the screen's centre
+  s.form.bounds.left = s.form.bounds.top = 300;
+  s.form.show();
+  SovrascriviForm dialog(s.app);
+  LONG style = 0, exStyle = 0;
+  HWND owner = nullptr;
+  RECT dialogRect{}, ownerRect{};
+  POINT client{};  // the dialog's inner area on the screen
+  dialog.onResize = [&] {
+    client = clientOrigin(dialog.window());
+    style = GetWindowLongA(dialog.window(), GWL_STYLE);
+    exStyle = GetWindowLongA(dialog.window(), GWL_EXSTYLE);
+    owner = GetWindow(dialog.window(), GW_OWNER);
+    GetWindowRect(dialog.window(), &dialogRect);
+    GetWindowRect(s.formWindow(), &ownerRect);
+  };
+  dialog.showModal();
+  EXPECT_EQ(dialog.clicked, 0);
+  EXPECT_EQ(style & WS_SYSMENU, 0);  // no system menu, no close box
+  EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME), 0);
+  EXPECT_EQ(style & WS_DLGFRAME, WS_DLGFRAME);
+  EXPECT_EQ(exStyle & WS_EX_DLGMODALFRAME, WS_EX_DLGMODALFRAME);
+  EXPECT_EQ(exStyle & WS_EX_APPWINDOW, 0);  // an owned window without it stays out of the task bar
+  EXPECT_EQ(owner, s.formWindow());
+  EXPECT_NEAR(dialogRect.left + dialogRect.right, ownerRect.left + ownerRect.right, 2);
+  EXPECT_NEAR(dialogRect.top + dialogRect.bottom, ownerRect.top + ownerRect.bottom, 2);
+
+  // The picture: the grey dialog, its texts drawn on grey without a border, and the caption of
+  // Command1(1) ("Sovrascrivi &Tutti", too wide for one line) on two lines.
+  const BmpImage screen = BmpImage::load(folder + "\\overwrite-dialog.bmp");
+  EXPECT_EQ(screen.pixel(client.x + pixelsX(60), client.y + pixelsY(3450)), (Rgb{192, 192, 192}));
+  EXPECT_EQ(screen.pixel(client.x + pixelsX(5000), client.y + pixelsY(1700)), (Rgb{192, 192, 192}));
+  RECT caption = screenPlace(client, dialog.Command1(1).bounds);
+  InflateRect(&caption, -4, -4);  // inside the button's edges
+  int captionRows = 0;
+  for (RECT row = caption; row.top < caption.bottom; ++row.top)
+    captionRows += darkPixels(screen, RECT{row.left, row.top, row.right, row.top + 1}) > 0 ? 1 : 0;
+  EXPECT_GT(captionRows, pixelsY(12 * 20) * 3 / 2);  // more than one line of 12 points
+}
+
+TEST(HostBehaviourTest, AReadOnlyTextLooksAsTheSystemsEditBoxShowsIt) {
+  const std::string folder = screenshotFolder("host-read-only-text");
+  // Words that fit, words that go down, tabs, empty lines, code-page letters. (Wine's edit box
+  // breaks a word wider than the whole line one character early, and some lines erratically at
+  // other widths: such lines are left out.)
+  const std::string text =
+      "Demo Editor 1.00\r\n\r\nUn piccolo editor di esempio, che mostra come si presenta un "
+      "pacchetto di installazione preparato con VLQ-Setup.\r\n\r\nIl programma sarà installato "
+      "nella cartella scelta.\r\nRiga 1\tcon tab\te breve.\r\nnel menu di avvio; potrà aprire i "
+      "documenti con estensione .vdm e .vdt."_ansi;
+  Transcript transcript;
+  Win32Host host(Script::parse("screenshot testi\nclick Cm_Fine\n"), transcript,
+                 Win32ScreenshotSettings{folder, false});
+  Application app(host, "Prova");
+  TestiForm form(app, text);
+  form.showModal();
+  HWND window = FindWindowA("VlqForm", "Testi");
+  const auto drawn = childrenOf(window, "VlqText");
+  const auto edit = childrenOf(window, "Edit");
+  ASSERT_EQ(drawn.size(), 1u);
+  ASSERT_EQ(edit.size(), 1u);
+  EXPECT_EQ(GetWindowTextLengthA(drawn[0]), static_cast<int>(text.size()));  // its window text
+  RECT a, b;
+  GetWindowRect(drawn[0], &a);
+  GetWindowRect(edit[0], &b);
+  ASSERT_EQ(a.right - a.left, b.right - b.left);
+  ASSERT_EQ(a.bottom - a.top, b.bottom - b.top);
+  const BmpImage screen = BmpImage::load(folder + "\\testi.bmp");
+  int differing = 0;
+  for (int y = 0; y < a.bottom - a.top; ++y)
+    for (int x = 0; x < a.right - a.left; ++x)
+      differing +=
+          screen.pixel(a.left + x, a.top + y) == screen.pixel(b.left + x, b.top + y) ? 0 : 1;
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(darkPixels(screen, a), 1000);  // the text is there
+}
+
+TEST(HostBehaviourTest, AParagraphOf200000CharactersShowsFromItsStartAndScrollsByPages) {
+  const std::string folder = screenshotFolder("host-long-paragraph");
+  std::string text;
+  for (int i = 0; text.size() < 200000; ++i) text += "parola" + std::to_string(i) + " ";
+  text.resize(200000);
+  Transcript transcript;
+  Win32Host host(Script::parse("screenshot lungo\nclick Cm_Fine\n"), transcript,
+                 Win32ScreenshotSettings{folder, false});
+  Application app(host, "Prova");
+  TestiForm form(app, "");
+  form.load();
+  form.T_Lettura.setText(text);
+  form.showModal();
+  HWND box = childrenOf(FindWindowA("VlqForm", "Testi"), "VlqText").at(0);
+  EXPECT_EQ(GetWindowTextLengthA(box), 200000);
+  // The first line, "parola0 parola1 ...", in the top left corner of the box.
+  const BmpImage screen = BmpImage::load(folder + "\\lungo.bmp");
+  RECT r;
+  GetWindowRect(box, &r);
+  EXPECT_GT(
+      darkPixels(screen, RECT{r.left + 2, r.top + 2, r.left + pixelsX(1500), r.top + pixelsY(300)}),
+      50);
+  // Page Down moves by the lines in view, End to the last page.
+  const auto position = [&] {
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    GetScrollInfo(box, SB_VERT, &info);
+    return info;
+  };
+  const SCROLLINFO start = position();
+  EXPECT_EQ(start.nPos, 0);
+  EXPECT_GT(start.nMax, 2000);  // some 4000 lines of about 50 characters
+  SendMessageA(box, WM_KEYDOWN, VK_NEXT, 0);
+  EXPECT_EQ(position().nPos, static_cast<int>(start.nPage));
+  SendMessageA(box, WM_KEYDOWN, VK_END, 0);
+  EXPECT_EQ(position().nPos, start.nMax - static_cast<int>(start.nPage) + 1);
 }
 
 }  // namespace

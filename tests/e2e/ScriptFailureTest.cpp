@@ -1,5 +1,5 @@
 // A scripted run that cannot go on ends at once, never waits: a non-zero exit code and the reason
-// on the standard error.
+// on the standard error; a message box left unanswered ends the transcript.
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,14 @@ namespace {
 struct FailureCase {
   const char* name;
   const char* script;
-  const char* reason;  // part of the message
+  const char* reason;           // part of the message
+  bool quitUnanswered = false;  // the transcript ends on the quit question left unanswered
 };
+
+const char* const kQuitUnanswered =
+    "msgbox title=\"Vuoi interrompere l'installazione di Prova\" text=\"Sei sicuro di voler "
+    "abbandonare l'installazione? In ogni caso non sono ancora stati copiati files nel sistema. "
+    "Potrai riprendere l'installazione quando vorrai.\" style=4 unanswered";
 
 class ScriptFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
@@ -24,6 +30,10 @@ TEST_P(ScriptFailureTest, EndsTheRunWithTheReason) {
   ASSERT_FALSE(result.timedOut) << result.dump();
   EXPECT_EQ(result.exitCode, 2u) << result.dump();
   EXPECT_NE(result.errorOutput.find(c.reason), std::string::npos) << result.dump();
+  if (c.quitUnanswered) {
+    ASSERT_FALSE(result.transcript.empty());
+    EXPECT_EQ(result.transcript.back(), kQuitUnanswered) << result.dump();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -32,8 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ScriptEnds", "click Cm_Avanti\n",
                     "the script ended while F_S waits for the user"},
         FailureCase{"NoAnswer", "click Cm_Esci\nclick Cm_Avanti\n",
-                    "a message box has no answer in the script"},
-        FailureCase{"WrongButton", "click Cm_Esci\nanswer OK\n", "has no button OK"},
+                    "a message box has no answer in the script", true},
+        FailureCase{"WrongButton", "click Cm_Esci\nanswer OK\n", "has no button OK", true},
         // The back button is disabled on the first page.
         FailureCase{"DisabledButton", "click Cm_Dietro\n", "Cm_Dietro cannot be reached"},
         // The group page lies behind the folder page.

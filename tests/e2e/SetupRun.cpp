@@ -56,6 +56,12 @@ class Handle {
 
 }  // namespace
 
+std::string screenshotFolder(const std::string& name) {
+  const std::string folder = windowsPath(VLQ_E2E_SCREENSHOT_ROOT) + "\\" + name;
+  fs::remove_all(folder);
+  return folder;
+}
+
 std::vector<std::string> SetupResult::linesStartingWith(const std::string& prefix) const {
   std::vector<std::string> out;
   for (const auto& line : transcript)
@@ -99,8 +105,7 @@ SetupCase::SetupCase(const std::string& name) : name_(name) {
   fs::remove_all(folder);
   fs::create_directories(folder);
   folder_ = folder.string() + "\\";
-  screenshots_ = windowsPath(VLQ_E2E_SCREENSHOT_ROOT) + "\\" + name;
-  fs::remove_all(screenshots_);
+  screenshots_ = screenshotFolder(name);
   fs::copy_file(setupExe(), folder_ + "setup.exe");
 }
 

@@ -55,6 +55,9 @@ class SetupCase {
   std::string screenshots_;
 };
 
+// The folder of the build folder's screenshots kept under name (a Windows path), emptied.
+std::string screenshotFolder(const std::string& name);
+
 // Twips as pixels at the screen's resolution (1440 twips to the inch), as the host converts them.
 int pixelsX(int twips);
 int pixelsY(int twips);

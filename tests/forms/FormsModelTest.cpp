@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "forms/Application.h"
 #include "forms/ControlArray.h"
 #include "forms/Controls.h"
@@ -175,6 +178,34 @@ TEST(ScriptHost, RefusesWhatAUserCouldNotDo) {
       EXPECT_NE(f.message.find(c.fault), std::string::npos) << f.message;
     }
   }
+}
+
+TEST(ScriptHost, AMessageBoxLeftUnansweredIsTheTranscriptsLastLine) {
+  // No answer at all, and an answer with a button that the box does not have.
+  for (const char* script : {"key Escape\n", "key Escape\nanswer OK\n"}) {
+    SCOPED_TRACE(script);
+    ScriptedRun run(script);
+    EXPECT_THROW(run.showModal(), ScriptFailure);
+    EXPECT_EQ(run.transcript.lines().back(),
+              "msgbox title=\"Domanda\" text=\"Esci?\" style=36 unanswered");
+  }
+}
+
+TEST(ScriptHost, AFormMadeAnewAfterItsUnloadIsShownAsANewOne) {
+  Transcript transcript;
+  ScriptHost host(Script::parse("click Done\nclick Done\nclick Done\n"), transcript);
+  Application app(host, "Setup");
+  for (int round = 0; round < 3; ++round) {
+    // Made for one showing, unloaded by its button, destroyed (the next one may take its place).
+    auto form = std::make_unique<SampleForm>(app);
+    form->Done.onClick = [&f = *form] { f.unload(); };
+    form->showModal();
+    EXPECT_FALSE(form->loaded());
+  }
+  // Each showing records its first page: nothing of the form before it was kept.
+  const auto& lines = transcript.lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "page F_Sample Page(0)"), 3);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "unload F_Sample"), 3);
 }
 
 TEST(ScriptHost, ADisabledButtonCannotBePressed) {

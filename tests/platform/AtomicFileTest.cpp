@@ -67,9 +67,7 @@ TEST(AtomicFile, ARegistryChangeThatCannotBeSavedReportsAndKeepsTheSavedRegistry
   const std::string big(20000, 'x');
   {
     const FileSizeLimit limit(8192);
-    EXPECT_EQ(1016u, registry.setValue(key.get(), "Big", 0, regtype::Sz,
-                                       reinterpret_cast<const uint8_t*>(big.c_str()),
-                                       static_cast<uint32_t>(big.size() + 1)));
+    EXPECT_EQ(1016u, registry.setValue(key.get(), "Big", 0, regtype::Sz, textData(big)));
   }
   EXPECT_EQ(saved, readHostFile(file));
   RegistryTree tree;
@@ -93,7 +91,7 @@ TEST(AtomicFile, ATornTemporaryFileIsIgnoredAndReplaced) {
   ASSERT_EQ(0u, registry.openKey(regroot::CurrentUser, "Software\\VLQ", 0, regaccess::AllButDelete,
                                  key.out()));
   const uint8_t data[] = {1, 0, 0, 0};
-  ASSERT_EQ(0u, registry.setValue(key.get(), "N", 0, regtype::Dword, data, 4));
+  ASSERT_EQ(0u, registry.setValue(key.get(), "N", 0, regtype::Dword, data));
   EXPECT_FALSE(std::filesystem::exists(temporaryFileFor(file)));
   EXPECT_NE(std::string::npos, utf16FileText(readHostFile(file)).find("\"N\"=dword:00000001"));
 }

@@ -4,9 +4,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
+#include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <ostream>
@@ -142,6 +144,30 @@ TEST_F(SandboxFileSystem, ACopyKeepsTheTimeOfLastChangeAndTheAttributesOfItsSour
   EXPECT_EQ(fileattr::Hidden | fileattr::ReadOnly | fileattr::Archive,
             fs().attributes("C:\\Prova\\copy.txt"));
   EXPECT_EQ("data\r\n", readHostFile(host("copy.txt")));
+}
+
+TEST_F(SandboxFileSystem, ACopyThatFailsPartWayLeavesTheTargetAsItWas) {
+  // A file-size limit of the process makes the writing fail after its first bytes, as a full disk
+  // would.
+  writeLines(fs(), "C:\\Prova\\big.txt", {std::string(200000, 'x')});
+  writeLines(fs(), "C:\\Prova\\old.txt", {"old"});
+  rlimit limit{};
+  ASSERT_EQ(0, ::getrlimit(RLIMIT_FSIZE, &limit));
+  const rlimit saved = limit;
+  limit.rlim_cur = 65536;
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &limit));
+  for (const char* target : {"old.txt", "new.txt"})
+    EXPECT_THROW(fs().copyFile("C:\\Prova\\big.txt", std::string("C:\\Prova\\") + target),
+                 PlatformError);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+
+  EXPECT_EQ("old\r\n", readHostFile(host("old.txt")));
+  // Nothing is left of the copy: no new file, no file beside the targets.
+  std::vector<std::string> names;
+  for (const auto& entry : fs().findFiles("C:\\Prova\\*")) names.push_back(entry.name);
+  EXPECT_EQ(names, (std::vector<std::string>{".", "..", "big.txt", "old.txt"}));
 }
 
 using Listing = std::vector<std::pair<std::string, uint32_t>>;

@@ -26,12 +26,11 @@ class NewMachine : public MachineTest {
     if (registry().openKey(regroot::CurrentUser, kShellFoldersKey, 0, regaccess::Read, key.out()))
       return "no key";
     uint32_t type = 0;
-    char text[260] = {};
-    uint32_t size = sizeof text;
-    if (registry().queryValue(key.get(), name, &type, reinterpret_cast<uint8_t*>(text), &size))
-      return "no value";
+    std::vector<uint8_t> text(260);
+    uint32_t size = 0;
+    if (registry().queryValue(key.get(), name, &type, text, &size)) return "no value";
     if (type != regtype::Sz || size == 0 || text[size - 1] != 0) return "not a text";
-    return std::string(text, size - 1);
+    return std::string(text.begin(), text.begin() + (size - 1));
   }
 };
 
@@ -79,6 +78,22 @@ TEST_F(NewMachine, TheProgramFolderIsThatOfTheProgramPath) {
   machine_->setProgramPath("c:/setup.exe");
   EXPECT_EQ("C:\\", machine_->platform().system.programFolder());
   EXPECT_EQ(driveC() / "file.txt", machine_->hostPath("file.txt"));
+}
+
+// The system's date and number texts follow the locale of the machine's settings.
+TEST_F(NewMachine, TheSystemShowsDatesAndNumbersInTheLocaleOfItsSettings) {
+  const LocalTime moment{2024, 3, 5, 9, 7, 2};
+  EXPECT_EQ("05/03/2024 09:07:02", machine_->platform().system.generalDate(moment));
+  EXPECT_EQ("1.234.567", machine_->platform().system.groupedDigits(1234567));
+
+  MachineSettings settings = MachineSettings::read(machineFolder() / "machine.ini");
+  settings.shortDateFormat = "yyyy-MM-dd";
+  settings.timeFormat = "H.mm";
+  settings.thousandsSeparator = " ";
+  settings.write(machineFolder() / "machine.ini");
+  reopen();
+  EXPECT_EQ("2024-03-05 9.07", machine_->platform().system.generalDate(moment));
+  EXPECT_EQ("1 234 567", machine_->platform().system.groupedDigits(1234567));
 }
 
 TEST_F(NewMachine, IsOpenedAgainAsItWasLeft) {
@@ -142,7 +157,7 @@ namespace vlq::sandbox::test {
 namespace {
 
 TEST_F(MachineTest, ShellRecordsWhatItWouldOpenAndRunsNothing) {
-  Shell& shell = *machine_->platform().shell;
+  Shell& shell = machine_->platform().shell;
   shell.openDocument("mailto:a@example.com?Subject=VLQ-Setup1.00");
   shell.openDocument("http://example.com/\r\nrestart");  // a line end cannot forge a request
   shell.restartWindows();

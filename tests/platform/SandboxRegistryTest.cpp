@@ -3,10 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <ostream>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "contract/ContractSupport.h"
 #include "platform/Ansi.h"
@@ -28,9 +29,7 @@ class SandboxRegistry : public MachineTest {
                                        regaccess::AllButDelete, key_.out(), nullptr));
   }
   uint32_t setText(RegKey key, const std::string& name, const std::string& text) {
-    return registry().setValue(key, name, 0, regtype::Sz,
-                               reinterpret_cast<const uint8_t*>(text.c_str()),
-                               static_cast<uint32_t>(text.size() + 1));
+    return registry().setValue(key, name, 0, regtype::Sz, textData(text));
   }
   // The registry as the file on the host holds it now.
   RegistryTree savedTree() {
@@ -99,18 +98,12 @@ INSTANTIATE_TEST_SUITE_P(
                  winerr::Success},
         CodeCase{"CreateWithReserved", [](R& r, RegKey b) { return create(r, b, "X", 1); },
                  winerr::InvalidParameter},
-        CodeCase{"QueryDataWithoutSize",
-                 [](R& r, RegKey b) {
-                   uint8_t data[4];
-                   return r.queryValue(b, "x", nullptr, data, nullptr);
-                 },
-                 winerr::InvalidParameter},
         CodeCase{"QueryWithAccessZero",
                  [](R& r, RegKey) {
                    RegKeyHandle key(r);
                    r.openKey(HKCU, kBase, 0, 0, key.out());
                    uint32_t size = 0;
-                   return r.queryValue(key.get(), "x", nullptr, nullptr, &size);
+                   return r.queryValue(key.get(), "x", nullptr, {}, &size);
                  },
                  winerr::AccessDenied},
         CodeCase{"QueryWithSetValueOnly",
@@ -118,15 +111,14 @@ INSTANTIATE_TEST_SUITE_P(
                    RegKeyHandle key(r);
                    r.openKey(HKCU, kBase, 0, regaccess::SetValue, key.out());
                    uint32_t size = 0;
-                   return r.queryValue(key.get(), "x", nullptr, nullptr, &size);
+                   return r.queryValue(key.get(), "x", nullptr, {}, &size);
                  },
                  winerr::AccessDenied},
         CodeCase{"SetWithGenericRead",
                  [](R& r, RegKey) {
                    RegKeyHandle key(r);
                    r.openKey(HKCU, kBase, 0, 0x80000000, key.out());
-                   const uint8_t data[] = {0};
-                   return r.setValue(key.get(), "x", 0, regtype::Sz, data, 1);
+                   return r.setValue(key.get(), "x", 0, regtype::Sz, textData(""));
                  },
                  winerr::AccessDenied},
         CodeCase{"CreateBelowAKeyOpenedForReading",
@@ -159,7 +151,7 @@ TEST_F(SandboxRegistry, AKeyDeletedWhileOpenIsKeyDeletedForEverythingButClosing)
   ASSERT_EQ(0u, registry().deleteKey(sub.get(), ""));
   uint32_t size = 0;
   EXPECT_EQ(winerr::KeyDeleted, setText(sub.get(), "v", "x"));
-  EXPECT_EQ(winerr::KeyDeleted, registry().queryValue(sub.get(), "v", nullptr, nullptr, &size));
+  EXPECT_EQ(winerr::KeyDeleted, registry().queryValue(sub.get(), "v", nullptr, {}, &size));
   EXPECT_EQ(winerr::KeyDeleted, create(registry(), sub.get(), "X"));
   EXPECT_EQ(winerr::KeyDeleted, open(registry(), sub.get(), ""));
   EXPECT_EQ(winerr::Success, sub.close());
@@ -183,43 +175,36 @@ TEST_F(SandboxRegistry, HandlesAreSmallMultiplesOfFourAndARootOpenedEmptyIsItsel
   registry().closeKey(c);
 }
 
-// RegSetValueExA counts the NUL of a text given without it when the NUL follows in memory; a query
-// with room to spare ends a text stored without NUL with one.
 // A text is stored with the bytes given, nothing past them read (the API would look at the byte
 // after the size); a query with room to spare gives it a NUL, as the API does.
 TEST_F(SandboxRegistry, TextsAreStoredAsGivenAndGetTheirNulWhenRead) {
-  const char withNulAfter[] = "abc";
-  ASSERT_EQ(0u, registry().setValue(key_.get(), "a", 0, regtype::Sz,
-                                    reinterpret_cast<const uint8_t*>(withNulAfter), 3));
+  const std::vector<uint8_t> withNulAfter = textData("abc");
+  const std::span<const uint8_t> noNul = std::span(withNulAfter).first(3);
+  ASSERT_EQ(0u, registry().setValue(key_.get(), "a", 0, regtype::Sz, noNul));
   uint32_t size = 0;
-  ASSERT_EQ(0u, registry().queryValue(key_.get(), "a", nullptr, nullptr, &size));
+  ASSERT_EQ(0u, registry().queryValue(key_.get(), "a", nullptr, {}, &size));
   EXPECT_EQ(3u, size);
 
-  const uint8_t noNul[] = {'x', 'y', 'z', '!'};
-  ASSERT_EQ(0u, registry().setValue(key_.get(), "b", 0, regtype::ExpandSz, noNul, 3));
-  uint8_t buffer[8];
-  std::memset(buffer, 'Q', sizeof buffer);
-  size = sizeof buffer;
-  ASSERT_EQ(0u, registry().queryValue(key_.get(), "b", nullptr, buffer, &size));
-  EXPECT_EQ(3u, size);
-  EXPECT_EQ(std::string("xyz\0QQQQ", 8), std::string(reinterpret_cast<char*>(buffer), 8));
-
-  ASSERT_EQ(0u, registry().setValue(key_.get(), "c", 0, regtype::Binary, noNul, 3));
-  std::memset(buffer, 'Q', sizeof buffer);
-  size = sizeof buffer;
-  ASSERT_EQ(0u, registry().queryValue(key_.get(), "c", nullptr, buffer, &size));
-  EXPECT_EQ(std::string("xyzQQQQQ", 8), std::string(reinterpret_cast<char*>(buffer), 8));
+  const auto read = [&](const std::string& name) {
+    std::vector<uint8_t> buffer(8, 'Q');
+    EXPECT_EQ(0u, registry().queryValue(key_.get(), name, nullptr, buffer, &size));
+    EXPECT_EQ(3u, size);
+    return std::string(buffer.begin(), buffer.end());
+  };
+  ASSERT_EQ(0u, registry().setValue(key_.get(), "b", 0, regtype::ExpandSz, noNul));
+  EXPECT_EQ(std::string("abc\0QQQQ", 8), read("b"));
+  ASSERT_EQ(0u, registry().setValue(key_.get(), "c", 0, regtype::Binary, noNul));
+  EXPECT_EQ("abcQQQQQ", read("c"));
 }
 
 TEST_F(SandboxRegistry, ABufferTooSmallIsLeftAsItWas) {
   ASSERT_EQ(0u, setText(key_.get(), "t", "hello"));
-  uint8_t buffer[8];
-  std::memset(buffer, 'Q', sizeof buffer);
-  uint32_t size = 3, type = 0;
+  std::vector<uint8_t> buffer(3, 'Q');
+  uint32_t size = 0, type = 0;
   EXPECT_EQ(winerr::MoreData, registry().queryValue(key_.get(), "t", &type, buffer, &size));
   EXPECT_EQ(regtype::Sz, type);
   EXPECT_EQ(6u, size);
-  EXPECT_EQ(std::string(8, 'Q'), std::string(reinterpret_cast<char*>(buffer), 8));
+  EXPECT_EQ(std::vector<uint8_t>(3, 'Q'), buffer);
 }
 
 TEST_F(SandboxRegistry, EveryChangeIsInTheFileAtOnce) {
@@ -244,11 +229,11 @@ TEST_F(SandboxRegistry, TheNextRunFindsWhatThisOneWrote) {
   reopen();
   RegKeyHandle key(registry());
   ASSERT_EQ(0u, registry().openKey(HKCU, "SOFTWARE\\vlq", 0, regaccess::Read, key.out()));
-  char text[32] = {};
-  uint32_t size = sizeof text;
-  ASSERT_EQ(0u,
-            registry().queryValue(key.get(), "", nullptr, reinterpret_cast<uint8_t*>(text), &size));
-  EXPECT_EQ(std::string("predefinito"), std::string(text));
+  std::vector<uint8_t> text(32);
+  uint32_t size = 0;
+  ASSERT_EQ(0u, registry().queryValue(key.get(), "", nullptr, text, &size));
+  text.resize(size);
+  EXPECT_EQ(textData("predefinito"), text);
   EXPECT_EQ(0u, open(registry(), regroot::LocalMachine, "Software\\Classes\\.VLQ\\Shell\\Open"));
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/Errors.h"
 #include "platform/sandbox/SandboxMachine.h"
+#include "platform/sandbox/ShellLinkFile.h"
 #include "support/TestMachine.h"
 
 namespace vlq::test {
@@ -39,6 +40,12 @@ class SandboxTestMachine : public TestMachine {
   Platform& platform() override { return machine_->platform(); }
   std::string scratchFolder() override { return "C:\\Scratch\\"; }
   std::string scratchKey() override { return "Software\\VLQTest"; }
+  std::string scratchGroup() override { return "VLQTest"; }
+  ShortcutContent readShortcut(const std::string& path) override {
+    const sandbox::ShellLinkContent link =
+        sandbox::readShellLink(platform().fileSystem.readFile(path));
+    return {link.target, link.arguments, link.workingFolder, link.iconLocation};
+  }
 
  private:
   std::filesystem::path folder_;

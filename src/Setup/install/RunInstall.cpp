@@ -95,7 +95,7 @@ void runInstall(SetupProgram& program) {
     const int answer = program.app().msgBox(
         "Il programma installato potrebbe avere bisogno che Windows venga riavviato. Riavvio ora?",
         forms::msgbox::YesNo, std::string("Riavvio il sistema?"));
-    if (answer == forms::msgbox::AnswerYes) run.platform().shell->restartWindows();
+    if (answer == forms::msgbox::AnswerYes) run.platform().shell.restartWindows();
   }
   program.app().end();
 }

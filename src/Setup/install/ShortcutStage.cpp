@@ -105,7 +105,7 @@ void createShortcuts(InstallRun& run) {
 
     run.showStep("Creo il collegamento numero" + numberText(made + 1));
     skipStep([&] {
-      platform.shell->createShortcut(linkFolder, name.toText(),
+      platform.shell.createShortcut(linkFolder, name.toText(),
                                      destination.DestinationFolder + entry->FileName,
                                      arguments.toText());
     });

@@ -48,7 +48,7 @@ void registerUninstall(InstallRun& run) {
   const std::string logPath = run.programFolder() + UninstallLog::kFileName;
   const std::string shortcutName = "UnInstall " + settings.ProgramName;
 
-  skipStep([&] { platform.shell->createShortcut(groupName, shortcutName, logPath, ""); });
+  skipStep([&] { platform.shell.createShortcut(groupName, shortcutName, logPath, ""); });
   if (!run.ProgramsPath) run.ProgramsPath = ShellFolderPath(registry, "Programs");
   skipStep([&] {
     run.log.appendFile(*run.ProgramsPath + (groupName.empty() ? "" : "\\" + groupName) + "\\" +

@@ -77,11 +77,9 @@ void F_Informazioni::Label3_Click() {
 }
 
 // The shell opens the target with the program registered for it, not waited for; the dialog stays
-// open. When the shell refuses (or there is none), nothing happens.
+// open. When the shell refuses, nothing happens.
 void F_Informazioni::open(const std::string& target) {
-  Shell* shell = program_.platform().shell;
-  if (shell == nullptr) return;
-  skipStep([&] { shell->openDocument(target); });
+  skipStep([&] { program_.platform().shell.openDocument(target); });
 }
 
 }  // namespace vlq

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "Setup/Modulo1.h"
 #include "Setup/wizard/ExtensionListReading.h"
 #include "Setup/wizard/F_Principale.h"
 #include "Setup/wizard/F_S.h"
@@ -15,10 +16,13 @@
 #include "common/ErrorModes.h"
 #include "forms/Picture.h"
 #include "platform/Ansi.h"
+#include "platform/FolderPath.h"
 
 namespace vlq {
 
 namespace {
+
+constexpr const char* kCurrentVersionKey = "Software\\Microsoft\\Windows\\CurrentVersion";
 
 // GetWindowsDirectoryA's way: a buffer of 260 characters passed with the size 259; the first n
 // characters of it, n being the length returned, then a backslash.
@@ -49,10 +53,7 @@ void F_Principale::Form_Load() {
       return platform.system.getSystemDirectory(buffer, size);
     });
   });
-  skipStep([&] {
-    const std::string folder = platform.system.programFolder();
-    s.PackageDir = !folder.empty() && folder.back() == '\\' ? folder : folder + "\\";
-  });
+  skipStep([&] { s.PackageDir = withBackslash(platform.system.programFolder()); });
   skipStep(
       [&] { wizard.Image1.setPicture(forms::loadPicture(files, s.PackageDir + "setup.fig")); });
   skipStep([&] { readPackageSettings(files.readFile(s.PackageDir + "setup.in1"), settings); });
@@ -90,7 +91,19 @@ void F_Principale::Form_Load() {
   // Each assignment that changes the list's value runs its Change handler; the folder's composes
   // L_Dir.
   skipStep([&] { wizard.Drive1.setDrive("c:\\"); });
-  skipStep([&] { wizard.Dir1.setPath("c:\\Programmi"); });
+  if (!skipStep([&] { wizard.Dir1.setPath("c:\\Programmi"); })) {
+    // A Windows that is not Italian has no c:\Programmi: the system's own folder for programs,
+    // or else the folder where Dir1 stands, so the destination is never left empty.
+    skipStep([&] {
+      const std::string programFiles = RegistryText(platform.registry, regroot::LocalMachine,
+                                                    kCurrentVersionKey, "ProgramFilesDir");
+      if (programFiles.size() < 3 || programFiles[1] != ':')
+        throw ConversionError("no folder for programs");
+      wizard.Drive1.setDrive(programFiles.substr(0, 2));
+      wizard.Dir1.setPath(programFiles);
+    });
+    if (wizard.L_Dir.caption().empty()) skipStep([&] { wizard.Dir1_Change(); });
+  }
 
   skipStep([&] { wizard.setCaption("Installazione di " + settings.ProgramName); });
   skipStep([&] {

@@ -8,6 +8,7 @@
 #include "common/ErrorModes.h"
 #include "forms/Application.h"
 #include "platform/Ansi.h"
+#include "platform/FolderPath.h"
 #include "platform/Errors.h"
 
 namespace vlq {
@@ -73,9 +74,7 @@ void F_S::Drive1_Change() {
 }
 
 void F_S::Dir1_Change() {
-  const std::string& path = Dir1.path();
-  const bool root = !path.empty() && path.back() == '\\';
-  L_Dir.setCaption(path + (root ? "" : "\\") + state().PackageSettings.DefaultFolderName + "\\");
+  L_Dir.setCaption(withBackslash(Dir1.path()) + state().PackageSettings.DefaultFolderName + "\\");
 }
 
 void F_S::List_avvio_Click() {

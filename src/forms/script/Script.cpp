@@ -4,6 +4,8 @@
 #include <set>
 #include <sstream>
 
+#include "forms/Transcript.h"
+#include "forms/Types.h"
 #include "platform/Ansi.h"
 
 namespace vlq::forms {
@@ -91,6 +93,32 @@ int scriptRow(const std::string& argument, const std::vector<std::string>& rows)
     return -1;
   const int index = std::stoi(argument);
   return index < count ? index : -1;
+}
+
+void failAt(const ScriptAction& action, const std::string& why) {
+  throw ScriptFailure{"script line " + std::to_string(action.line) + " (" + action.verb +
+                      "): " + why};
+}
+
+ScriptedAnswer takeAnswer(Script& script, Transcript& transcript, const std::string& prompt,
+                          int style, const std::string& title) {
+  if (script.empty() || script.peek().verb != "answer") {
+    transcript.messageBoxUnanswered(title, prompt, style);
+    throw ScriptFailure{"a message box has no answer in the script: title " +
+                        quoteForTranscript(title) + " text " + quoteForTranscript(prompt)};
+  }
+  const ScriptAction action = script.next();
+  const bool yesNo = (style & 0x0F) == msgbox::YesNo;
+  ScriptedAnswer answer{0, action.target};
+  if (yesNo && action.target == "Yes") answer.answer = msgbox::AnswerYes;
+  if (yesNo && action.target == "No") answer.answer = msgbox::AnswerNo;
+  if (!yesNo && action.target == "OK") answer.answer = msgbox::AnswerOk;
+  if (answer.answer == 0) {
+    transcript.messageBoxUnanswered(title, prompt, style);
+    failAt(action,
+           "the message box " + quoteForTranscript(title) + " has no button " + action.target);
+  }
+  return answer;
 }
 
 ScriptAction Script::next() {

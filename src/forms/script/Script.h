@@ -20,6 +20,8 @@
 
 namespace vlq::forms {
 
+class Transcript;
+
 // A fault of the script or of the run it drives (an action that cannot be done, a message box
 // without an answer, a script that ran out). Not an Error, so that no error mode swallows it.
 struct ScriptFailure {
@@ -32,6 +34,9 @@ struct ScriptAction {
   std::string argument;  // code-page text
   int line = 0;
 };
+
+// Fails the action: "script line <n> (<verb>): <why>".
+[[noreturn]] void failAt(const ScriptAction& action, const std::string& why);
 
 // The row a `pick` names among rows: a number from 0, or a text in double quotes (the last row
 // with that text); -1 when it names none.
@@ -49,5 +54,18 @@ class Script {
  private:
   std::deque<ScriptAction> actions_;
 };
+
+// The script's answer to a message box: the platform's answer (msgbox::AnswerOk, AnswerYes,
+// AnswerNo) and the button as the script names it (OK, Yes, No).
+struct ScriptedAnswer {
+  int answer = 0;
+  std::string button;
+};
+
+// Takes the script's next action as the answer to a message box of the style. When it is no
+// `answer`, or names a button that the box does not have, the box is written to the transcript as
+// unanswered, so that the failing script shows where it stopped, and ScriptFailure is thrown.
+ScriptedAnswer takeAnswer(Script& script, Transcript& transcript, const std::string& prompt,
+                          int style, const std::string& title);
 
 }  // namespace vlq::forms

@@ -45,17 +45,6 @@ CommandButton* findButton(Container& container, bool wantDefault) {
   return nullptr;
 }
 
-std::string answerName(int answer) {
-  switch (answer) {
-    case msgbox::AnswerYes:
-      return "Yes";
-    case msgbox::AnswerNo:
-      return "No";
-    default:
-      return "OK";
-  }
-}
-
 }  // namespace
 
 ScriptHost::ScriptHost(Script script, Transcript& transcript, int screenWidth, int screenHeight)
@@ -109,9 +98,10 @@ void ScriptHost::formChanged(Form&) {}
 
 void ScriptHost::controlChanged(Control& control) {
   if (control.kind() != ControlKind::Frame) return;
-  // Record a page when the front frame of a form changes.
+  // Record a page when the front frame of a form that the user sees changes; a hidden form's
+  // page counts when the form is shown.
   Form& form = control.form();
-  if (&control.parent() != static_cast<Container*>(&form)) return;
+  if (&control.parent() != static_cast<Container*>(&form) || !form.visible()) return;
   for (Control* child : form.children()) {
     if (child->kind() != ControlKind::Frame || !child->visible()) continue;
     std::string& last = frontPage_[&form];
@@ -124,52 +114,37 @@ void ScriptHost::controlChanged(Control& control) {
 }
 
 int ScriptHost::messageBox(const std::string& prompt, int style, const std::string& title) {
-  if (script_.empty() || script_.peek().verb != "answer")
-    throw ScriptFailure{"a message box has no answer in the script: title " +
-                        quoteForTranscript(title) + " text " + quoteForTranscript(prompt)};
-  const ScriptAction action = script_.next();
-  const bool yesNo = (style & 0x0F) == msgbox::YesNo;
-  int answer = 0;
-  if (yesNo && action.target == "Yes") answer = msgbox::AnswerYes;
-  if (yesNo && action.target == "No") answer = msgbox::AnswerNo;
-  if (!yesNo && action.target == "OK") answer = msgbox::AnswerOk;
-  if (answer == 0)
-    fail(action,
-         "the message box " + quoteForTranscript(title) + " has no button " + action.target);
-  transcript_.messageBox(title, prompt, style, answerName(answer));
-  return answer;
+  const ScriptedAnswer answer = takeAnswer(script_, transcript_, prompt, style, title);
+  transcript_.messageBox(title, prompt, style, answer.button);
+  return answer.answer;
 }
 
 Control& ScriptHost::find(Form& form, const ScriptAction& action) {
   Control* control = form.find(action.target);
-  if (!control) fail(action, form.name() + " has no control " + action.target);
-  if (!reachable(*control)) fail(action, action.target + " cannot be reached (hidden or disabled)");
+  if (!control) failAt(action, form.name() + " has no control " + action.target);
+  if (!reachable(*control))
+    failAt(action, action.target + " cannot be reached (hidden or disabled)");
   return *control;
-}
-
-void ScriptHost::fail(const ScriptAction& action, const std::string& why) const {
-  throw ScriptFailure{"script line " + std::to_string(action.line) + " (" + action.verb +
-                      "): " + why};
 }
 
 void ScriptHost::perform(const ScriptAction& action, Form& form) {
   const std::string& verb = action.verb;
   transcript_.add("action " + verb + (action.target.empty() ? "" : " " + action.target) +
                   (action.argument.empty() ? "" : " " + action.argument));
-  if (verb == "answer") fail(action, "no message box is open");
+  if (verb == "answer") failAt(action, "no message box is open");
   if (verb == "screenshot") return;
   if (verb == "close") {
-    if (!form.controlBox) fail(action, form.name() + " has no close box");
+    if (!form.controlBox) failAt(action, form.name() + " has no close box");
     form.unload();
     return;
   }
   if (verb == "key") {
-    if (action.target != "Enter" && action.target != "Escape") fail(action, "unknown key");
+    if (action.target != "Enter" && action.target != "Escape") failAt(action, "unknown key");
     if (CommandButton* button = findButton(form, action.target == "Enter")) button->click();
     return;
   }
   Control& control = find(form, action);
-  const auto wrongKind = [&] { fail(action, action.target + " cannot take '" + verb + "'"); };
+  const auto wrongKind = [&] { failAt(action, action.target + " cannot take '" + verb + "'"); };
   switch (control.kind()) {
     case ControlKind::CommandButton:
       if (verb != "click") wrongKind();
@@ -205,7 +180,7 @@ void ScriptHost::perform(const ScriptAction& action, Form& form) {
       auto& list = static_cast<ListBox&>(control);
       if (verb != "pick") wrongKind();
       const int index = scriptRow(action.argument, list.items());
-      if (index < 0) fail(action, "no row " + action.argument);
+      if (index < 0) failAt(action, "no row " + action.argument);
       list.click(index);
       return;
     }
@@ -214,7 +189,7 @@ void ScriptHost::perform(const ScriptAction& action, Form& form) {
       try {
         static_cast<DriveList&>(control).setDrive(action.argument);
       } catch (const Error& e) {
-        fail(action, e.what());
+        failAt(action, e.what());
       }
       return;
     case ControlKind::FolderList:
@@ -222,7 +197,7 @@ void ScriptHost::perform(const ScriptAction& action, Form& form) {
       try {
         static_cast<FolderList&>(control).setPath(action.argument);
       } catch (const Error& e) {
-        fail(action, e.what());
+        failAt(action, e.what());
       }
       return;
     default:

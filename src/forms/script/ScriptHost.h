@@ -35,7 +35,6 @@ class ScriptHost : public Host {
   void firstShow(Form& form);
   void perform(const ScriptAction& action, Form& form);
   Control& find(Form& form, const ScriptAction& action);
-  [[noreturn]] void fail(const ScriptAction& action, const std::string& why) const;
 
   Script script_;
   Transcript& transcript_;

@@ -23,8 +23,8 @@ void CommandButtonView::create() {
   DWORD style = WS_TABSTOP;
   if (button_.graphical)
     style |= BS_OWNERDRAW;
-  else
-    style |= button_.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+  else  // a caption too wide for the button goes on to a second line
+    style |= BS_MULTILINE | (button_.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
   createWindow("BUTTON", button_.caption(), style);
 }
 

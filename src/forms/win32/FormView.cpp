@@ -1,13 +1,14 @@
 #include "forms/win32/FormView.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "forms/Controls.h"
 #include "forms/Transcript.h"
+#include "forms/win32/BufferedPaint.h"
 #include "forms/win32/ButtonViews.h"
 #include "forms/win32/ControlView.h"
 #include "forms/win32/FrameView.h"
-#include "forms/win32/Handles.h"
 #include "forms/win32/WindowReach.h"
 
 namespace vlq::forms::win32 {
@@ -161,6 +162,18 @@ void FormView::destroy() {
   windowDestroyed();
 }
 
+bool FormView::handlingMessage() const {
+  const auto& handling = shared_.handling;
+  const auto busy = [&](const WindowHandler* handler) {
+    return std::find(handling.begin(), handling.end(), handler) != handling.end();
+  };
+  bool any = busy(this);
+  forEachView([&](ControlView& view) {
+    if (const auto* handler = dynamic_cast<const WindowHandler*>(&view)) any = any || busy(handler);
+  });
+  return any;
+}
+
 void FormView::windowDestroyed() {
   window_ = nullptr;
   toolTips_.forget();
@@ -189,7 +202,8 @@ void FormView::reportSize() {
 }
 
 void FormView::recordFrontPage() {
-  if (!window_ || !shared_.transcript) return;
+  // A hidden form's page counts when the form is shown.
+  if (!window_ || !shared_.transcript || !IsWindowVisible(window_)) return;
   for (HWND child = GetWindow(window_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     auto* frame = dynamic_cast<FrameView*>(shared_.viewOf(child));
     if (!frame || (GetWindowLongA(child, GWL_STYLE) & WS_VISIBLE) == 0) continue;
@@ -217,28 +231,15 @@ void FormView::pressDefaultButton(bool cancel) {
   if (target) SendMessageA(target, BM_CLICK, 0, 0);
 }
 
-void FormView::paint(HWND window) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(window, &ps);
-  RECT client;
-  GetClientRect(window, &client);
-  if (client.right > 0 && client.bottom > 0) {
-    const MemoryDc memory(dc);
-    const GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(dc, client.right, client.bottom));
-    const Selected selected(memory.get(), bitmap.get());
-    FillRect(memory.get(), &client, shared_.gdi.brush(form_.backColor));
-    HGDIOBJ dcBrush = GetStockObject(DC_BRUSH);
-    for (const DrawnRect& d : form_.drawing()) {
-      const RECT box{d.left, d.top, d.right + 1, d.bottom + 1};  // corners included
-      SetDCBrushColor(memory.get(), colorRef(d.color));
-      FillRect(memory.get(), &box, static_cast<HBRUSH>(dcBrush));
-    }
-    paintLabels(memory.get());
-    BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
-           ps.rcPaint.bottom - ps.rcPaint.top, memory.get(), ps.rcPaint.left, ps.rcPaint.top,
-           SRCCOPY);
+void FormView::paint(HDC dc, const RECT& client) {
+  FillRect(dc, &client, shared_.gdi.brush(form_.backColor));
+  HGDIOBJ dcBrush = GetStockObject(DC_BRUSH);
+  for (const DrawnRect& d : form_.drawing()) {
+    const RECT box{d.left, d.top, d.right + 1, d.bottom + 1};  // corners included
+    SetDCBrushColor(dc, colorRef(d.color));
+    FillRect(dc, &box, static_cast<HBRUSH>(dcBrush));
   }
-  EndPaint(window, &ps);
+  paintLabels(dc);
 }
 
 LRESULT FormView::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -253,7 +254,7 @@ LRESULT FormView::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
-      paint(window);
+      paintBuffered(window, [this](HDC dc, const RECT& client) { paint(dc, client); });
       return 0;
     case WM_SIZE:
       // Resize for a change of size after the form was shown; the show reports the first size.

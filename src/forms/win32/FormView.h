@@ -28,6 +28,9 @@ class FormView : public ContainerView, public WindowHandler {
   void hide();
   // Destroys the window; the views forget their windows.
   void destroy();
+  // A message of the form's window or of one of its controls' windows is being handled: the view
+  // must stay until it has been.
+  bool handlingMessage() const;
 
   // The form's caption or drawing changed.
   void syncForm();
@@ -49,7 +52,7 @@ class FormView : public ContainerView, public WindowHandler {
   void windowDestroyed() override;
 
  private:
-  void paint(HWND window);
+  void paint(HDC dc, const RECT& client);
   void place(HWND owner);
 
   Form& form_;

@@ -1,5 +1,6 @@
 #include "forms/win32/FrameView.h"
 
+#include "forms/win32/BufferedPaint.h"
 #include "forms/win32/FormView.h"
 #include "forms/win32/Handles.h"
 
@@ -57,22 +58,10 @@ LRESULT FrameView::handleMessage(HWND window, UINT message, WPARAM wParam, LPARA
   switch (message) {
     case WM_ERASEBKGND:
       return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(window, &ps);
-      RECT client;
-      GetClientRect(window, &client);
+    case WM_PAINT:
       // Double-buffered, so that the page does not flicker when it comes to the front.
-      const MemoryDc memory(dc);
-      const GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(dc, client.right, client.bottom));
-      {
-        const Selected selected(memory.get(), bitmap.get());
-        paint(memory.get(), client);
-        BitBlt(dc, 0, 0, client.right, client.bottom, memory.get(), 0, 0, SRCCOPY);
-      }
-      EndPaint(window, &ps);
+      paintBuffered(window, [this](HDC dc, const RECT& client) { paint(dc, client); });
       return 0;
-    }
     default:
       return DefWindowProcA(window, message, wParam, lParam);
   }

@@ -1,11 +1,10 @@
 #pragma once
-// RAII owners of the GDI and COM handles that the Win32 host uses.
+// RAII owners of the GDI handles that the Win32 host uses (the COM ones are the backend's,
+// platform/win32/ComHandles.h).
 
 #include <utility>
 
 #include "forms/win32/WindowsApi.h"
-// After windows.h:
-#include <objbase.h>
 
 namespace vlq::forms::win32 {
 
@@ -80,54 +79,6 @@ class Selected {
  private:
   HDC dc_;
   HGDIOBJ previous_;
-};
-
-// An owned COM interface pointer.
-template <class T>
-class ComPtr {
- public:
-  ComPtr() = default;
-  ComPtr(const ComPtr&) = delete;
-  ComPtr& operator=(const ComPtr&) = delete;
-  ComPtr(ComPtr&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
-  ComPtr& operator=(ComPtr&& other) noexcept {
-    if (this != &other) {
-      reset();
-      p_ = std::exchange(other.p_, nullptr);
-    }
-    return *this;
-  }
-  ~ComPtr() { reset(); }
-  T* get() const { return p_; }
-  T* operator->() const { return p_; }
-  explicit operator bool() const { return p_ != nullptr; }
-  // For an out parameter: releases what is held.
-  T** put() {
-    reset();
-    return &p_;
-  }
-  void reset() {
-    if (p_) p_->Release();
-    p_ = nullptr;
-  }
-
- private:
-  T* p_ = nullptr;
-};
-
-// COM for this thread, for the lifetime of the object.
-class ComInitialization {
- public:
-  ComInitialization()
-      : initialized_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-  ComInitialization(const ComInitialization&) = delete;
-  ComInitialization& operator=(const ComInitialization&) = delete;
-  ~ComInitialization() {
-    if (initialized_) CoUninitialize();
-  }
-
- private:
-  bool initialized_;
 };
 
 }  // namespace vlq::forms::win32

@@ -1,8 +1,10 @@
 #pragma once
 // What the windows of the Win32 host share: the module, the screen's metrics, fonts and brushes,
-// the pending exception, the views by model control and by window, and the transcript.
+// the pending exception, the views by model control and by window, the window messages being
+// handled, and the transcript.
 
 #include <unordered_map>
+#include <vector>
 
 #include "forms/win32/GdiCache.h"
 #include "forms/win32/Metrics.h"
@@ -17,6 +19,7 @@ class Transcript;
 namespace vlq::forms::win32 {
 
 class ControlView;
+class WindowHandler;
 
 struct HostContext {
   HostContext() : instance(GetModuleHandleA(nullptr)), gdi(metrics) {}
@@ -30,6 +33,9 @@ struct HostContext {
   // The views of the forms that have windows: by model control, and by child window.
   std::unordered_map<const Control*, ControlView*> views;
   std::unordered_map<HWND, ControlView*> windows;
+  // The objects whose window messages are being handled, innermost last: a view is freed only
+  // when none of its windows' messages is on the way (a click may unload the form it came from).
+  std::vector<const WindowHandler*> handling;
   Transcript* transcript = nullptr;
   // Set while the host closes its windows: the window procedures then no longer reach the models.
   bool closing = false;

@@ -69,11 +69,14 @@ void LabelView::invalidate(const RECT& r) const {
 }
 
 void LabelView::sync() {
-  if (!container().containerHwnd()) return;
+  HWND container = this->container().containerHwnd();
+  if (!container) return;
   const RECT now = rect();
   invalidate(painted_);
   invalidate(now);
   painted_ = now;
+  // Painted at once: a long run that handles no message meanwhile shows its progress all the same.
+  UpdateWindow(container);
 }
 
 }  // namespace vlq::forms::win32

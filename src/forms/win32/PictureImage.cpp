@@ -15,7 +15,7 @@ std::optional<PictureImage> PictureImage::decode(const std::string& bytes) {
     std::memcpy(target, bytes.data(), bytes.size());
     GlobalUnlock(memory);
   }
-  ComPtr<IStream> stream;
+  vlq::win32::ComPtr<IStream> stream;
   // The stream frees the memory when it is released.
   if (FAILED(CreateStreamOnHGlobal(memory, TRUE, stream.put()))) {
     GlobalFree(memory);

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "forms/win32/Handles.h"
 #include "forms/win32/WindowsApi.h"
+#include "platform/win32/ComHandles.h"
 // After windows.h:
 #include <ocidl.h>
 
@@ -23,7 +23,7 @@ class PictureImage {
   SIZE size() const { return size_; }
 
  private:
-  ComPtr<IPicture> picture_;
+  vlq::win32::ComPtr<IPicture> picture_;
   SIZE size_{};
 };
 

@@ -12,6 +12,7 @@
 #include "forms/win32/ListViews.h"
 #include "forms/win32/MessageBoxWindow.h"
 #include "forms/win32/Screenshot.h"
+#include "forms/win32/TextBoxView.h"
 #include "forms/win32/WindowReach.h"
 #include "platform/Ansi.h"
 
@@ -70,11 +71,6 @@ ScriptDriver::ScriptDriver(HostContext& context, Script script, Transcript& tran
       script_(std::move(script)),
       transcript_(transcript),
       screenshots_(std::move(screenshots)) {}
-
-void ScriptDriver::fail(const ScriptAction& action, const std::string& why) const {
-  throw ScriptFailure{"script line " + std::to_string(action.line) + " (" + action.verb +
-                      "): " + why};
-}
 
 LRESULT ScriptDriver::send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const LRESULT result = SendMessageA(window, message, wParam, lParam);
@@ -153,19 +149,19 @@ void ScriptDriver::perform(const ScriptAction& action, FormView& modal) {
                   (action.argument.empty() ? "" : " " + action.argument));
   Form& form = modal.form();
   HWND top = modal.hwnd();
-  if (verb == "answer") fail(action, "no message box is open");
+  if (verb == "answer") failAt(action, "no message box is open");
   if (verb == "screenshot") {
     screenshot(fileNamePart(action.target));
     return;
   }
   if (verb == "close") {
     if ((GetWindowLongA(top, GWL_STYLE) & WS_SYSMENU) == 0)
-      fail(action, form.name() + " has no close box");
+      failAt(action, form.name() + " has no close box");
     send(top, WM_CLOSE, 0, 0);
     return;
   }
   if (verb == "key") {
-    if (action.target != "Enter" && action.target != "Escape") fail(action, "unknown key");
+    if (action.target != "Enter" && action.target != "Escape") failAt(action, "unknown key");
     // To the form itself, so that its message loop's dialog keys take it whatever has the focus.
     const WPARAM key = action.target == "Enter" ? VK_RETURN : VK_ESCAPE;
     const UINT scan = MapVirtualKeyA(static_cast<UINT>(key), MAPVK_VK_TO_VSC);
@@ -174,10 +170,10 @@ void ScriptDriver::perform(const ScriptAction& action, FormView& modal) {
     return;
   }
   Control* control = form.find(action.target);
-  if (!control) fail(action, form.name() + " has no control " + action.target);
+  if (!control) failAt(action, form.name() + " has no control " + action.target);
   ControlView* view = context_.viewOf(*control);
   if (!view || !reachable(*view, modal))
-    fail(action, action.target + " cannot be reached (hidden or disabled)");
+    failAt(action, action.target + " cannot be reached (hidden or disabled)");
   switch (control->kind()) {
     case ControlKind::CommandButton:
     case ControlKind::Label:
@@ -198,13 +194,13 @@ void ScriptDriver::perform(const ScriptAction& action, FormView& modal) {
       openFolder(action, *view);
       return;
     default:
-      fail(action, action.target + " cannot take '" + verb + "'");
+      failAt(action, action.target + " cannot take '" + verb + "'");
   }
 }
 
 void ScriptDriver::click(const ScriptAction& action, ControlView& view, FormView&) {
   const std::string& verb = action.verb;
-  const auto wrongKind = [&] { fail(action, action.target + " cannot take '" + verb + "'"); };
+  const auto wrongKind = [&] { failAt(action, action.target + " cannot take '" + verb + "'"); };
   if (auto* label = dynamic_cast<LabelView*>(&view)) {
     if (verb != "click") wrongKind();
     HWND container = label->container().containerHwnd();
@@ -232,9 +228,11 @@ void ScriptDriver::click(const ScriptAction& action, ControlView& view, FormView
 }
 
 void ScriptDriver::type(const ScriptAction& action, ControlView& view) {
+  // Only an edit box that is not read-only takes typing.
   HWND window = view.hwnd();
-  if (action.verb != "type" || (GetWindowLongA(window, GWL_STYLE) & ES_READONLY) != 0)
-    fail(action, action.target + " cannot take '" + action.verb + "'");
+  if (action.verb != "type" || !dynamic_cast<TextBoxView*>(&view) ||
+      (GetWindowLongA(window, GWL_STYLE) & ES_READONLY) != 0)
+    failAt(action, action.target + " cannot take '" + action.verb + "'");
   // As typing over the whole text: select it, replace the selection.
   SetFocus(window);
   send(window, EM_SETSEL, 0, -1);
@@ -243,12 +241,12 @@ void ScriptDriver::type(const ScriptAction& action, ControlView& view) {
 
 void ScriptDriver::pick(const ScriptAction& action, ControlView& view) {
   HWND window = view.hwnd();
-  if (action.verb != "pick") fail(action, action.target + " cannot take '" + action.verb + "'");
+  if (action.verb != "pick") failAt(action, action.target + " cannot take '" + action.verb + "'");
   const int count = static_cast<int>(SendMessageA(window, LB_GETCOUNT, 0, 0));
   std::vector<std::string> rows;
   for (int i = 0; i < count; ++i) rows.push_back(listText(window, LB_GETTEXTLEN, LB_GETTEXT, i));
   const int index = scriptRow(action.argument, rows);
-  if (index < 0) fail(action, "no row " + action.argument);
+  if (index < 0) failAt(action, "no row " + action.argument);
   SetFocus(window);
   send(window, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
   notifyParent(window, LBN_SELCHANGE);
@@ -256,7 +254,7 @@ void ScriptDriver::pick(const ScriptAction& action, ControlView& view) {
 
 void ScriptDriver::chooseDrive(const ScriptAction& action, ControlView& view) {
   HWND window = view.hwnd();
-  if (action.verb != "drive") fail(action, action.target + " cannot take '" + action.verb + "'");
+  if (action.verb != "drive") failAt(action, action.target + " cannot take '" + action.verb + "'");
   const std::string& wanted = action.argument;
   const int count = static_cast<int>(SendMessageA(window, CB_GETCOUNT, 0, 0));
   int index = -1;
@@ -266,7 +264,7 @@ void ScriptDriver::chooseDrive(const ScriptAction& action, ControlView& view) {
         (wanted.size() == 1 || wanted[1] == ':'))
       index = i;
   }
-  if (index < 0) fail(action, "no drive " + wanted);
+  if (index < 0) failAt(action, "no drive " + wanted);
   SetFocus(window);
   send(window, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
   notifyParent(window, CBN_SELCHANGE);
@@ -276,7 +274,7 @@ void ScriptDriver::chooseDrive(const ScriptAction& action, ControlView& view) {
 void ScriptDriver::openFolder(const ScriptAction& action, ControlView& view) {
   auto* folders = dynamic_cast<FolderListView*>(&view);
   if (!folders || action.verb != "folder")
-    fail(action, action.target + " cannot take '" + action.verb + "'");
+    failAt(action, action.target + " cannot take '" + action.verb + "'");
   HWND window = view.hwnd();
   const std::string wanted = FolderList::normalizedPath(action.argument);
   SetFocus(window);
@@ -295,7 +293,7 @@ void ScriptDriver::openFolder(const ScriptAction& action, ControlView& view) {
           (best < 0 || rows[i].path.size() > rows[static_cast<std::size_t>(best)].path.size()))
         best = static_cast<int>(i);
     }
-    if (best < 0) fail(action, action.target + " shows no way to " + wanted);
+    if (best < 0) failAt(action, action.target + " shows no way to " + wanted);
     const std::string before = list.path();
     const std::string target = rows[static_cast<std::size_t>(best)].path;
     send(window, LB_SETCURSEL, static_cast<WPARAM>(best), 0);
@@ -304,27 +302,19 @@ void ScriptDriver::openFolder(const ScriptAction& action, ControlView& view) {
                  reinterpret_cast<LPARAM>(&item));
     send(window, WM_LBUTTONDBLCLK, MK_LBUTTON, pointParam(centreOf(item)));
     if (folders->list().path() == before)
-      fail(action, "the folder " + target + " cannot be opened");
+      failAt(action, "the folder " + target + " cannot be opened");
   }
-  fail(action, "too many steps to " + wanted);
+  failAt(action, "too many steps to " + wanted);
 }
 
 void ScriptDriver::expectMessageBox(const std::string& prompt, int style,
                                     const std::string& title) {
-  if (script_.empty() || script_.peek().verb != "answer")
-    throw ScriptFailure{"a message box has no answer in the script: title " +
-                        quoteForTranscript(title) + " text " + quoteForTranscript(prompt)};
-  const ScriptAction action = script_.next();
-  const bool yesNo = (style & 0x0F) == MB_YESNO;
+  static_assert(msgbox::AnswerOk == IDOK && msgbox::AnswerYes == IDYES && msgbox::AnswerNo == IDNO);
+  const ScriptedAnswer scripted = takeAnswer(script_, transcript_, prompt, style, title);
   Answer answer;
+  answer.button = scripted.answer;
+  answer.name = scripted.button;
   answer.style = style;
-  if (yesNo && action.target == "Yes") answer.button = IDYES;
-  if (yesNo && action.target == "No") answer.button = IDNO;
-  if (!yesNo && action.target == "OK") answer.button = IDOK;
-  if (answer.button == 0)
-    fail(action,
-         "the message box " + quoteForTranscript(title) + " has no button " + action.target);
-  answer.name = action.target;
   answer_ = answer;
 }
 

@@ -54,7 +54,6 @@ class ScriptDriver {
   void chooseDrive(const ScriptAction& action, ControlView& view);
   void openFolder(const ScriptAction& action, ControlView& view);
   bool reachable(ControlView& view, FormView& modal) const;
-  [[noreturn]] void fail(const ScriptAction& action, const std::string& why) const;
 
   // SendMessage, then whatever a handler threw on the way.
   LRESULT send(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

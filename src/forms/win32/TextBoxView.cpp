@@ -32,6 +32,8 @@ void TextBoxView::putText() {
 void TextBoxView::sync() {
   syncCommon();
   putText();
+  // Painted at once: a long run that handles no message meanwhile shows it all the same.
+  if (hwnd()) UpdateWindow(hwnd());
 }
 
 void TextBoxView::command(int code) {

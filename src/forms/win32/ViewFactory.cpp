@@ -8,6 +8,7 @@
 #include "forms/win32/ImageView.h"
 #include "forms/win32/LabelView.h"
 #include "forms/win32/ListViews.h"
+#include "forms/win32/ReadOnlyTextView.h"
 #include "forms/win32/TextBoxView.h"
 
 namespace vlq::forms::win32 {
@@ -17,8 +18,14 @@ std::unique_ptr<ControlView> makeView(HostContext& context, Control& control,
   switch (control.kind()) {
     case ControlKind::Label:
       return std::make_unique<LabelView>(context, static_cast<Label&>(control), container);
-    case ControlKind::TextBox:
-      return std::make_unique<TextBoxView>(context, static_cast<TextBox&>(control), container);
+    case ControlKind::TextBox: {
+      auto& box = static_cast<TextBox&>(control);
+      // Text that wraps and that the user does not edit: drawn by the host.
+      if (box.multiLine && box.readOnly &&
+          (box.scrollBars == ScrollBars::None || box.scrollBars == ScrollBars::Vertical))
+        return std::make_unique<ReadOnlyTextView>(context, box, container);
+      return std::make_unique<TextBoxView>(context, box, container);
+    }
     case ControlKind::ListBox:
       return std::make_unique<ListBoxView>(context, static_cast<ListBox&>(control), container);
     case ControlKind::OptionButton:

@@ -12,11 +12,11 @@
 #include "forms/script/Script.h"
 #include "forms/win32/ControlView.h"
 #include "forms/win32/FormView.h"
-#include "forms/win32/Handles.h"
 #include "forms/win32/HiddenOwnerWindow.h"
 #include "forms/win32/HostContext.h"
 #include "forms/win32/ScriptDriver.h"
 #include "forms/win32/WindowClasses.h"
+#include "platform/win32/ComHandles.h"
 
 namespace vlq::forms {
 
@@ -47,6 +47,7 @@ class Win32Host::Impl {
   ~Impl() { closeAll(); }
 
   void formLoaded(Form& form) {
+    freeUnloaded();
     auto& view = forms_[&form];
     view = std::make_unique<FormView>(context_, form);
     view->create(ownerFor(form, nullptr));
@@ -60,9 +61,11 @@ class Win32Host::Impl {
     endModal(*it->second);
     forget(*it->second);
     it->second->destroy();
-    // Kept until the host ends: its window procedure may still be running below this call.
+    // The model may go right after its unload: its views are freed as soon as no message of
+    // their windows is being handled any more (a button's click may have unloaded the form).
     unloaded_.push_back(std::move(it->second));
     forms_.erase(it);
+    freeUnloaded();
     context_.pending.rethrowIfAny();
   }
 
@@ -99,6 +102,7 @@ class Win32Host::Impl {
           TranslateMessage(&msg);
           DispatchMessageA(&msg);
         }
+        freeUnloaded();
         context_.pending.rethrowIfAny();
         continue;
       }
@@ -106,6 +110,7 @@ class Win32Host::Impl {
         if (MsgWaitForMultipleObjectsEx(0, nullptr, kScriptIdleMs, QS_ALLINPUT,
                                         MWMO_INPUTAVAILABLE) == WAIT_TIMEOUT)
           driver_->step(view);
+        freeUnloaded();
         context_.pending.rethrowIfAny();
       } else {
         MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
@@ -148,7 +153,7 @@ class Win32Host::Impl {
  private:
   // The modal forms, innermost last, each with the windows it disabled.
   struct ModalEntry {
-    FormView* view;
+    FormView* view;  // null once the form has been hidden or unloaded
     std::vector<HWND> disabled;
     bool ended = false;
   };
@@ -204,15 +209,23 @@ class Win32Host::Impl {
       if (IsWindow(window)) EnableWindow(window, TRUE);
   }
 
+  // The modal entries of the view end; they no longer name it.
   void endModal(FormView& view) {
-    for (auto& entry : modal_)
-      if (entry.view == &view) release(entry);
+    for (auto& entry : modal_) {
+      if (entry.view != &view) continue;
+      release(entry);
+      entry.view = nullptr;
+    }
+  }
+
+  void freeUnloaded() {
+    std::erase_if(unloaded_, [](const auto& view) { return !view->handlingMessage(); });
   }
 
   // The form the user works with: the innermost modal form, else the last one shown.
   HWND activeWindow(const FormView* except) const {
     for (auto it = modal_.rbegin(); it != modal_.rend(); ++it)
-      if (it->view != except && it->view->hwnd() && IsWindowVisible(it->view->hwnd()))
+      if (it->view && it->view != except && it->view->hwnd() && IsWindowVisible(it->view->hwnd()))
         return it->view->hwnd();
     for (auto it = shown_.rbegin(); it != shown_.rend(); ++it)
       if (*it != except && (*it)->hwnd() && IsWindowVisible((*it)->hwnd())) return (*it)->hwnd();
@@ -250,12 +263,12 @@ class Win32Host::Impl {
     shown_.erase(std::remove(shown_.begin(), shown_.end(), &view), shown_.end());
   }
 
-  ComInitialization com_;
+  vlq::win32::ComInitialization com_;
   Prepared prepared_;
   HostContext context_;
   HiddenOwnerWindow owner_;
   std::map<const Form*, std::unique_ptr<FormView>> forms_;
-  std::vector<std::unique_ptr<FormView>> unloaded_;
+  std::vector<std::unique_ptr<FormView>> unloaded_;  // freed once no message of theirs is handled
   std::vector<ModalEntry> modal_;
   std::vector<FormView*> shown_;  // the forms shown, the last one shown last
   std::optional<ScriptDriver> driver_;

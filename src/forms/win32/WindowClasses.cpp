@@ -18,12 +18,15 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
   }
   HostContext& context = handler->context();
   if (context.closing) return DefWindowProcA(window, message, wParam, lParam);
+  context.handling.push_back(handler);
+  LRESULT result = 0;
   try {
-    return handler->handleMessage(window, message, wParam, lParam);
+    result = handler->handleMessage(window, message, wParam, lParam);
   } catch (...) {
     context.pending.store(std::current_exception());
-    return 0;
   }
+  context.handling.pop_back();
+  return result;
 }
 
 void registerClass(HINSTANCE instance, const char* name, UINT style, HBRUSH background) {
@@ -47,6 +50,7 @@ void registerWindowClasses(HINSTANCE instance) {
   registerClass(instance, kFormClass, 0, nullptr);
   registerClass(instance, kFrameClass, CS_HREDRAW | CS_VREDRAW, nullptr);
   registerClass(instance, kImageClass, CS_HREDRAW | CS_VREDRAW, nullptr);
+  registerClass(instance, kTextClass, 0, nullptr);
   registerClass(instance, kOwnerClass, 0, nullptr);
 }
 

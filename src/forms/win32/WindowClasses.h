@@ -1,7 +1,7 @@
 #pragma once
-// The window classes of the host (forms, frames, image boxes, the hidden owner) and the one window
-// procedure behind them, which hands each message to the C++ object that owns the window and keeps
-// every exception on this side of the Win32 call.
+// The window classes of the host (forms, frames, image boxes, read-only texts, the hidden owner)
+// and the one window procedure behind them, which hands each message to the C++ object that owns
+// the window and keeps every exception on this side of the Win32 call.
 
 #include "forms/win32/HostContext.h"
 #include "forms/win32/WindowsApi.h"
@@ -11,6 +11,7 @@ namespace vlq::forms::win32 {
 inline constexpr const char* kFormClass = "VlqForm";
 inline constexpr const char* kFrameClass = "VlqFrame";
 inline constexpr const char* kImageClass = "VlqImage";
+inline constexpr const char* kTextClass = "VlqText";
 inline constexpr const char* kOwnerClass = "VlqOwner";
 
 // The object behind a window of one of the host's classes. It is passed as the creation parameter

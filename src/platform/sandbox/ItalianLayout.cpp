@@ -45,19 +45,31 @@ void layOutItalianWindows(Platform& platform, const std::string& windowsFolder,
   for (const auto& [name, folder] : shellFolders) createFolderIfMissing(fs, folder);
   createFolderIfMissing(fs, "C:\\Programmi");
 
+  // The values an Italian Windows holds that the programs read: the shell folders, the folder for
+  // programs, and the file type of text documents.
+  struct Value {
+    RegKey root;
+    std::string key, name, data;
+  };
+  std::vector<Value> values;
+  for (const auto& [name, folder] : shellFolders)
+    values.push_back({regroot::CurrentUser, kShellFoldersKey, name, folder});
+  values.push_back({regroot::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion",
+                    "ProgramFilesDir", "C:\\Programmi"});
+  values.push_back({regroot::ClassesRoot, ".txt", "", "txtfile"});
+  values.push_back({regroot::ClassesRoot, "txtfile", "", "Documento di testo"});
+  values.push_back({regroot::ClassesRoot, "txtfile\\shell\\open\\command", "",
+                    windowsFolder + "\\NOTEPAD.EXE %1"});
+
   Registry& registry = platform.registry;
-  RegKeyHandle classes(registry);
-  registry.createKey(regroot::LocalMachine, "SOFTWARE\\Classes", 0, "", 0, regaccess::AllButDelete,
-                     classes.out(), nullptr);
-  RegKeyHandle key(registry);
-  if (const uint32_t result = registry.createKey(regroot::CurrentUser, kShellFoldersKey, 0, "", 0,
-                                                 regaccess::AllButDelete, key.out(), nullptr))
-    throw PlatformError(result, "cannot create the Shell Folders key");
-  for (const auto& [name, folder] : shellFolders) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(folder.c_str());
-    if (const uint32_t result = registry.setValue(key.get(), name, 0, regtype::Sz, bytes,
-                                                  static_cast<uint32_t>(folder.size() + 1)))
-      throw PlatformError(result, std::string("cannot write the Shell Folders value ") + name);
+  for (const Value& value : values) {
+    RegKeyHandle key(registry);
+    if (const uint32_t result = registry.createKey(value.root, value.key, 0, "", 0,
+                                                   regaccess::AllButDelete, key.out(), nullptr))
+      throw PlatformError(result, "cannot create the key " + value.key);
+    if (const uint32_t result =
+            registry.setValue(key.get(), value.name, 0, regtype::Sz, textData(value.data)))
+      throw PlatformError(result, "cannot write the value " + value.name + " of " + value.key);
   }
 }
 

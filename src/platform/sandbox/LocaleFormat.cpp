@@ -1,5 +1,7 @@
 #include "platform/sandbox/LocaleFormat.h"
 
+#include "platform/LocaleTexts.h"
+
 namespace vlq::sandbox {
 
 namespace {
@@ -89,22 +91,12 @@ std::string LocaleFormat::time(const LocalTime& t) const {
 }
 
 std::string LocaleFormat::generalDate(const LocalTime& t) const {
-  const bool noDate = t.year == 1899 && t.month == 12 && t.day == 30;
-  const bool midnight = t.hour == 0 && t.minute == 0 && t.second == 0;
-  if (noDate) return time(t);
-  if (midnight) return date(t);
-  return date(t) + " " + time(t);
+  return generalDateText(
+      t, [&] { return date(t); }, [&] { return time(t); });
 }
 
 std::string LocaleFormat::groupedDigits(uint64_t number) const {
-  if (number == 0) return "";
-  const std::string plain = std::to_string(number);
-  std::string out;
-  for (std::size_t i = 0; i < plain.size(); ++i) {
-    if (i > 0 && (plain.size() - i) % 3 == 0) out += thousandsSeparator_;
-    out += plain[i];
-  }
-  return out;
+  return groupDigits(number, thousandsSeparator_);
 }
 
 }  // namespace vlq::sandbox

@@ -1,6 +1,7 @@
 #include "platform/sandbox/SandboxFileSystem.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +47,7 @@ class Descriptor {
       : fd_(::open(resolved.host.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0666)) {
     if (fd_ < 0) throwHostError(errno, "cannot open", text(resolved));
   }
+  explicit Descriptor(int fd) : fd_(fd) {}
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   ~Descriptor() {
@@ -57,6 +59,22 @@ class Descriptor {
  private:
   int fd_;
 };
+
+// The process's file creation mask, which mkstemp's owner-only mode does not follow.
+mode_t currentUmask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+void writeAll(int fd, const char* data, std::size_t size, const Resolved& resolved) {
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t written = ::write(fd, data + done, size - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) throwHostError(errno, "cannot write", text(resolved));
+    done += static_cast<std::size_t>(written);
+  }
+}
 
 // The stored attributes of an existing entry: those in DOSATTRIB (a file without them is
 // archive, as a file new to Windows), read-only also when the file may not be written.
@@ -208,32 +226,42 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to)
   requireWritableFile(target, *openFiles_);
 
   const uint32_t attributes = storedAttributes(source) | fileattr::Archive;
+  // The copy is written beside the target, then renamed over it; a copy that fails leaves nothing.
+  std::string temporary = (target.host.parent_path() / ".vlq-copy-XXXXXX").string();
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) throwHostError(errno, "cannot write", text(target));
+  struct Discard {
+    const std::string& path;
+    bool keep = false;
+    ~Discard() {
+      if (!keep) ::unlink(path.c_str());
+    }
+  } discard{temporary};
   {
+    Descriptor out(fd);
     Descriptor in(source, O_RDONLY);
     struct stat info {};
     if (::fstat(in.get(), &info) != 0) throwHostError(errno, "cannot read", text(source));
-    Descriptor out(target, O_WRONLY | O_CREAT | O_TRUNC);
     char buffer[65536];
     for (;;) {
       const ssize_t got = ::read(in.get(), buffer, sizeof buffer);
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) throwHostError(errno, "cannot read", text(source));
       if (got == 0) break;
-      for (ssize_t done = 0; done < got;) {
-        const ssize_t written =
-            ::write(out.get(), buffer + done, static_cast<std::size_t>(got - done));
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) throwHostError(errno, "cannot write", text(target));
-        done += written;
-      }
+      writeAll(out.get(), buffer, static_cast<std::size_t>(got), target);
     }
     // A copy keeps the time of last change of its source, as on Windows.
     const struct timespec times[2] = {info.st_atim, info.st_mtim};
-    if (::futimens(out.get(), times) != 0) throwHostError(errno, "cannot write", text(target));
+    if (::fchmod(out.get(), 0666 & ~currentUmask()) != 0 || ::futimens(out.get(), times) != 0)
+      throwHostError(errno, "cannot write", text(target));
   }
   Resolved written = target;
   written.kind = Kind::File;
+  written.host = temporary;
   storeAttributes(written, attributes);
+  if (::rename(temporary.c_str(), target.host.c_str()) != 0)
+    throwHostError(errno, "cannot write", text(target));
+  discard.keep = true;
 }
 
 void SandboxFileSystem::deleteFile(const std::string& path) {
@@ -265,8 +293,7 @@ std::string SandboxFileSystem::readFile(const std::string& path) {
   }
 }
 
-std::unique_ptr<TextFileWriter> SandboxFileSystem::createTextFile(const std::string& path) {
-  Resolved resolved = resolve(path);
+int SandboxFileSystem::openForWriting(Resolved& resolved) const {
   requireWritableFile(resolved, *openFiles_);
   // A replaced file keeps its hidden and system bits; every written file is archive.
   const uint32_t kept = resolved.kind == Kind::File
@@ -275,7 +302,19 @@ std::unique_ptr<TextFileWriter> SandboxFileSystem::createTextFile(const std::str
   Descriptor file(resolved, O_WRONLY | O_CREAT | O_TRUNC);
   resolved.kind = Kind::File;
   storeAttributes(resolved, kept | fileattr::Archive);
-  return std::make_unique<SandboxTextFileWriter>(file.release(), text(resolved), openFiles_);
+  return file.release();
+}
+
+std::unique_ptr<TextFileWriter> SandboxFileSystem::createTextFile(const std::string& path) {
+  Resolved resolved = resolve(path);
+  const int fd = openForWriting(resolved);
+  return std::make_unique<SandboxTextFileWriter>(fd, text(resolved), openFiles_);
+}
+
+void SandboxFileSystem::writeFile(const std::string& path, const std::string& bytes) {
+  Resolved resolved = resolve(path);
+  const Descriptor file(openForWriting(resolved));
+  writeAll(file.get(), bytes.data(), bytes.size(), resolved);
 }
 
 std::vector<FolderEntry> SandboxFileSystem::findFiles(const std::string& pattern) {

@@ -41,7 +41,14 @@ class SandboxFileSystem : public FileSystem {
   std::vector<char> drives() override;
   bool driveReady(char letter) override;
 
+  // Writes a whole file at once, created or replaced by the rules of createTextFile (for the
+  // machine's own files, such as the shell's shortcuts).
+  void writeFile(const std::string& path, const std::string& bytes);
+
  private:
+  // Opens a file to be written from its start; the descriptor of the file.
+  int openForWriting(PathResolver::Resolved& resolved) const;
+
   PathResolver resolver_;
   WindowsPath currentFolder_;
   std::shared_ptr<OpenFiles> openFiles_ = std::make_shared<OpenFiles>();

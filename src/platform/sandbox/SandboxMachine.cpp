@@ -29,9 +29,11 @@ SandboxMachine::SandboxMachine(std::filesystem::path folder, MachineSettings set
       locale_(settings_.shortDateFormat, settings_.timeFormat, settings_.thousandsSeparator),
       registry_(std::make_unique<SandboxRegistry>(folder_ / kRegistryFile)),
       fileSystem_(std::make_unique<SandboxFileSystem>(PathResolver(drivesOf(folder_, settings_)))),
-      system_(std::make_unique<SandboxSystem>(settings_.windowsFolder, settings_.systemFolder, "")),
-      shell_(std::make_unique<SandboxShell>(folder_ / SandboxShell::kLogFile)),
-      platform_{*registry_, *fileSystem_, *system_, shell_.get()} {}
+      system_(std::make_unique<SandboxSystem>(settings_.windowsFolder, settings_.systemFolder, "",
+                                              locale_)),
+      shell_(std::make_unique<SandboxShell>(folder_ / SandboxShell::kLogFile, *registry_,
+                                            *fileSystem_)),
+      platform_{*registry_, *fileSystem_, *system_, *shell_} {}
 
 SandboxMachine::~SandboxMachine() = default;
 

@@ -1,6 +1,7 @@
 #include "platform/sandbox/SandboxRegistry.h"
 
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string_view>
 
@@ -13,7 +14,6 @@ namespace vlq::sandbox {
 
 namespace {
 
-constexpr uint32_t kNoAccess = 998;           // ERROR_NOACCESS: data missing for its size
 constexpr uint32_t kRegistryIoFailed = 1016;  // ERROR_REGISTRY_IO_FAILED
 constexpr uint32_t kCreatedNewKey = 1;
 constexpr uint32_t kOpenedExistingKey = 2;
@@ -134,11 +134,10 @@ uint32_t SandboxRegistry::openKey(RegKey root, const std::string& subKey, uint32
 }
 
 uint32_t SandboxRegistry::queryValue(RegKey key, const std::string& valueName, uint32_t* type,
-                                     uint8_t* data, uint32_t* size) {
-  if (data && !size) return winerr::InvalidParameter;
-  const uint32_t room = size ? *size : 0;
-  // As advapi32 does before it looks: no type, and no size when no data is asked for.
-  if (!data && size) *size = 0;
+                                     std::span<uint8_t> data, uint32_t* size) {
+  const auto room = static_cast<uint32_t>(data.size());
+  // As advapi32 does before it looks: no type, and the size is the room given.
+  if (size) *size = room;
   if (type) *type = regtype::None;
   const Handle handle = lookUp(key);
   if (!handle.key) return winerr::InvalidHandle;
@@ -149,11 +148,11 @@ uint32_t SandboxRegistry::queryValue(RegKey key, const std::string& valueName, u
 
   const auto length = static_cast<uint32_t>(value->data.size());
   uint32_t result = winerr::Success;
-  if (data) {
+  if (!data.empty()) {
     if (length > room) {
       result = winerr::MoreData;
     } else {
-      std::copy(value->data.begin(), value->data.end(), data);
+      std::copy(value->data.begin(), value->data.end(), data.begin());
       // A text stored without its NUL gets one when there is room, as Windows adds it.
       if (isStringType(value->type) && length > 0 && length < room && data[length - 1] != 0)
         data[length] = 0;
@@ -184,16 +183,15 @@ uint32_t SandboxRegistry::createKey(RegKey root, const std::string& subKey, uint
 }
 
 uint32_t SandboxRegistry::setValue(RegKey key, const std::string& valueName, uint32_t /*reserved*/,
-                                   uint32_t type, const uint8_t* data, uint32_t size) {
+                                   uint32_t type, std::span<const uint8_t> data) {
   const Handle handle = lookUp(key);
   if (!handle.key) return winerr::InvalidHandle;
   if (!(handle.access & regaccess::SetValue)) return winerr::AccessDenied;
   if (handle.key->deleted()) return winerr::KeyDeleted;
   const std::string_view name = cString(valueName);
   if (name.size() > kMaxValueNameLength) return winerr::InvalidParameter;
-  if (!data && size > 0) return kNoAccess;
-  // The bytes are stored as given: nothing past size is read.
-  handle.key->setValue(name, type, std::vector<uint8_t>(data, data + size));
+  // The bytes are stored as given: nothing past them is read.
+  handle.key->setValue(name, type, std::vector<uint8_t>(data.begin(), data.end()));
   return changed();
 }
 

@@ -1,12 +1,33 @@
 #include "platform/sandbox/SandboxShell.h"
 
 #include <fstream>
+#include <vector>
 
 #include "platform/Ansi.h"
 #include "platform/Errors.h"
 #include "platform/WinError.h"
+#include "platform/sandbox/ItalianLayout.h"
+#include "platform/sandbox/SandboxFileSystem.h"
+#include "platform/sandbox/ShellLinkFile.h"
 
 namespace vlq::sandbox {
+
+void SandboxShell::createShortcut(const std::string& linkFolder, const std::string& name,
+                                  const std::string& target, const std::string& arguments) {
+  // Parsing settles the ".." levels (never above the drive's root) and doubled backslashes.
+  const WindowsPath folder =
+      WindowsPath::parse(programsFolder() + "\\" + linkFolder, fileSystem_.currentFolder());
+  WindowsPath level{folder.drive, {}};
+  for (const std::string& component : folder.components) {
+    level.components.push_back(component);
+    if (fileSystem_.resolve(level.text()).kind == PathResolver::Kind::Missing)
+      fileSystem_.createFolder(level.text());
+  }
+  const std::string file = folder.text() + (folder.isRoot() ? "" : "\\") + name + ".lnk";
+  ShellLinkContent link{target, arguments, shortcut::workingFolder(target), ""};
+  if (shortcut::isProgram(target)) link.iconLocation = target;
+  fileSystem_.writeFile(file, shellLinkBytes(link));
+}
 
 void SandboxShell::openDocument(const std::string& target) {
   record("open " + target);
@@ -14,6 +35,26 @@ void SandboxShell::openDocument(const std::string& target) {
 
 void SandboxShell::restartWindows() {
   record("restart");
+}
+
+std::string SandboxShell::programsFolder() {
+  RegKeyHandle key(registry_);
+  std::string value;
+  if (registry_.openKey(regroot::CurrentUser, kShellFoldersKey, 0, regaccess::Read, key.out()) ==
+      winerr::Success) {
+    uint32_t type = regtype::None;
+    uint32_t size = 0;
+    if (registry_.queryValue(key.get(), "Programs", &type, {}, &size) == winerr::Success &&
+        type == regtype::Sz) {
+      std::vector<uint8_t> data(size);
+      if (registry_.queryValue(key.get(), "Programs", nullptr, data, &size) == winerr::Success)
+        value.assign(data.begin(), data.begin() + size);
+    }
+  }
+  value = value.substr(0, value.find('\0'));
+  if (value.empty())
+    throw PlatformError(winerr::PathNotFound, "the machine names no Programs folder");
+  return value;
 }
 
 void SandboxShell::record(const std::string& line) {

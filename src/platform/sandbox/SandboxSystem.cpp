@@ -17,10 +17,11 @@ uint32_t copyFolder(const std::string& folder, char* buffer, uint32_t size) {
 }  // namespace
 
 SandboxSystem::SandboxSystem(std::string windowsFolder, std::string systemFolder,
-                             std::string programFolder)
+                             std::string programFolder, LocaleFormat locale)
     : windowsFolder_(std::move(windowsFolder)),
       systemFolder_(std::move(systemFolder)),
-      programFolder_(std::move(programFolder)) {}
+      programFolder_(std::move(programFolder)),
+      locale_(std::move(locale)) {}
 
 uint32_t SandboxSystem::getWindowsDirectory(char* buffer, uint32_t size) {
   return copyFolder(windowsFolder_, buffer, size);

@@ -38,7 +38,38 @@ void Win32FileSystem::removeFolder(const std::string& path) {
 }
 
 void Win32FileSystem::copyFile(const std::string& from, const std::string& to) {
-  if (!CopyFileA(from.c_str(), to.c_str(), FALSE)) throwLastError("CopyFileA", from + " -> " + to);
+  const std::string what = from + " -> " + to;
+  // An existing target that may not be written (read-only, in use) fails as CopyFileA would,
+  // before anything is written.
+  if (GetFileAttributesA(to.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    if (GetFileAttributesA(to.c_str()) & FILE_ATTRIBUTE_READONLY) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      throwLastError("CopyFileA", what);
+    }
+    const FileHandle probe(CreateFileA(to.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!probe.valid()) throwLastError("CopyFileA", what);
+  }
+  // The copy is written beside the target, then takes its place. Where no file can be made there,
+  // the direct copy fails with the error a user expects.
+  const std::size_t slash = to.find_last_of("\\/");
+  const std::string folder = slash == std::string::npos ? "." : to.substr(0, slash + 1);
+  char temporary[MAX_PATH + 1] = {};
+  if (!GetTempFileNameA(folder.c_str(), "vlq", 0, temporary)) {
+    if (!CopyFileA(from.c_str(), to.c_str(), FALSE)) throwLastError("CopyFileA", what);
+    return;
+  }
+  // The name is reserved by an empty file; the copy makes it anew, as a new file with its source's
+  // attributes and time.
+  DeleteFileA(temporary);
+  if (!CopyFileA(from.c_str(), temporary, TRUE) ||
+      !MoveFileExA(temporary, to.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    const DWORD error = GetLastError();
+    SetFileAttributesA(temporary, FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(temporary);
+    SetLastError(error);
+    throwLastError("CopyFileA", what);
+  }
 }
 
 void Win32FileSystem::deleteFile(const std::string& path) {

@@ -23,7 +23,7 @@ class Win32Platform {
   Win32FileSystem fileSystem_;
   Win32System system_;
   Win32Shell shell_;
-  Platform platform_{registry_, fileSystem_, system_, &shell_};
+  Platform platform_{registry_, fileSystem_, system_, shell_};
 };
 
 }  // namespace vlq::win32

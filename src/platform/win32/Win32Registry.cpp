@@ -1,6 +1,7 @@
 #include "platform/win32/Win32Registry.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/win32/WindowsApi.h"
@@ -24,24 +25,29 @@ uint32_t result(LONG code) {
   return static_cast<uint32_t>(code);
 }
 
+// The key an open or a creation returns: none when it failed, whatever the API left behind.
+RegKey keyOrNull(LONG code, HKEY key) {
+  return code == ERROR_SUCCESS ? fromHkey(key) : 0;
+}
+
 }  // namespace
 
 uint32_t Win32Registry::openKey(RegKey root, const std::string& subKey, uint32_t options,
                                 uint32_t access, RegKey* key) {
-  HKEY opened = key ? toHkey(*key) : nullptr;
+  HKEY opened = nullptr;
   const LONG code =
       RegOpenKeyExA(toHkey(root), subKey.c_str(), options, access, key ? &opened : nullptr);
-  if (key) *key = fromHkey(opened);
+  if (key) *key = keyOrNull(code, opened);
   return result(code);
 }
 
 uint32_t Win32Registry::queryValue(RegKey key, const std::string& valueName, uint32_t* type,
-                                   uint8_t* data, uint32_t* size) {
-  DWORD valueType = type ? *type : 0;
-  DWORD valueSize = size ? *size : 0;
+                                   std::span<uint8_t> data, uint32_t* size) {
+  DWORD valueType = 0;
+  DWORD valueSize = static_cast<DWORD>(data.size());
   const LONG code =
-      RegQueryValueExA(toHkey(key), valueName.c_str(), nullptr, type ? &valueType : nullptr, data,
-                       size ? &valueSize : nullptr);
+      RegQueryValueExA(toHkey(key), valueName.c_str(), nullptr, type ? &valueType : nullptr,
+                       data.empty() ? nullptr : data.data(), &valueSize);
   if (type) *type = valueType;
   if (size) *size = valueSize;
   return result(code);
@@ -52,19 +58,20 @@ uint32_t Win32Registry::createKey(RegKey root, const std::string& subKey, uint32
                                   RegKey* key, uint32_t* disposition) {
   std::vector<char> classBuffer(keyClass.begin(), keyClass.end());
   classBuffer.push_back('\0');
-  HKEY created = key ? toHkey(*key) : nullptr;
-  DWORD createdOrOpened = disposition ? *disposition : 0;
+  HKEY created = nullptr;
+  DWORD createdOrOpened = 0;
   const LONG code = RegCreateKeyExA(
       toHkey(root), subKey.c_str(), reserved, keyClass.empty() ? nullptr : classBuffer.data(),
       options, access, nullptr, key ? &created : nullptr, disposition ? &createdOrOpened : nullptr);
-  if (key) *key = fromHkey(created);
+  if (key) *key = keyOrNull(code, created);
   if (disposition) *disposition = createdOrOpened;
   return result(code);
 }
 
 uint32_t Win32Registry::setValue(RegKey key, const std::string& valueName, uint32_t reserved,
-                                 uint32_t type, const uint8_t* data, uint32_t size) {
-  return result(RegSetValueExA(toHkey(key), valueName.c_str(), reserved, type, data, size));
+                                 uint32_t type, std::span<const uint8_t> data) {
+  return result(RegSetValueExA(toHkey(key), valueName.c_str(), reserved, type, data.data(),
+                               static_cast<DWORD>(data.size())));
 }
 
 uint32_t Win32Registry::deleteKey(RegKey root, const std::string& subKey) {

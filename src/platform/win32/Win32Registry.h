@@ -10,13 +10,13 @@ class Win32Registry : public Registry {
  public:
   uint32_t openKey(RegKey root, const std::string& subKey, uint32_t options, uint32_t access,
                    RegKey* key) override;
-  uint32_t queryValue(RegKey key, const std::string& valueName, uint32_t* type, uint8_t* data,
-                      uint32_t* size) override;
+  uint32_t queryValue(RegKey key, const std::string& valueName, uint32_t* type,
+                      std::span<uint8_t> data, uint32_t* size) override;
   uint32_t createKey(RegKey root, const std::string& subKey, uint32_t reserved,
                      const std::string& keyClass, uint32_t options, uint32_t access, RegKey* key,
                      uint32_t* disposition) override;
   uint32_t setValue(RegKey key, const std::string& valueName, uint32_t reserved, uint32_t type,
-                    const uint8_t* data, uint32_t size) override;
+                    std::span<const uint8_t> data) override;
   uint32_t deleteKey(RegKey root, const std::string& subKey) override;
   uint32_t closeKey(RegKey key) override;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// System information through kernel32.
+// System information through kernel32, the locale as the user's default locale gives it.
 
 #include "platform/System.h"
 
@@ -10,6 +10,8 @@ class Win32System : public System {
   uint32_t getWindowsDirectory(char* buffer, uint32_t size) override;
   uint32_t getSystemDirectory(char* buffer, uint32_t size) override;
   std::string programFolder() override;
+  std::string generalDate(const LocalTime& time) override;
+  std::string groupedDigits(uint64_t number) override;
 };
 
 }  // namespace vlq::win32

@@ -5,7 +5,9 @@
 
 #include "Setup/Modulo1.h"
 #include "Setup/install/F_File.h"
+#include "Setup/install/FaultyFileSystem.h"
 #include "Setup/install/InstallTestRun.h"
+#include "common/ErrorModes.h"
 #include "platform/FileSystem.h"
 
 namespace vlq::test {
@@ -416,6 +418,88 @@ TEST(InstallRun, InstallingTwiceReplacesTheLogAndLogsTheFirstType) {
   // The second run finds the file there: overwritten, and named by the log as the user says.
   ASSERT_EQ(run.install("click Command1(0)\nanswer Yes\n" + std::string(kCompletion)), 0);
   EXPECT_EQ(run.log(), concat({"d" + pf, "f" + pf + "ed.exe", ".abc/abcfileA"}, lastRecords()));
+}
+
+// The machine with a file system that fails as fault says.
+struct FaultyMachine {
+  FaultyMachine(InstallTestRun& run, FaultyFileSystem::Fault fault)
+      : files(run.machine().platform().fileSystem, std::move(fault)),
+        platform{run.machine().platform().registry, files, run.machine().platform().system,
+                 run.machine().platform().shell} {
+    run.usePlatform(platform);
+  }
+  FaultyFileSystem files;
+  Platform platform;
+};
+
+TEST(InstallRun, AFailingStepIsAbandonedAndTheNextOneRuns) {
+  InstallPackage package;
+  package.settings.FileCount = "1";
+  package.addFile(0, "a.txt", "p\\", 6, "A");
+  package.addFile(1, "b.txt", "p\\", 6, "B");
+  package.addFile(2, "c.dll", "w\\", 6, "C");
+  const std::string pf = kProgramFolder;
+  const struct {
+    std::string name, operation, path;
+    Lines log;  // empty: no log at all
+  } cases[] = {
+      // A copy that fails gets no record; the next file follows.
+      {"copy", "copyFile", pf + "a.txt", concat({"d" + pf, "f" + pf + "b.txt"}, lastRecords())},
+      // The uninstaller's copy fails; its registration and the uninstall entry follow all the
+      // same.
+      {"uninstaller", "copyFile", "C:\\WINDOWS\\Zapura.exe",
+       concat({"d" + pf, "f" + pf + "a.txt", "f" + pf + "b.txt"}, lastRecords())},
+      // The data of an existing file cannot be read: no dialog and no question, the copy is tried
+      // at once with the destination's flag (w\ names no record).
+      {"dialog", "lastWriteTime", "C:\\WINDOWS\\c.dll",
+       concat({"d" + pf, "f" + pf + "a.txt", "f" + pf + "b.txt"}, lastRecords())},
+      // Without its log the run goes on and completes.
+      {"log", "createTextFile", pf + "UnInstall.VLQUninstall", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    InstallTestRun run(package);
+    run.machine().writeFile("C:\\WINDOWS\\c.dll", "old");
+    FaultyMachine faulty(run, [&](const std::string& operation, const std::string& path) {
+      if (operation == c.operation && path == c.path) throw PlatformError(32, "in use: " + path);
+    });
+    // The existing c.dll is overwritten, not named by the log.
+    const bool dialog = c.name != "dialog";
+    ASSERT_EQ(
+        run.install((dialog ? "click Command1(0)\nanswer No\n" : "") + std::string(kCompletion)), 0)
+        << (run.failure ? run.failure->message : "");
+    EXPECT_EQ(run.messages().size(), dialog ? 2u : 1u);
+    if (c.log.empty()) {
+      EXPECT_FALSE(run.exists(pf + "UnInstall.VLQUninstall"));
+    } else {
+      EXPECT_EQ(run.log(), c.log);
+    }
+    EXPECT_EQ(run.file("C:\\WINDOWS\\c.dll"), "C");
+    EXPECT_TRUE(run.text(regroot::LocalMachine, kUninstallKey, "UninstallString").has_value());
+  }
+}
+
+TEST(InstallRun, AProgrammingErrorEndsTheRunNamingIt) {
+  InstallPackage package;
+  package.settings.FileCount = "1";
+  package.addFile(0, "a.txt", "p\\", 6, "A");
+  package.addFile(1, "b.txt", "p\\", 6, "B");
+  package.addFile(2, "c.txt", "p\\", 6, "C");
+  InstallTestRun run(package);
+  const std::string pf = kProgramFolder;
+  FaultyMachine faulty(run, [&](const std::string& operation, const std::string& path) {
+    if (operation == "copyFile" && path == pf + "b.txt") throw std::logic_error("a broken rule");
+  });
+  EXPECT_EQ(run.install("answer OK\n"), SetupProgram::kProgramFault);
+  ASSERT_EQ(run.messages().size(), 1u);
+  EXPECT_NE(run.messages()[0].find("Contattare il produttore del programma per una copia "
+                                   "aggiornata del SetUp.\\r\\n\\r\\n(a broken rule)"),
+            std::string::npos)
+      << run.messages()[0];
+  // The log keeps what was written; nothing after the fault ran.
+  EXPECT_EQ(run.log(), (Lines{"d" + pf, "f" + pf + "a.txt"}));
+  EXPECT_FALSE(run.exists(pf + "c.txt"));
+  EXPECT_FALSE(run.exists("C:\\WINDOWS\\Zapura.exe"));
 }
 
 }  // namespace

@@ -78,15 +78,12 @@ std::optional<std::pair<uint32_t, std::string>> InstallTestRun::value(RegKey roo
                                                                       const std::string& name) {
   Registry& registry = machine().platform().registry;
   RegKeyHandle handle(registry);
-  if (registry.openKey(root, key, 0, regaccess::Read, handle.out()) != 0) {
-    *handle.out() = 0;
-    return std::nullopt;
-  }
+  if (registry.openKey(root, key, 0, regaccess::Read, handle.out()) != 0) return std::nullopt;
   uint32_t type = 0, size = 0;
-  if (registry.queryValue(handle.get(), name, &type, nullptr, &size) != 0) return std::nullopt;
-  std::string data(size, '\0');
-  registry.queryValue(handle.get(), name, nullptr, reinterpret_cast<uint8_t*>(data.data()), &size);
-  return std::make_pair(type, data);
+  if (registry.queryValue(handle.get(), name, &type, {}, &size) != 0) return std::nullopt;
+  std::vector<uint8_t> data(size);
+  registry.queryValue(handle.get(), name, nullptr, data, &size);
+  return std::make_pair(type, std::string(data.begin(), data.end()));
 }
 
 std::optional<std::string> InstallTestRun::text(RegKey root, const std::string& key,

@@ -88,7 +88,7 @@ TEST_F(NativeSetup, RunsThePackageBesideItOnTheMachine) {
   const std::string lines = readAll(transcript);
   EXPECT_NE(
       lines.find(
-          "page F_S Fr(2)\nshow F_Principale\nshow F_S modal\naction key Enter\npage F_S Fr(3)\n"),
+          "show F_Principale\nshow F_S modal\npage F_S Fr(2)\naction key Enter\npage F_S Fr(3)\n"),
       std::string::npos)
       << lines;
   EXPECT_NE(lines.find("title=\"Vuoi interrompere l'installazione di Prova\""), std::string::npos)

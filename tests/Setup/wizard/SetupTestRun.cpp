@@ -41,7 +41,7 @@ SetupTestRun::SetupTestRun(const PackageFiles& package) : machine_(newWizardMach
 
 void SetupTestRun::start(const std::string& script) {
   host_ = std::make_unique<forms::ScriptHost>(forms::Script::parse(script), transcript_);
-  program_ = std::make_unique<SetupProgram>(machine_->platform(), *host_);
+  program_ = std::make_unique<SetupProgram>(platform_ ? *platform_ : machine_->platform(), *host_);
 }
 
 void SetupTestRun::startUp(const std::string& script) {

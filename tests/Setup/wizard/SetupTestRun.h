@@ -63,6 +63,8 @@ class SetupTestRun {
   explicit SetupTestRun(const PackageFiles& package = {});
 
   WizardMachine& machine() { return *machine_; }
+  // Runs the program on this platform instead of the machine's own (a wrapper of it, say).
+  void usePlatform(Platform& platform) { platform_ = &platform; }
 
   // Makes the host, with the script (UTF-8), and the program.
   void start(const std::string& script = "");
@@ -86,6 +88,7 @@ class SetupTestRun {
 
  private:
   std::unique_ptr<WizardMachine> machine_;
+  Platform* platform_ = nullptr;
   forms::Transcript transcript_;
   std::unique_ptr<forms::ScriptHost> host_;
   std::unique_ptr<SetupProgram> program_;

@@ -51,11 +51,7 @@ TEST(StartMenuGroups, WithoutAProgramsFolderTheListStaysEmpty) {
     ASSERT_EQ(registry.openKey(regroot::CurrentUser, kShellFoldersKey, 0, regaccess::AllButDelete,
                                key.out()),
               0u);
-    const std::string data = c.value + '\0';
-    ASSERT_EQ(registry.setValue(key.get(), "Programs", 0, c.type,
-                                reinterpret_cast<const uint8_t*>(data.data()),
-                                static_cast<uint32_t>(data.size())),
-              0u);
+    ASSERT_EQ(registry.setValue(key.get(), "Programs", 0, c.type, textData(c.value)), 0u);
     key.close();
     run.startUp();
     EXPECT_TRUE(run.wizard().List_avvio.items().empty());

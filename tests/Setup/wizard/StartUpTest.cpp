@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Setup/Modulo1.h"
+
 #include <functional>
 
 #include "Setup/wizard/SetupTestRun.h"
@@ -254,27 +256,39 @@ TEST(StartUp, TextsAreShownUnchanged) {
   EXPECT_EQ(run.state().CurrentPage, 0);  // the flags choose the page, not the texts
 }
 
-// The lists open on the program's folder. Without C:\Programmi the folder list stays where the
-// drive assignment put it: where it opened when that drive was C already (no Change ran, L_Dir
-// keeps its empty design caption), at the root of C when it moved the lists from another drive.
-TEST(StartUp, WithoutTheProgrammiFolderTheFolderListStaysWhereTheDriveAssignmentPutIt) {
+// Without c:\Programmi (any Windows that is not Italian) the destination is never left empty: the
+// system's folder for programs when it exists, else the folder where the lists stand (where they
+// opened, or the root of C when the drive assignment moved them from another drive).
+TEST(StartUp, WithoutTheProgrammiFolderTheDestinationIsTheSystemsFolderForPrograms) {
   struct Case {
     const char* programFolder;
+    const char* programFilesDir;  // nullptr: the value of a fresh machine, C:\Programmi
     const char* folderListPath;
-    bool folderCaptionComposed;
+    const char* folderCaption;
   };
-  const Case cases[] = {{"C:\\Temp\\Pkg", "C:\\Temp\\Pkg", false}, {"A:\\", "c:\\", true}};
+  const Case cases[] = {
+      {"C:\\Temp\\Pkg", "C:\\Program Files", "C:\\Program Files", "C:\\Program Files\\Demo\\"},
+      {"C:\\Temp\\Pkg", nullptr, "C:\\Temp\\Pkg", "C:\\Temp\\Pkg\\Demo\\"},
+      {"C:\\Temp\\Pkg", "", "C:\\Temp\\Pkg", "C:\\Temp\\Pkg\\Demo\\"},
+      // The package is not on A:, so its settings give no folder name.
+      {"A:\\", nullptr, "c:\\", "c:\\\\"},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.programFolder);
+    SCOPED_TRACE(std::string(c.programFolder) + " " +
+                 (c.programFilesDir ? c.programFilesDir : "-"));
     SetupTestRun run;
-    run.machine().platform().fileSystem.removeFolder("C:\\Programmi");
+    Platform& platform = run.machine().platform();
+    platform.fileSystem.removeFolder("C:\\Programmi");
+    if (c.programFilesDir) {
+      run.machine().makeFolder("C:\\Program Files");
+      SetRegistryValue(platform.registry, regroot::LocalMachine,
+                       "Software\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir",
+                       c.programFilesDir, regtype::Sz);
+    }
     run.machine().setProgramFolder(c.programFolder);
     run.startUp();
     EXPECT_EQ(run.wizard().Dir1.path(), c.folderListPath);
-    EXPECT_EQ(run.wizard().L_Dir.caption(),
-              c.folderCaptionComposed
-                  ? "c:\\" + run.state().PackageSettings.DefaultFolderName + "\\"
-                  : "");
+    EXPECT_EQ(run.wizard().L_Dir.caption(), c.folderCaption);
   }
 }
 

@@ -9,12 +9,24 @@
 
 #include "platform/Platform.h"
 
+namespace vlq::sandbox {
+class SandboxMachine;
+}
+
 namespace vlq::test {
+
+// The arguments of one Shell::createShortcut call.
+struct ShortcutRequest {
+  std::string folder, name, target, arguments;
+  friend bool operator==(const ShortcutRequest&, const ShortcutRequest&) = default;
+};
 
 class WizardMachine {
  public:
   virtual ~WizardMachine() = default;
   virtual Platform& platform() = 0;
+  // The sandbox machine itself, for what only it offers (snapshots of the whole machine).
+  virtual sandbox::SandboxMachine& sandboxMachine() = 0;
 
   // The folder of the running program, as System::programFolder gives it.
   virtual void setProgramFolder(const std::string& windowsFolder) = 0;
@@ -30,9 +42,10 @@ class WizardMachine {
 
   // The targets handed to the shell's open verb, in order.
   virtual std::vector<std::string> openedDocuments() = 0;
-  // Makes the shell refuse every target; or takes the shell away (Platform::shell null).
+  // The shortcuts asked of the shell, in order (each is also made on the machine).
+  virtual std::vector<ShortcutRequest> shortcutsMade() = 0;
+  // Makes the shell refuse every target it is to open.
   virtual void setShellRefuses(bool refuses) = 0;
-  virtual void removeShell() = 0;
   // How many restarts of Windows were asked for.
   virtual int restartsRequested() = 0;
 };

@@ -1,6 +1,6 @@
 // The wizard tests' machine in the native build: a new sandbox machine in a folder of its own
 // under the host's temporary folder, removed with everything in it when the test ends. Its shell
-// records the targets it is handed.
+// records the targets it is handed and the shortcuts it is asked for.
 
 #include <stdlib.h>
 
@@ -24,31 +24,44 @@ std::filesystem::path newFolder() {
   return pattern;
 }
 
+// Records what it is asked; shortcuts are also made by the machine's own shell, so that the link
+// files stand on the machine as after a real install.
 class RecordingShell : public Shell {
  public:
+  explicit RecordingShell(Shell& machineShell) : machineShell_(machineShell) {}
+
   std::vector<std::string> opened;
+  std::vector<ShortcutRequest> shortcuts;
   bool refuses = false;
+
+  void createShortcut(const std::string& folder, const std::string& name, const std::string& target,
+                      const std::string& arguments) override {
+    shortcuts.push_back({folder, name, target, arguments});
+    machineShell_.createShortcut(folder, name, target, arguments);
+  }
   void openDocument(const std::string& target) override {
     if (refuses) throw PlatformError(2, "the shell cannot open " + target);
     opened.push_back(target);
   }
   int restarts = 0;
   void restartWindows() override { ++restarts; }
+
+ private:
+  Shell& machineShell_;
 };
 
 class SandboxWizardMachine : public WizardMachine {
  public:
   SandboxWizardMachine()
-      : folder_(newFolder()), machine_(sandbox::SandboxMachine::open(folder_, "")) {
-    machine_->platform().shell = &shell_;
-  }
+      : folder_(newFolder()), machine_(sandbox::SandboxMachine::open(folder_, "")) {}
   ~SandboxWizardMachine() override {
     machine_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
   }
 
-  Platform& platform() override { return machine_->platform(); }
+  Platform& platform() override { return platform_; }
+  sandbox::SandboxMachine& sandboxMachine() override { return *machine_; }
 
   void setProgramFolder(const std::string& windowsFolder) override {
     const bool root = !windowsFolder.empty() && windowsFolder.back() == '\\';
@@ -86,8 +99,8 @@ class SandboxWizardMachine : public WizardMachine {
   }
 
   std::vector<std::string> openedDocuments() override { return shell_.opened; }
+  std::vector<ShortcutRequest> shortcutsMade() override { return shell_.shortcuts; }
   void setShellRefuses(bool refuses) override { shell_.refuses = refuses; }
-  void removeShell() override { machine_->platform().shell = nullptr; }
   int restartsRequested() override { return shell_.restarts; }
 
  private:
@@ -107,8 +120,11 @@ class SandboxWizardMachine : public WizardMachine {
   }
 
   std::filesystem::path folder_;
-  RecordingShell shell_;
   std::unique_ptr<sandbox::SandboxMachine> machine_;
+  RecordingShell shell_{machine_->platform().shell};
+  // The machine's platform with the recording shell in place of its own.
+  Platform platform_{machine_->platform().registry, machine_->platform().fileSystem,
+                     machine_->platform().system, shell_};
 };
 
 }  // namespace

@@ -248,35 +248,48 @@ TEST(WizardNavigation, AnUnavailableDriveFallsBackToDriveC) {
   EXPECT_EQ(run.state().CurrentPage, 2);
 }
 
+TEST(WizardNavigation, TheFolderListHoldsTheFullPathOfWhatIsTyped) {
+  SetupTestRun run;
+  run.startUp();
+  F_S& w = run.wizard();
+  const std::pair<const char*, const char*> steps[] = {
+      {"C:\\Programmi\\..\\Temp", "C:\\Temp\\Demo\\"},
+      {"Pkg", "C:\\Temp\\Pkg\\Demo\\"},
+      {"c:..", "C:\\Temp\\Demo\\"},
+      {"c:\\..\\..", "c:\\Demo\\"},
+  };
+  for (const auto& [typed, caption] : steps) {
+    w.Dir1.setPath(typed);
+    EXPECT_EQ(w.L_Dir.caption(), caption) << typed;
+  }
+}
+
 TEST(WizardNavigation, GroupChoiceCopiesTheRow) {
   SetupTestRun run;
   run.machine().makeFolder("C:\\WINDOWS\\Menu Avvio\\Programmi\\Accessori");
   run.startUp();
   F_S& w = run.wizard();
-  ASSERT_GE(w.List_avvio.listCount(), 2);
-  for (int row : {1, 0}) {
+  // The start menu's groups: the new Accessori and the automatic start of a fresh machine.
+  ASSERT_EQ(w.List_avvio.items(), (std::vector<std::string>{"Accessori", "Esecuzione automatica"}));
+  EXPECT_EQ(w.T_NomeGruppo.text(), "Gruppo Demo");
+  for (const auto& [row, group] :
+       std::vector<std::pair<int, std::string>>{{1, "Esecuzione automatica"}, {0, "Accessori"}}) {
     w.List_avvio.setListIndex(row);
-    EXPECT_EQ(w.T_NomeGruppo.text(), w.List_avvio.item(row));
+    EXPECT_EQ(w.T_NomeGruppo.text(), group);
   }
-  w.T_NomeGruppo.setText("Scritto a mano");  // the user may type any name
-  EXPECT_EQ(w.T_NomeGruppo.text(), "Scritto a mano");
 }
 
 TEST(WizardNavigation, AboutBoxOpensItsLinksAndReturnsToThePage) {
   struct Case {
     const char* what;
     bool refuses;
-    bool noShell;
     int opened;
   };
-  const Case cases[] = {{"shell opens", false, false, 3},
-                        {"shell refuses", true, false, 0},
-                        {"no shell", false, true, 0}};
+  const Case cases[] = {{"shell opens", false, 3}, {"shell refuses", true, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetupTestRun run(packageWith(true, false, false, false));
-    if (c.refuses) run.machine().setShellRefuses(true);
-    if (c.noShell) run.machine().removeShell();
+    run.machine().setShellRefuses(c.refuses);
     const int code = run.run(
         "key Enter\n"
         "key Enter\n"
@@ -290,8 +303,8 @@ TEST(WizardNavigation, AboutBoxOpensItsLinksAndReturnsToThePage) {
         "answer Yes\n");
     ASSERT_FALSE(run.failure) << run.failure->message;
     EXPECT_EQ(code, 0);
-    const std::string mail = "mailto:" + F_Informazioni::makerEmail() + "?Subject=VLQ-Setup1.00";
-    const std::vector<std::string> all = {mail, mail, F_Informazioni::makerWeb()};
+    const std::string mail = "mailto:vlq-setup@example.com?Subject=VLQ-Setup1.00";
+    const std::vector<std::string> all = {mail, mail, "http://www.example.com/vlq-setup/"};
     EXPECT_EQ(run.machine().openedDocuments(),
               std::vector<std::string>(all.begin(), all.begin() + c.opened));
     EXPECT_EQ(run.transcriptLines("show F_Informazioni"),
@@ -311,9 +324,8 @@ TEST(WizardNavigation, AboutBoxDesign) {
   F_Informazioni& a = run.aboutBox();
   EXPECT_EQ(a.caption(), "Informazioni sull'autore del Setup");
   EXPECT_EQ(a.backColor, forms::rgb(192, 192, 0));
-  EXPECT_EQ(a.Label2.caption(), F_Informazioni::makerEmail());
-  EXPECT_EQ(a.Label3.caption(), F_Informazioni::makerWeb());
-  EXPECT_NE(a.Label2.caption().find("@example."), std::string::npos);
+  EXPECT_EQ(a.Label2.caption(), "vlq-setup@example.com");
+  EXPECT_EQ(a.Label3.caption(), "http://www.example.com/vlq-setup/");
   EXPECT_EQ(a.Label2.foreColor, forms::rgb(255, 0, 0));
   EXPECT_TRUE(a.Label2.handPointer && a.Label3.handPointer);
   EXPECT_EQ(a.Label3.font.name, "Arial Narrow");

@@ -1,0 +1,136 @@
+// F_Uninstall: the start (the log named three ways), the replay of the log record by record, the
+// removal of the folders, and the single deletions that pass every failure over.
+
+#include "Uninstall/F_Uninstall.h"
+
+#include "Uninstall/UninstallProgram.h"
+#include "common/ErrorModes.h"
+#include "common/UninstallLogRecord.h"
+#include "forms/Application.h"
+#include "platform/Ansi.h"
+
+namespace vlq {
+
+namespace {
+
+// The lines of the log without their line ends (CR LF, or a bare LF or CR).
+std::vector<std::string_view> logLines(std::string_view bytes) {
+  std::vector<std::string_view> lines;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const std::size_t end = bytes.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) {
+      lines.push_back(bytes.substr(at));
+      break;
+    }
+    lines.push_back(bytes.substr(at, end - at));
+    at = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  return lines;
+}
+
+}  // namespace
+
+F_Uninstall::F_Uninstall(UninstallProgram& program)
+    : Form(program.app(), "F_Uninstall"), program_(program) {
+  setCaption("Form1");
+  onLoad = [this] { Form_Load(); };
+}
+
+void F_Uninstall::Form_Load() {
+  const std::string& commandLine = program_.commandLine();
+  forms::Application& app = program_.app();
+  if (commandLine.empty()) {
+    app.msgBox(
+        "Per disinstallare un programma installato con VLQ-Setup, cliccare sul file "
+        "Uninstall.VLQUninstall. Se il programma è stato installato con VLQ-FreeSetup, invece, "
+        "rinominare il file Uninstall.vlq in Uninstall.VLQUninstall e cliccarci sopra."_ansi,
+        forms::msgbox::Ok, std::string("Il Programma ha bisogno del file Uninstall!"));
+    app.end();
+  }
+  FileSystem& files = program_.platform().fileSystem;
+  bool opened = false;
+  if (commandLine.back() == '\\') {
+    for (const char* name : {"Uninstall.vlq", "Uninstall.vlquninstall"}) {
+      LogPath = commandLine + name;
+      if (skipStep([&] { log_ = files.readFile(LogPath); })) {
+        opened = true;
+        break;
+      }
+    }
+  } else {
+    LogPath = commandLine;
+    opened = skipStep([&] { log_ = files.readFile(LogPath); });
+  }
+  if (!opened) invalidFile();
+  RunUninstall();
+  app.end();
+}
+
+void F_Uninstall::RunUninstall() {
+  forms::Application& app = program_.app();
+  const int answer = app.msgBox("Siete sicuri di volere disintallare il programma selezionato?",
+                                forms::msgbox::Question | forms::msgbox::YesNo,
+                                "Disinstallazione in corso..." + LogPath);
+  if (answer != forms::msgbox::AnswerYes) app.end();
+
+  // Each line is carried out before the next; a line the replay cannot carry out ends it with the
+  // invalid-file message, the earlier lines done.
+  runFatal(
+      [&] {
+        for (const std::string_view line : logLines(log_)) {
+          const LogRecord record = parseLogLine(line);
+          if (const auto* file = std::get_if<FileRecord>(&record)) {
+            DeleteLoggedFile(file->path);
+          } else if (const auto* folder = std::get_if<FolderRecord>(&record)) {
+            LIST1.addItem(folder->path);
+          } else if (const auto* association = std::get_if<AssociationRecord>(&record)) {
+            SetStringValue(regroot::ClassesRoot, association->extension, "",
+                           association->previousValue);
+          } else if (const auto* key = std::get_if<RegistryKeyRecord>(&record)) {
+            UccidiREg(regroot::LocalMachine, key->keyPath);
+          } else {
+            throw ConversionError("a malformed association record");
+          }
+        }
+      },
+      [&] { invalidFile(); });
+  log_.clear();  // the log is closed
+
+  DeleteLoggedFile(LogPath);
+  for (int i = LIST1.listCount() - 1; i >= 0; --i) Uccidi(LIST1.item(i));
+  app.msgBox(
+      "Il programma è stato disinstallato correttamente. Alcuni elementi del Registro potrebbero "
+      "essere rimasti nel sistema."_ansi);
+}
+
+void F_Uninstall::DeleteLoggedFile(const std::string& path) {
+  skipStep([&] { program_.platform().fileSystem.deleteFile(path); });
+}
+
+void F_Uninstall::Uccidi(const std::string& path) {
+  skipStep([&] { program_.platform().fileSystem.removeFolder(path); });
+}
+
+void F_Uninstall::UccidiREg(RegKey root, const std::string& key) {
+  program_.platform().registry.deleteKey(root, key);
+}
+
+void F_Uninstall::SetStringValue(RegKey root, const std::string& key, const std::string& valueName,
+                                 const std::string& value) {
+  Registry& registry = program_.platform().registry;
+  RegKeyHandle handle(registry);
+  if (registry.openKey(root, key, 0, regaccess::AllButDelete, handle.out()) != 0) return;
+  registry.setValue(handle.get(), valueName, 0, regtype::Sz, textData(value));
+}
+
+void F_Uninstall::invalidFile() {
+  program_.app().msgBox(
+      "Il file " + LogPath +
+          " non risulta essere un file Uninstall corretto, oppure si è verificato "
+          "un altro errore imprevisto nella disinstallazione del programma"_ansi,
+      forms::msgbox::Critical);
+  program_.app().end();
+}
+
+}  // namespace vlq

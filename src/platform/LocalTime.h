@@ -1,0 +1,11 @@
+#pragma once
+// A moment in the machine's local time.
+
+namespace vlq {
+
+struct LocalTime {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  friend bool operator==(const LocalTime&, const LocalTime&) = default;
+};
+
+}  // namespace vlq

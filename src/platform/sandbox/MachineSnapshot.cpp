@@ -1,0 +1,191 @@
+#include "platform/sandbox/MachineSnapshot.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "platform/Ansi.h"
+#include "platform/Errors.h"
+#include "platform/sandbox/SandboxMachine.h"
+
+namespace vlq::sandbox {
+
+namespace {
+
+// FNV-1a, 64 bits: enough to tell a changed file from an unchanged one.
+std::string checksum(const std::string& bytes) {
+  uint64_t hash = 1469598103934665603ull;
+  for (const char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
+std::string attributeText(uint32_t attributes) {
+  std::string text;
+  if (attributes & fileattr::ReadOnly) text += 'R';
+  if (attributes & fileattr::Hidden) text += 'H';
+  if (attributes & fileattr::System) text += 'S';
+  if (attributes & fileattr::Archive) text += 'A';
+  return text.empty() ? "-" : text;
+}
+
+// Every folder and file of the drives, walked without recursion.
+void addFiles(SandboxMachine& machine, std::map<std::string, std::string>& entries) {
+  FileSystem& files = machine.platform().fileSystem;
+  std::vector<std::string> folders;
+  for (const char letter : files.drives())
+    if (files.driveReady(letter)) folders.push_back(std::string(1, letter) + ":\\");
+  while (!folders.empty()) {
+    const std::string folder = folders.back();
+    folders.pop_back();
+    for (const FolderEntry& entry : files.findFiles(folder + "*")) {
+      if (entry.name == "." || entry.name == "..") continue;
+      const std::string path = folder + entry.name;
+      const std::string attributes = attributeText(entry.attributes);
+      if (entry.attributes & fileattr::Directory) {
+        entries["folder " + ansiToUtf8(path) + "\\"] = attributes;
+        folders.push_back(path + "\\");
+      } else {
+        const std::string bytes = files.readFile(path);
+        entries["file " + ansiToUtf8(path)] =
+            std::to_string(bytes.size()) + " bytes " + attributes + " " + checksum(bytes);
+      }
+    }
+  }
+}
+
+// UTF-16 little-endian bytes as UTF-8.
+std::string utf8FromUtf16(const std::string& bytes) {
+  std::string out;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    uint32_t c = static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1])
+                                                            << 8;
+    if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes.size()) {
+      const uint32_t low =
+          static_cast<unsigned char>(bytes[i + 2]) | static_cast<unsigned char>(bytes[i + 3]) << 8;
+      if (low >= 0xDC00 && low < 0xE000) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+        i += 2;
+      }
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | c >> 6);
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | c >> 12);
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | c >> 18);
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+// The end of a value's name in a value line: after "@" or after the closing quote of "name".
+std::size_t nameEnd(const std::string& line) {
+  if (line.rfind("@=", 0) == 0) return 1;
+  for (std::size_t i = 1; i < line.size(); ++i) {
+    if (line[i] == '\\')
+      ++i;
+    else if (line[i] == '"')
+      return i + 1;
+  }
+  return std::string::npos;
+}
+
+// Every key and value of the registry file, as it writes them (continued lines joined).
+void addRegistry(SandboxMachine& machine, std::map<std::string, std::string>& entries) {
+  std::ifstream in(machine.folder() / SandboxMachine::kRegistryFile, std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  std::string text = bytes.rfind("\xFF\xFE", 0) == 0 ? utf8FromUtf16(bytes.substr(2)) : bytes;
+  std::istringstream lines(text);
+  std::string line, key, pending;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!pending.empty()) {
+      line = pending + line.substr(line.find_first_not_of(' ') == std::string::npos
+                                       ? line.size()
+                                       : line.find_first_not_of(' '));
+      pending.clear();
+    }
+    if (!line.empty() && line.back() == '\\' && !key.empty() && line.front() != '[') {
+      pending = line.substr(0, line.size() - 1);
+      continue;
+    }
+    if (line.size() > 2 && line.front() == '[' && line.back() == ']') {
+      key = line.substr(1, line.size() - 2);
+      entries["key " + key] = "";
+    } else if (!key.empty() && (line.front() == '"' || line.front() == '@')) {
+      const std::size_t end = nameEnd(line);
+      if (end == std::string::npos || end >= line.size() || line[end] != '=') continue;
+      entries["value " + key + "\\" + line.substr(0, end)] = line.substr(end + 1);
+    }
+  }
+}
+
+}  // namespace
+
+MachineSnapshot MachineSnapshot::take(SandboxMachine& machine) {
+  MachineSnapshot snapshot;
+  addFiles(machine, snapshot.entries_);
+  addRegistry(machine, snapshot.entries_);
+  return snapshot;
+}
+
+std::string MachineSnapshot::text() const {
+  std::string out;
+  for (const auto& [name, state] : entries_) out += name + "\t" + state + "\n";
+  return out;
+}
+
+MachineSnapshot MachineSnapshot::parse(const std::string& text) {
+  MachineSnapshot snapshot;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string::npos) throw Error("not a machine snapshot: " + line);
+    snapshot.entries_[line.substr(0, tab)] = line.substr(tab + 1);
+  }
+  return snapshot;
+}
+
+std::vector<std::string> compareSnapshots(const MachineSnapshot& before,
+                                          const MachineSnapshot& after) {
+  std::vector<std::string> changes;
+  const auto& a = before.entries();
+  const auto& b = after.entries();
+  auto i = a.begin();
+  auto j = b.begin();
+  const auto line = [](char mark, const std::string& name, const std::string& state) {
+    return std::string(1, mark) + " " + name + (state.empty() ? "" : "  " + state);
+  };
+  while (i != a.end() || j != b.end()) {
+    if (j == b.end() || (i != a.end() && i->first < j->first)) {
+      changes.push_back(line('-', i->first, i->second));
+      ++i;
+    } else if (i == a.end() || j->first < i->first) {
+      changes.push_back(line('+', j->first, j->second));
+      ++j;
+    } else {
+      if (i->second != j->second)
+        changes.push_back("~ " + i->first + "  " + i->second + " -> " + j->second);
+      ++i;
+      ++j;
+    }
+  }
+  return changes;
+}
+
+}  // namespace vlq::sandbox

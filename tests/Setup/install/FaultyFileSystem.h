@@ -1,0 +1,76 @@
+#pragma once
+// A file system that fails on demand: every call goes to the machine's own, after the test's
+// fault has looked at it (and thrown, for the calls it picks).
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/FileSystem.h"
+
+namespace vlq::test {
+
+class FaultyFileSystem : public FileSystem {
+ public:
+  // fault(operation, path) runs before each call; operation is the method's name.
+  using Fault = std::function<void(const std::string& operation, const std::string& path)>;
+  FaultyFileSystem(FileSystem& inner, Fault fault) : inner_(inner), fault_(std::move(fault)) {}
+
+  void createFolder(const std::string& path) override {
+    fault_("createFolder", path);
+    inner_.createFolder(path);
+  }
+  void removeFolder(const std::string& path) override {
+    fault_("removeFolder", path);
+    inner_.removeFolder(path);
+  }
+  void copyFile(const std::string& from, const std::string& to) override {
+    fault_("copyFile", to);
+    inner_.copyFile(from, to);
+  }
+  void deleteFile(const std::string& path) override {
+    fault_("deleteFile", path);
+    inner_.deleteFile(path);
+  }
+  void probeRead(const std::string& path) override {
+    fault_("probeRead", path);
+    inner_.probeRead(path);
+  }
+  std::string readFile(const std::string& path) override {
+    fault_("readFile", path);
+    return inner_.readFile(path);
+  }
+  std::unique_ptr<TextFileWriter> createTextFile(const std::string& path) override {
+    fault_("createTextFile", path);
+    return inner_.createTextFile(path);
+  }
+  std::vector<FolderEntry> findFiles(const std::string& pattern) override {
+    fault_("findFiles", pattern);
+    return inner_.findFiles(pattern);
+  }
+  uint32_t attributes(const std::string& path) override {
+    fault_("attributes", path);
+    return inner_.attributes(path);
+  }
+  void setAttributes(const std::string& path, uint32_t attributes) override {
+    fault_("setAttributes", path);
+    inner_.setAttributes(path, attributes);
+  }
+  uint64_t fileLength(const std::string& path) override {
+    fault_("fileLength", path);
+    return inner_.fileLength(path);
+  }
+  LocalTime lastWriteTime(const std::string& path) override {
+    fault_("lastWriteTime", path);
+    return inner_.lastWriteTime(path);
+  }
+  std::vector<char> drives() override { return inner_.drives(); }
+  bool driveReady(char letter) override { return inner_.driveReady(letter); }
+
+ private:
+  FileSystem& inner_;
+  Fault fault_;
+};
+
+}  // namespace vlq::test

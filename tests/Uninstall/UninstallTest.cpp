@@ -1,0 +1,240 @@
+// Runs of the uninstaller Zapura on a fresh sandbox machine: a log written by the test, the
+// command line, the answers, and what is left of the machine afterwards.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Setup/Modulo1.h"
+#include "Setup/wizard/WizardMachine.h"
+#include "Uninstall/CommandLine.h"
+#include "Uninstall/F_Uninstall.h"
+#include "Uninstall/UninstallProgram.h"
+#include "forms/Transcript.h"
+#include "forms/script/ScriptHost.h"
+#include "platform/Errors.h"
+
+namespace vlq::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::string kFolder = "C:\\Prog\\A\\";
+const std::string kLog = kFolder + "UnInstall.VLQUninstall";
+
+class UninstallRun {
+ public:
+  UninstallRun() : machine_(newWizardMachine()) { machine_->setProgramFolder("C:\\WINDOWS"); }
+
+  WizardMachine& machine() { return *machine_; }
+  FileSystem& files() { return machine_->platform().fileSystem; }
+  Registry& registry() { return machine_->platform().registry; }
+
+  // Writes a log of these lines, each ended by CR LF.
+  void writeLog(const Lines& lines, const std::string& path = kLog) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    machine_->writeFile(path, bytes);
+  }
+  bool exists(const std::string& path) {
+    try {
+      files().attributes(path);
+      return true;
+    } catch (const PlatformError&) {
+      return false;
+    }
+  }
+  bool keyExists(RegKey root, const std::string& key) {
+    RegKeyHandle handle(registry());
+    return registry().openKey(root, key, 0, regaccess::Read, handle.out()) == 0;
+  }
+
+  int run(const std::string& commandLine, const std::string& script) {
+    transcript_ = std::make_unique<forms::Transcript>();
+    forms::ScriptHost host(forms::Script::parse(script), *transcript_);
+    UninstallProgram program(machine_->platform(), host, commandLine);
+    return program.run();
+  }
+  // The message boxes shown, each as title, then text.
+  Lines messages() const {
+    Lines out;
+    for (const std::string& line : transcript_->lines())
+      if (line.rfind("msgbox", 0) == 0) out.push_back(line);
+    return out;
+  }
+
+ private:
+  std::unique_ptr<WizardMachine> machine_;
+  std::unique_ptr<forms::Transcript> transcript_;
+};
+
+std::string confirmation(const std::string& logPath, const std::string& answer) {
+  std::string title;
+  for (const char c : "Disinstallazione in corso..." + logPath)
+    title += c == '\\' ? "\\\\" : std::string(1, c);
+  return "msgbox title=\"" + title +
+         "\" text=\"Siete sicuri di volere disintallare il programma selezionato?\" style=36 "
+         "answer=" +
+         answer;
+}
+
+std::string invalidFile(const std::string& logPath) {
+  std::string path;
+  for (const char c : logPath) path += c == '\\' ? "\\\\" : std::string(1, c);
+  return "msgbox title=\"Zapura\" text=\"Il file " + path +
+         " non risulta essere un file Uninstall corretto, oppure si è verificato un altro errore "
+         "imprevisto nella disinstallazione del programma\" style=16 answer=OK";
+}
+
+const std::string kDone =
+    "msgbox title=\"Zapura\" text=\"Il programma è stato disinstallato correttamente. Alcuni "
+    "elementi del Registro potrebbero essere rimasti nel sistema.\" style=0 answer=OK";
+
+TEST(Zapura, AnEmptyCommandLineIsExplained) {
+  UninstallRun run;
+  EXPECT_EQ(run.run("", "answer OK\n"), 0);
+  ASSERT_EQ(run.messages().size(), 1u);
+  EXPECT_EQ(
+      run.messages()[0].rfind("msgbox title=\"Il Programma ha bisogno del file Uninstall!\" "
+                              "text=\"Per disinstallare un programma installato con VLQ-Setup",
+                              0),
+      0u);
+}
+
+TEST(Zapura, TheLogIsNamedByItsPathOrItsFolder) {
+  const struct {
+    std::string name, commandLine;
+    Lines logs;            // files written, each a log deleting its marker
+    std::string expected;  // the log processed ("" for none: the invalid-file message)
+    std::string lastTried;
+  } cases[] = {
+      {"path", kLog, {kLog}, kLog, ""},
+      {"folder, the installer's name", kFolder, {kLog}, kFolder + "Uninstall.vlquninstall", ""},
+      {"folder, the free edition's name first",
+       kFolder,
+       {kLog, kFolder + "Uninstall.vlq"},
+       kFolder + "Uninstall.vlq",
+       ""},
+      {"missing file", kFolder + "Altro.log", {kLog}, "", kFolder + "Altro.log"},
+      {"folder without a log", "C:\\Prog\\", {kLog}, "", "C:\\Prog\\Uninstall.vlquninstall"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UninstallRun run;
+    for (const std::string& log : c.logs) {
+      run.machine().writeFile(log + ".marker", "x");
+      run.writeLog({"f" + log + ".marker"}, log);
+    }
+    if (c.expected.empty()) {
+      EXPECT_EQ(run.run(c.commandLine, "answer OK\n"), 0);
+      EXPECT_EQ(run.messages(), Lines{invalidFile(c.lastTried)});
+      EXPECT_TRUE(run.exists(kLog));
+      continue;
+    }
+    EXPECT_EQ(run.run(c.commandLine, "answer Yes\nanswer OK\n"), 0);
+    EXPECT_EQ(run.messages(), (Lines{confirmation(c.expected, "Yes"), kDone}));
+    // The log processed is the one deleted, with its marker.
+    for (const std::string& log : c.logs) {
+      const bool processed =
+          c.expected == log || (c.expected == kFolder + "Uninstall.vlquninstall" && log == kLog);
+      EXPECT_EQ(run.exists(log), !processed) << log;
+      EXPECT_EQ(run.exists(log + ".marker"), !processed) << log;
+    }
+  }
+}
+
+TEST(Zapura, NoAtTheConfirmationChangesNothing) {
+  UninstallRun run;
+  run.machine().writeFile(kFolder + "prog.exe", "P");
+  run.writeLog({"d" + kFolder, "f" + kFolder + "prog.exe", "Software\\Demo\\"});
+  CreateRegistryKey(run.registry(), "Software\\Demo", regroot::LocalMachine);
+  const std::string before = run.machine().snapshot();
+  EXPECT_EQ(run.run(kLog, "answer No\n"), 0);
+  EXPECT_EQ(run.messages(), Lines{confirmation(kLog, "No")});
+  EXPECT_EQ(run.machine().snapshot(), before);
+}
+
+TEST(Zapura, TheReplayUndoesEveryRecordKindAndRemovesTheFoldersLastFirst) {
+  UninstallRun run;
+  Registry& registry = run.registry();
+  run.machine().writeFile(kFolder + "B\\dati.txt", "D");
+  run.machine().writeFile(kFolder + "prog.exe", "P");
+  run.machine().writeFile("C:\\Prog\\A\\estraneo.txt", "x");  // not in the log: its folder stays
+  run.machine().makeFolder("C:\\Prog\\C\\D");
+  CreateRegistryKey(registry, ".abc", regroot::ClassesRoot);
+  SetRegistryValue(registry, regroot::ClassesRoot, ".abc", "", "abcfileA", regtype::Sz);
+  CreateRegistryKey(registry, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Demo",
+                    regroot::LocalMachine);
+  SetRegistryValue(registry, regroot::LocalMachine,
+                   "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Demo", "DisplayName",
+                   "Demo 1", regtype::Sz);
+  run.writeLog({"d" + kFolder, "dC:\\Prog\\C\\", "dC:\\Prog\\C\\D\\", "d" + kFolder + "B\\",
+                "f" + kFolder + "B\\dati.txt", "f" + kFolder + "prog.exe", "f", "d",
+                "fC:\\Mancante.txt", ".abc/vecchio", ".x/a/b", ".nokey/valore",
+                "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Demo\\", ""});
+  EXPECT_EQ(run.run(kLog, "answer Yes\nanswer OK\n"), 0);
+  EXPECT_EQ(run.messages(), (Lines{confirmation(kLog, "Yes"), kDone}));
+
+  EXPECT_FALSE(run.exists(kFolder + "prog.exe"));
+  EXPECT_FALSE(run.exists(kFolder + "B\\"));
+  EXPECT_FALSE(run.exists(kLog));
+  // D before C, both empty by then; A keeps a file that is not in the log.
+  EXPECT_FALSE(run.exists("C:\\Prog\\C\\"));
+  EXPECT_TRUE(run.exists(kFolder + "estraneo.txt"));
+  EXPECT_EQ(ClassDefaultValue(registry, ".abc"), "vecchio");
+  EXPECT_FALSE(run.keyExists(regroot::ClassesRoot, ".x/a"));  // never created
+  EXPECT_FALSE(run.keyExists(regroot::ClassesRoot, ".nokey"));
+  EXPECT_FALSE(run.keyExists(regroot::LocalMachine,
+                             "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Demo"));
+  EXPECT_TRUE(run.keyExists(regroot::LocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion"));
+}
+
+TEST(Zapura, AMalformedAssociationStopsTheReplayWithTheEarlierLinesDone) {
+  for (const std::string malformed : {".", ".abc", ".abc/"}) {
+    SCOPED_TRACE(malformed);
+    UninstallRun run;
+    run.machine().writeFile(kFolder + "a.txt", "A");
+    run.machine().writeFile(kFolder + "b.txt", "B");
+    run.writeLog({"d" + kFolder, "f" + kFolder + "a.txt", malformed, "f" + kFolder + "b.txt"});
+    EXPECT_EQ(run.run(kLog, "answer Yes\nanswer OK\n"), 0);
+    EXPECT_EQ(run.messages(), (Lines{confirmation(kLog, "Yes"), invalidFile(kLog)}));
+    EXPECT_FALSE(run.exists(kFolder + "a.txt"));
+    EXPECT_TRUE(run.exists(kFolder + "b.txt"));
+    EXPECT_TRUE(run.exists(kLog));  // not deleted, and no folder removed
+  }
+}
+
+TEST(Zapura, ASecondRunFindsTheLogGone) {
+  UninstallRun run;
+  run.writeLog({"d" + kFolder});
+  EXPECT_EQ(run.run(kLog, "answer Yes\nanswer OK\n"), 0);
+  EXPECT_FALSE(run.exists(kFolder));
+  EXPECT_EQ(run.run(kLog, "answer OK\n"), 0);
+  EXPECT_EQ(run.messages(), Lines{invalidFile(kLog)});
+}
+
+TEST(Zapura, ManyFoldersAreRemovedAsTheyWereRecorded) {
+  // More folders than a 16-bit count holds: the list has no such limit.
+  UninstallRun run;
+  Lines log;
+  for (int i = 0; i < 33000; ++i) log.push_back("dC:\\Prog\\F" + std::to_string(i) + "\\");
+  run.machine().makeFolder("C:\\Prog\\F32999");
+  run.writeLog(log);
+  EXPECT_EQ(run.run(kLog, "answer Yes\nanswer OK\n"), 0);
+  EXPECT_FALSE(run.exists("C:\\Prog\\F32999\\"));
+}
+
+TEST(Zapura, ACommandLineInOnePairOfQuotesLosesThem) {
+  EXPECT_EQ(uninstallCommandLine("\"C:\\Mio Prog\\UnInstall.VLQUninstall\""),
+            "C:\\Mio Prog\\UnInstall.VLQUninstall");
+  EXPECT_EQ(uninstallCommandLine("\"\""), "");
+  EXPECT_EQ(uninstallCommandLine("C:\\Mio Prog\\UnInstall.VLQUninstall"),
+            "C:\\Mio Prog\\UnInstall.VLQUninstall");
+  EXPECT_EQ(uninstallCommandLine("\"a\" \"b\""), "\"a\" \"b\"");
+  EXPECT_EQ(uninstallCommandLine("\""), "\"");
+}
+
+}  // namespace
+}  // namespace vlq::test

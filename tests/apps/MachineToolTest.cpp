@@ -1,0 +1,136 @@
+// vlq-machine, run as a package author runs it: a new machine, a snapshot and its comparison, the
+// demo package installed by the native setup, the list of programs, opening files by their type,
+// and the uninstall through the list, which runs the native zapura on the machine.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream out;
+  out << file.rdbuf();
+  return out.str();
+}
+
+class MachineTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "vlq-machine-tool-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    machine_ = folder_ / "machine";
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+
+  struct Result {
+    int exitCode = -1;
+    std::string output;
+  };
+
+  // Runs a program with arguments (each single-quoted here; the tests' own texts hold no quote).
+  Result run(const std::string& environment, const fs::path& program,
+             const std::vector<std::string>& args) {
+    std::string command = "env -u VLQ_MACHINE -u VLQ_SCRIPT -u VLQ_TRANSCRIPT " + environment +
+                          " '" + program.string() + "'";
+    for (const std::string& arg : args) command += " '" + arg + "'";
+    const fs::path output = folder_ / "output.txt";
+    command += " >'" + output.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readAll(output)};
+  }
+  Result tool(const std::vector<std::string>& args, const std::string& environment = "") {
+    return run(environment, VLQ_MACHINE_TOOL, args);
+  }
+  fs::path write(const std::string& name, const std::string& text) {
+    const fs::path path = folder_ / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  // Installs the demo package with the native setup lying in its package folder.
+  void installDemo() {
+    const fs::path package = machine_ / "drives" / "C" / "Temp" / "Demo";
+    fs::create_directories(package);
+    for (const auto& entry : fs::directory_iterator(VLQ_DEMO_PACKAGE))
+      fs::copy_file(entry.path(), package / entry.path().filename());
+    fs::copy_file(VLQ_NATIVE_SETUP, package / "setup");
+    const fs::path script = write("install.script",
+                                  "key Enter\nclick O_Accetto(0)\nkey Enter\nkey Enter\nkey Enter\n"
+                                  "key Enter\nkey Enter\nkey Enter\nanswer OK\n");
+    const Result setup =
+        run("VLQ_MACHINE='" + machine_.string() + "' VLQ_SCRIPT='" + script.string() + "'",
+            package / "setup", {});
+    ASSERT_EQ(setup.exitCode, 0) << setup.output;
+  }
+
+  fs::path folder_;
+  fs::path machine_;
+};
+
+TEST_F(MachineTool, ANewMachineAndWhatChangesOnIt) {
+  ASSERT_EQ(tool({"new", machine_.string()}).exitCode, 0);
+  EXPECT_TRUE(fs::exists(machine_ / "machine.ini"));
+  EXPECT_TRUE(fs::is_directory(machine_ / "drives" / "C" / "WINDOWS" / "Menu Avvio" / "Programmi"));
+  const std::string snapshot = (folder_ / "before.txt").string();
+  ASSERT_EQ(tool({"snapshot", machine_.string(), snapshot}).exitCode, 0);
+  EXPECT_EQ(tool({"diff", machine_.string(), snapshot}).output, "");
+
+  std::ofstream(machine_ / "drives" / "C" / "nuovo.txt", std::ios::binary) << "abc";
+  fs::remove_all(machine_ / "drives" / "C" / "WINDOWS" / "SendTo");
+  const Result diff = tool({"diff", machine_.string(), snapshot});
+  EXPECT_EQ(diff.exitCode, 0);
+  EXPECT_NE(diff.output.find("+ file C:\\nuovo.txt  3 bytes A "), std::string::npos) << diff.output;
+  EXPECT_NE(diff.output.find("- folder C:\\WINDOWS\\SendTo\\"), std::string::npos) << diff.output;
+}
+
+TEST_F(MachineTool, ProgramsOpenAndUninstall) {
+  ASSERT_EQ(tool({"new", machine_.string()}).exitCode, 0);
+  installDemo();
+  const std::string entry =
+      "Demo Editor\n  DisplayName: Demo Editor 1.00\n  UninstallString: C:\\WINDOWS\\Zapura.exe "
+      "c:\\Programmi\\VLQ Demo\\UnInstall.VLQUninstall\n";
+  EXPECT_EQ(tool({"programs", machine_.string()}).output, entry);
+
+  // A document opens with the program its type names, which is no program of this system.
+  const Result document =
+      tool({"open", machine_.string(), "c:\\Programmi\\VLQ Demo\\Esempi\\esempio.vdm"});
+  EXPECT_EQ(document.exitCode, 0);
+  EXPECT_EQ(document.output,
+            "not run (no program of this system): \"c:\\Programmi\\VLQ Demo\\demo.exe\" "
+            "c:\\Programmi\\VLQ Demo\\Esempi\\esempio.vdm\n");
+
+  // The uninstaller asks: without a script nothing runs.
+  EXPECT_EQ(tool({"uninstall", machine_.string(), "Demo Editor"}).exitCode, 64);
+  const fs::path answers = write("answers.script", "answer Yes\nanswer OK\n");
+  const fs::path transcript = folder_ / "uninstall.txt";
+  const Result uninstall =
+      tool({"uninstall", machine_.string(), "Demo Editor 1.00", "--script", answers.string()},
+           "VLQ_TRANSCRIPT='" + transcript.string() + "'");
+  EXPECT_EQ(uninstall.exitCode, 0) << uninstall.output;
+  EXPECT_NE(readAll(transcript).find("disinstallato correttamente"), std::string::npos);
+  EXPECT_FALSE(fs::exists(machine_ / "drives" / "C" / "Programmi" / "VLQ Demo"));
+  EXPECT_EQ(tool({"programs", machine_.string()}).output, "");
+  EXPECT_EQ(
+      tool({"uninstall", machine_.string(), "Demo Editor", "--script", answers.string()}).exitCode,
+      1);
+}
+
+TEST_F(MachineTool, AWrongCallIsAUsageError) {
+  EXPECT_EQ(tool({}).exitCode, 64);
+  EXPECT_EQ(tool({"snapshot", machine_.string()}).exitCode, 64);
+  EXPECT_EQ(tool({"dance", machine_.string()}).exitCode, 64);
+}
+
+}  // namespace

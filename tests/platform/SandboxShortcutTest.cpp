@@ -1,0 +1,112 @@
+// The sandbox's shortcuts: lnkinfo (liblnk) finds the target's local path, the arguments, the
+// working folder and, for a program only, the icon location in the link files that the sandbox's
+// shell writes; and the Programs folder they start from is the one the machine's registry names.
+
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <sys/wait.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "SandboxTestSupport.h"
+#include "platform/Ansi.h"
+#include "platform/WinError.h"
+#include "platform/sandbox/ItalianLayout.h"
+
+namespace vlq::sandbox::test {
+namespace {
+
+struct LnkinfoOutput {
+  int status = -1;
+  std::map<std::string, std::string> fields;  // "Local path" -> its value, UTF-8
+
+  // A field's value; the empty text when lnkinfo shows none.
+  std::string operator[](const std::string& name) const {
+    const auto at = fields.find(name);
+    return at == fields.end() ? "" : at->second;
+  }
+};
+
+// Runs lnkinfo on a host file and takes its "name : value" lines apart.
+LnkinfoOutput lnkinfo(const std::filesystem::path& file) {
+  LnkinfoOutput out;
+  FILE* pipe = ::popen(("lnkinfo '" + file.string() + "' 2>&1").c_str(), "r");
+  if (!pipe) return out;
+  std::string text;
+  char buffer[4096];
+  while (const std::size_t got = fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, got);
+  out.status = ::pclose(pipe);
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    const std::string line = text.substr(start, end - start);
+    start = end + 1;
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos || line.empty() || line[0] != '\t') continue;
+    const std::size_t nameEnd = line.find_last_not_of("\t ", colon - 1);
+    out.fields[line.substr(1, nameEnd)] = line.substr(std::min(colon + 2, line.size()));
+  }
+  return out;
+}
+
+struct Case {
+  const char* target;  // UTF-8
+  const char* arguments;
+  const char* workingFolder;
+  const char* iconLocation;  // empty: none
+};
+
+TEST_F(MachineTest, LnkinfoReadsTheSandboxShortcuts) {
+  const Case cases[] = {
+      {"C:\\Programmi\\Società\\Editor.EXE", "/a \"b c\"", "C:\\Programmi\\Società",
+       "C:\\Programmi\\Società\\Editor.EXE"},
+      {"C:\\Programmi\\Editor\\UnInstall.VLQUninstall", "", "C:\\Programmi\\Editor", ""},
+      {"C:\\leggimi.txt", "-x", "C:\\", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    machine_->platform().shell.createShortcut("Tools\\Editor", "Editor", *utf8ToAnsi(c.target),
+                                              c.arguments);
+    const LnkinfoOutput out = lnkinfo(
+        machine_->hostPath("C:\\WINDOWS\\Menu Avvio\\Programmi\\Tools\\Editor\\Editor.lnk"));
+    ASSERT_EQ(out.status, 0) << "lnkinfo (package liblnk-utils) must be installed";
+    EXPECT_EQ(out["Local path"], c.target);
+    EXPECT_EQ(out["Working directory"], c.workingFolder);
+    EXPECT_EQ(out["Command line arguments"], c.arguments);
+    EXPECT_EQ(out["Icon location"], c.iconLocation);
+  }
+}
+
+// Sets the current user's Shell Folders value "Programs", or deletes the whole key for nullptr.
+void setProgramsFolder(Registry& registry, const char* folder) {
+  if (!folder) {
+    ASSERT_EQ(registry.deleteKey(regroot::CurrentUser, kShellFoldersKey), winerr::Success);
+    return;
+  }
+  RegKeyHandle key(registry);
+  ASSERT_EQ(registry.createKey(regroot::CurrentUser, kShellFoldersKey, 0, "", 0,
+                               regaccess::AllButDelete, key.out(), nullptr),
+            winerr::Success);
+  ASSERT_EQ(registry.setValue(key.get(), "Programs", 0, regtype::Sz, textData(folder)),
+            winerr::Success);
+}
+
+TEST_F(MachineTest, ShortcutsStartFromTheProgramsFolderTheRegistryNames) {
+  setProgramsFolder(registry(), "C:\\Altrove\\Menu\\Programmi");
+  machine_->platform().shell.createShortcut("..\\Gruppo", "Editor", "C:\\Editor.exe", "");
+  EXPECT_EQ(fs().attributes("C:\\Altrove\\Menu\\Gruppo\\Editor.lnk") & fileattr::Directory, 0u);
+}
+
+TEST_F(MachineTest, ShortcutFailsWhenTheMachineNamesNoProgramsFolder) {
+  setProgramsFolder(registry(), nullptr);
+  try {
+    machine_->platform().shell.createShortcut("", "Editor", "C:\\Editor.exe", "");
+    ADD_FAILURE() << "a shortcut without a Programs folder";
+  } catch (const PlatformError& error) {
+    EXPECT_EQ(error.code(), winerr::PathNotFound);
+  }
+}
+
+}  // namespace
+}  // namespace vlq::sandbox::test
