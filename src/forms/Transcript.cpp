@@ -1,10 +1,13 @@
 #include "forms/Transcript.h"
 
 #include "platform/Ansi.h"
+#include "platform/Errors.h"
 
 namespace vlq::forms {
 
-Transcript::Transcript(const std::string& path) : file_(path, std::ios::binary | std::ios::trunc) {}
+Transcript::Transcript(const std::string& path) : file_(path, std::ios::binary | std::ios::trunc) {
+  if (!file_.is_open()) throw Error("cannot write the transcript " + path);
+}
 
 void Transcript::add(const std::string& ansiLine) {
   lines_.push_back(ansiToUtf8(ansiLine));

@@ -11,7 +11,7 @@ namespace vlq::forms {
 class Transcript {
  public:
   Transcript() = default;
-  // Also writes each line to the file at path (UTF-8).
+  // Also writes each line to the file at path (UTF-8). Throws vlq::Error when it cannot be made.
   explicit Transcript(const std::string& path);
 
   // A line of code-page text; converted to UTF-8.

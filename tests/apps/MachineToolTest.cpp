@@ -3,8 +3,10 @@
 // and the uninstall through the list, which runs the native zapura on the machine.
 
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
 #include <sys/wait.h>
+#include "support/HostProgramTest.h"
 
 #include <filesystem>
 #include <fstream>
@@ -15,50 +17,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readAll(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream out;
-  out << file.rdbuf();
-  return out.str();
-}
+using vlq::test::readHostFile;
 
-class MachineTool : public ::testing::Test {
+class MachineTool : public vlq::test::HostProgramTest {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vlq-machine-tool-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    HostProgramTest::SetUp();
     machine_ = folder_ / "machine";
   }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-
-  struct Result {
-    int exitCode = -1;
-    std::string output;
-  };
-
-  // Runs a program with arguments (each single-quoted here; the tests' own texts hold no quote).
   Result run(const std::string& environment, const fs::path& program,
              const std::vector<std::string>& args) {
-    std::string command = "env -u VLQ_MACHINE -u VLQ_SCRIPT -u VLQ_TRANSCRIPT " + environment +
-                          " '" + program.string() + "'";
-    for (const std::string& arg : args) command += " '" + arg + "'";
-    const fs::path output = folder_ / "output.txt";
-    command += " >'" + output.string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readAll(output)};
+    return runProgram(environment, program, args);
   }
   Result tool(const std::vector<std::string>& args, const std::string& environment = "") {
-    return run(environment, VLQ_MACHINE_TOOL, args);
+    return runProgram(environment, VLQ_MACHINE_TOOL, args);
   }
-  fs::path write(const std::string& name, const std::string& text) {
-    const fs::path path = folder_ / name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
+
   // Installs the demo package with the native setup lying in its package folder.
   void installDemo() {
     const fs::path package = machine_ / "drives" / "C" / "Temp" / "Demo";
@@ -75,7 +49,6 @@ class MachineTool : public ::testing::Test {
     ASSERT_EQ(setup.exitCode, 0) << setup.output;
   }
 
-  fs::path folder_;
   fs::path machine_;
 };
 
@@ -119,7 +92,7 @@ TEST_F(MachineTool, ProgramsOpenAndUninstall) {
       tool({"uninstall", machine_.string(), "Demo Editor 1.00", "--script", answers.string()},
            "VLQ_TRANSCRIPT='" + transcript.string() + "'");
   EXPECT_EQ(uninstall.exitCode, 0) << uninstall.output;
-  EXPECT_NE(readAll(transcript).find("disinstallato correttamente"), std::string::npos);
+  EXPECT_NE(readHostFile(transcript).find("disinstallato correttamente"), std::string::npos);
   EXPECT_FALSE(fs::exists(machine_ / "drives" / "C" / "Programmi" / "VLQ Demo"));
   EXPECT_EQ(tool({"programs", machine_.string()}).output, "");
   EXPECT_EQ(

@@ -71,8 +71,8 @@ TEST(AtomicFile, ARegistryChangeThatCannotBeSavedReportsAndKeepsTheSavedRegistry
   }
   EXPECT_EQ(saved, readHostFile(file));
   RegistryTree tree;
-  RegFile::read(readHostFile(file), tree);
-  EXPECT_TRUE(RegistryTree::find(tree.predefined(regroot::CurrentUser), "Software\\VLQ"));
+  RegFile::read(readHostFile(file), tree, file.string());
+  EXPECT_TRUE(RegistryTree::find(tree.predefined(regroot::CurrentUser), u"Software\\VLQ"));
 }
 
 // What a crash during a save leaves: the old registry and a torn temporary file beside it.

@@ -22,6 +22,7 @@
 #include "platform/SandboxTestSupport.h"
 #include "platform/sandbox/RegFile.h"
 #include "platform/sandbox/RegistryTree.h"
+#include "platform/sandbox/Utf16.h"
 
 extern char** environ;
 
@@ -29,10 +30,6 @@ namespace vlq::sandbox::test {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes bytes(std::string_view text) {
-  return Bytes(text.begin(), text.end());
-}
 
 struct WineRun {
   int exitCode = -1;
@@ -136,23 +133,25 @@ std::vector<Shown> parseRegQuery(const std::string& output) {
 }
 
 Shown asRegQueryShows(const RegistryValue& value) {
-  const std::string data(value.data.begin(), value.data.end());
+  const std::string bytes(value.data.begin(), value.data.end());
+  const std::string data = utf16ToAnsi(littleEndianToUtf16(bytes));
+  const std::string name = utf16ToAnsi(value.name);
   char number[16];
   switch (value.type) {
     case regtype::Sz:
-      return {value.name, "REG_SZ", data.substr(0, data.find('\0'))};
+      return {name, "REG_SZ", data.substr(0, data.find('\0'))};
     case regtype::ExpandSz:
-      return {value.name, "REG_EXPAND_SZ", data.substr(0, data.find('\0'))};
+      return {name, "REG_EXPAND_SZ", data.substr(0, data.find('\0'))};
     case regtype::Dword:
       std::snprintf(number, sizeof number, "0x%x",
                     value.data[0] | (value.data[1] << 8) | (value.data[2] << 16) |
                         (static_cast<unsigned>(value.data[3]) << 24));
-      return {value.name, "REG_DWORD", number};
+      return {name, "REG_DWORD", number};
     case regtype::MultiSz: {
       std::string text = data.substr(0, data.find(std::string("\0\0", 2)));
       for (std::size_t at = text.find('\0'); at != std::string::npos; at = text.find('\0', at))
         text.replace(at, 1, "\\0");
-      return {value.name, "REG_MULTI_SZ", text};
+      return {name, "REG_MULTI_SZ", text};
     }
     default: {
       std::string hex;
@@ -160,7 +159,7 @@ Shown asRegQueryShows(const RegistryValue& value) {
         std::snprintf(number, sizeof number, "%02X", byte);
         hex += number;
       }
-      return {value.name, "REG_BINARY", hex};
+      return {name, "REG_BINARY", hex};
     }
   }
 }
@@ -197,7 +196,7 @@ std::map<std::string, std::vector<std::string>> valueEntries(const std::string& 
 std::vector<RegistryValue> sortedValues(const RegistryKey& key) {
   std::vector<RegistryValue> values = key.values();
   std::sort(values.begin(), values.end(),
-            [](const auto& a, const auto& b) { return lowerAnsi(a.name) < lowerAnsi(b.name); });
+            [](const auto& a, const auto& b) { return lowerUtf16(a.name) < lowerUtf16(b.name); });
   return values;
 }
 
@@ -219,23 +218,39 @@ class RegeditRoundTrip : public ::testing::Test {
   // A key of this test's own under HKEY_CURRENT_USER.
   const std::string keyPath_ = "Software\\VLQSandbox-" + std::to_string(::getpid()) + "-" +
                                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  const std::u16string keyPath16_ = ansiToUtf16(keyPath_);
   const std::string fullKey_ = "HKEY_CURRENT_USER\\" + keyPath_;
 
   // Values of every kind the programs write, names that need escapes, the code page's letters.
   RegistryTree sampleTree() {
     RegistryTree tree;
-    const auto key = RegistryTree::create(tree.predefined(regroot::CurrentUser), keyPath_);
-    key->setValue("", regtype::Sz, bytes(std::string("Valore predefinito", 19)));
-    key->setValue("Testo", regtype::Sz, bytes(std::string("C:\\Programmi\\VLQ", 17)));
-    key->setValue("Numero", regtype::Dword, {0x0A, 0, 0, 0});
-    key->setValue("Negativo", regtype::Dword, {0xFF, 0xFF, 0xFF, 0xFF});
-    key->setValue("Dati", regtype::Binary, {0x01, 0x00, 0x00});
-    key->setValue("Lungo", regtype::Binary, counting(60));
-    key->setValue("a\\b", regtype::Sz, bytes(std::string("barra\\rovescia", 15)));
-    key->setValue("\"citato\"", regtype::Sz, bytes(std::string("dice \"ciao\"", 12)));
-    key->setValue("àèòù"_ansi, regtype::Sz, bytes("àèòù é\0"_ansi));
-    key->setValue("Espandi", regtype::ExpandSz, bytes(std::string("%WINDIR%\\più\0"_ansi)));
-    key->setValue("Multi", regtype::MultiSz, bytes(std::string("uno\0due\0\0", 9)));
+    const auto key = RegistryTree::create(tree.predefined(regroot::CurrentUser), keyPath16_, true);
+    key->setValue(u"", regtype::Sz, sz(u"Valore predefinito"));
+    key->setValue(u"Testo", regtype::Sz, sz(u"C:\\Programmi\\VLQ"));
+    key->setValue(u"Numero", regtype::Dword, {0x0A, 0, 0, 0});
+    key->setValue(u"Negativo", regtype::Dword, {0xFF, 0xFF, 0xFF, 0xFF});
+    key->setValue(u"Dati", regtype::Binary, {0x01, 0x00, 0x00});
+    key->setValue(u"Lungo", regtype::Binary, counting(60));
+    key->setValue(u"a\\b", regtype::Sz, sz(u"barra\\rovescia"));
+    key->setValue(u"\"citato\"", regtype::Sz, sz(u"dice \"ciao\""));
+    key->setValue(u"àèòù", regtype::Sz, sz(u"àèòù é"));
+    key->setValue(u"Espandi", regtype::ExpandSz, sz(u"%WINDIR%\\più"));
+    key->setValue(u"Multi", regtype::MultiSz, utf16(std::u16string(u"uno\0due\0\0", 9)));
+    return tree;
+  }
+
+  // Names and texts in other scripts than the code page's, and the other types of values.
+  RegistryTree everyScriptTree() {
+    RegistryTree tree = sampleTree();
+    const auto key = RegistryTree::create(tree.predefined(regroot::CurrentUser),
+                                          keyPath16_ + u"\\Ωmega 中\\🌎🌏🌍", true);
+    key->setValue(u"Ωname 中", regtype::Sz, sz(u"val Ω 中 \U0001F30D"));
+    key->setValue(u"righe", regtype::Sz, sz(u"a\r\nb\tc"));
+    key->setValue(u"exp", regtype::ExpandSz, sz(u"%WINDIR%\\Ω"));
+    key->setValue(u"multi", regtype::MultiSz, utf16(std::u16string(u"Жук\0中\0\0", 7)));
+    key->setValue(u"qword", 11, {1, 2, 3, 4, 5, 6, 7, 8});
+    key->setValue(u"nessuno", regtype::None, {});
+    key->setValue(u"vuoto", regtype::Sz, sz(u""));
     return tree;
   }
 
@@ -247,16 +262,19 @@ class RegeditRoundTrip : public ::testing::Test {
     return file;
   }
 
-  std::string exportKey() {
+  // What regedit exports of this test's key, or of the whole registry.
+  std::string exportKey(bool whole = false) {
     const auto file = folder_.path() / "exported.reg";
-    const WineRun run = wine({"regedit", "/E", file.string(), fullKey_});
+    std::vector<std::string> arguments = {"regedit", "/E", file.string()};
+    if (!whole) arguments.push_back(fullKey_);
+    const WineRun run = wine(arguments);
     EXPECT_EQ(0, run.exitCode) << run.output;
     return readHostFile(file);
   }
 
   const RegistryKey& keyIn(RegistryTree& tree) {
-    static const RegistryKey kMissing("missing", nullptr);
-    const auto key = RegistryTree::find(tree.predefined(regroot::CurrentUser), keyPath_);
+    static const RegistryKey kMissing(u"missing", nullptr);
+    const auto key = RegistryTree::find(tree.predefined(regroot::CurrentUser), keyPath16_);
     return key ? *key : kMissing;
   }
 
@@ -282,7 +300,7 @@ TEST_F(RegeditRoundTrip, RegeditExportsTheSandboxsFileLineForLineAndItReadsBack)
 
   // The same values, byte for byte.
   RegistryTree read;
-  RegFile::read(exported, read);
+  RegFile::read(exported, read, "exported.reg");
   EXPECT_EQ(sortedValues(keyIn(tree)), sortedValues(keyIn(read)));
 
   // The same lines for the values (Wine's regedit lists them in its own order).
@@ -303,6 +321,7 @@ TEST_F(RegeditRoundTrip, ValuesMadeByRegAddAreReadFromRegeditsExport) {
       {"/v", "a\\b", "/t", "REG_SZ", "/d", "x\\y"},
       {"/v", "\"q\"", "/t", "REG_SZ", "/d", "say \"hi\""},
       {"/v", "àèòù", "/t", "REG_SZ", "/d", "più"},
+      {"/v", "Ωname 中", "/t", "REG_SZ", "/d", "val Ω 中"},
   };
   for (const auto& add : adds) {
     std::vector<std::string> arguments = {"reg", "add", key};
@@ -312,18 +331,44 @@ TEST_F(RegeditRoundTrip, ValuesMadeByRegAddAreReadFromRegeditsExport) {
     ASSERT_EQ(0, run.exitCode) << add[1] << ": " << run.output;
   }
 
+  const std::string exported = exportKey();
   RegistryTree read;
-  RegFile::read(exportKey(), read);
+  RegFile::read(exported, read, "exported.reg");
   RegistryTree expected;
-  const auto made = RegistryTree::create(expected.predefined(regroot::CurrentUser), keyPath_);
-  made->setValue("", regtype::Sz, bytes(std::string("predefinito", 12)));
-  made->setValue("Testo", regtype::Sz, bytes("C:\\Programmi\\Città\0"_ansi));
-  made->setValue("Numero", regtype::Dword, {10, 0, 0, 0});
-  made->setValue("Dati", regtype::Binary, {0x01, 0x00, 0xFF});
-  made->setValue("a\\b", regtype::Sz, bytes(std::string("x\\y", 4)));
-  made->setValue("\"q\"", regtype::Sz, bytes(std::string("say \"hi\"", 9)));
-  made->setValue("àèòù"_ansi, regtype::Sz, bytes("più\0"_ansi));
+  const auto made =
+      RegistryTree::create(expected.predefined(regroot::CurrentUser), keyPath16_, true);
+  made->setValue(u"", regtype::Sz, sz(u"predefinito"));
+  made->setValue(u"Testo", regtype::Sz, sz(u"C:\\Programmi\\Città"));
+  made->setValue(u"Numero", regtype::Dword, {10, 0, 0, 0});
+  made->setValue(u"Dati", regtype::Binary, {0x01, 0x00, 0xFF});
+  made->setValue(u"a\\b", regtype::Sz, sz(u"x\\y"));
+  made->setValue(u"\"q\"", regtype::Sz, sz(u"say \"hi\""));
+  made->setValue(u"àèòù", regtype::Sz, sz(u"più"));
+  made->setValue(u"Ωname 中", regtype::Sz, sz(u"val Ω 中"));
   EXPECT_EQ(sortedValues(*made), sortedValues(keyIn(read)));
+  EXPECT_EQ(exported, RegFile::write(read));
+}
+
+// A file of regedit's is written back as it was: the key's own export, with names and texts in
+// any script, and the export of Wine's whole registry.
+TEST_F(RegeditRoundTrip, WhatRegeditExportsIsWrittenBackByteForByte) {
+  RegistryTree tree = everyScriptTree();
+  import(tree);
+  const std::u16string sub = keyPath16_ + u"\\Ωmega 中\\🌎🌏🌍";
+  for (const bool whole : {false, true}) {
+    const std::string exported = exportKey(whole);
+    RegistryTree read;
+    RegFile::read(exported, read, "exported.reg");
+    const auto key = RegistryTree::find(read.predefined(regroot::CurrentUser), sub);
+    if (!whole) {
+      ASSERT_TRUE(key);
+      EXPECT_EQ(sortedValues(*RegistryTree::find(tree.predefined(regroot::CurrentUser), sub)),
+                sortedValues(*key));
+    }
+    const std::string written = RegFile::write(read);
+    EXPECT_EQ(exported.size(), written.size()) << whole;
+    EXPECT_TRUE(exported == written) << "whole registry: " << whole;
+  }
 }
 
 }  // namespace

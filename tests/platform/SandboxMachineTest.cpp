@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "platform/sandbox/ItalianLayout.h"
 #include "platform/sandbox/MachineSettings.h"
 #include "platform/sandbox/SandboxShell.h"
+#include "platform/sandbox/Utf16.h"
 
 namespace vlq::sandbox::test {
 namespace {
@@ -166,6 +169,141 @@ TEST_F(MachineTest, ShellRecordsWhatItWouldOpenAndRunsNothing) {
             (std::vector<std::string>{"open mailto:a@example.com?Subject=VLQ-Setup1.00",
                                       "open http://example.com/  restart", "restart"}));
 }
+
+}  // namespace
+}  // namespace vlq::sandbox::test
+
+namespace vlq::sandbox::test {
+namespace {
+
+struct RefusedRegistry {
+  const char* name;
+  std::function<void(const std::filesystem::path& file)> make;
+  const char* message;
+  friend void PrintTo(const RefusedRegistry& c, std::ostream* os) { *os << c.name; }
+};
+
+class RefusedRegistryFile : public ::testing::TestWithParam<RefusedRegistry> {};
+
+// A registry file that the machine cannot read stops it from opening with the file and the line,
+// and leaves its folder as it was: a machine's, or one that would have become a machine.
+TEST_P(RefusedRegistryFile, StopsTheMachineAndChangesNothing) {
+  for (const bool isMachine : {true, false}) {
+    SCOPED_TRACE(isMachine ? "a machine" : "a new machine");
+    const TemporaryFolder temporary;
+    const auto folder = temporary.path() / "m";
+    if (isMachine) SandboxMachine::open(folder, "");
+    std::filesystem::create_directories(folder);
+    std::filesystem::remove(folder / "registry.reg");
+    GetParam().make(folder / "registry.reg");
+    const auto before = folderContents(temporary.path());
+    try {
+      SandboxMachine::open(folder, "C:\\Pacchetto\\setup.exe");
+      ADD_FAILURE() << "opened";
+    } catch (const Error& error) {
+      EXPECT_NE(std::string::npos, std::string(error.what()).find(GetParam().message))
+          << error.what();
+    }
+    EXPECT_EQ(before, folderContents(temporary.path()));
+  }
+}
+
+void writeRegistry(const std::filesystem::path& file, const std::u16string& lines) {
+  writeHostFile(file, utf16File(u"Windows Registry Editor Version 5.00\r\n\r\n" + lines));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedRegistryFile,
+    ::testing::Values(
+        RefusedRegistry{"HexThatIsNotBytes",
+                        [](const auto& file) {
+                          writeRegistry(file, u"[HKEY_CURRENT_USER\\X]\r\n\"a\"=hex:zz\r\n");
+                        },
+                        "registry.reg:4: "},
+        RefusedRegistry{"UnknownRoot",
+                        [](const auto& file) { writeRegistry(file, u"[HKEY_NOWHERE\\X]\r\n"); },
+                        "registry.reg:3: "},
+        RefusedRegistry{"KeyTooDeep",
+                        [](const auto& file) {
+                          std::u16string key = u"[HKEY_LOCAL_MACHINE";
+                          for (int i = 0; i < 30000; ++i) key += u"\\k";
+                          writeRegistry(file, key + u"]\r\n");
+                        },
+                        "registry.reg:3: the key lies deeper than 512 levels"},
+        RefusedRegistry{"AFolder",
+                        [](const auto& file) { std::filesystem::create_directory(file); },
+                        "registry.reg is a folder"}),
+    ::vlq::test::CaseName());
+
+// A new machine laid out over a registry file keeps every key and value of it as it was written.
+TEST(NewMachineOverARegistryFile, KeepsItsKeysAndValuesAsTheyWere) {
+  const TemporaryFolder temporary;
+  const auto folder = temporary.path() / "m";
+  std::filesystem::create_directories(folder);
+  const std::u16string tipi =
+      u"\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tipi]\r\n"
+      u"\"sz\"=\"più Ω 中\"\r\n"
+      u"\"expand\"=hex(2):25,00,a9,03,25,00,00,00\r\n"
+      u"\"dword\"=dword:0000002a\r\n"
+      u"\"strano\"=hex(12345):09\r\n";
+  const std::u16string users = u"\r\n[HKEY_USERS\\.DEFAULT\\Ωmega 中]\r\n\"Ωname\"=\"val\"\r\n";
+  writeRegistry(folder / "registry.reg", u"; commento\r\n" + tipi + users);
+  const auto machine = SandboxMachine::open(folder, "");
+  const std::string text = utf16FileText(readHostFile(folder / "registry.reg"));
+  EXPECT_NE(std::string::npos, text.find(utf16ToUtf8(tipi) + "\r\n")) << text;
+  EXPECT_NE(std::string::npos, text.find(utf16ToUtf8(users) + "\r\n")) << text;
+  EXPECT_NE(std::string::npos,
+            text.find("\"Programs\"=\"C:\\\\WINDOWS\\\\Menu Avvio\\\\Programmi\""))
+      << text;
+}
+
+struct ProgramPlace {
+  const char* name;
+  const char* settings;  // machine.ini, none for a folder that is no machine yet
+  const char* program;   // relative to the folder
+  const char* expected;  // the Windows path, or a part of the error
+  friend void PrintTo(const ProgramPlace& c, std::ostream* os) { *os << c.name; }
+};
+
+class ProgramInTheMachine : public ::testing::TestWithParam<ProgramPlace> {};
+
+// The place of a program in a machine's drives, found from its settings or from those a new
+// machine would get, without writing anything.
+TEST_P(ProgramInTheMachine, IsFoundFromTheDrivesBeforeAnythingIsWritten) {
+  const TemporaryFolder temporary;
+  const auto folder = temporary.path() / "m";
+  if (GetParam().settings) {
+    std::filesystem::create_directories(folder);
+    writeHostFile(folder / "machine.ini", GetParam().settings);
+  }
+  const auto before = folderContents(temporary.path());
+  std::string found;
+  try {
+    found = SandboxMachine::windowsPathIn(folder, folder / GetParam().program);
+  } catch (const Error& error) {
+    found = error.what();
+  }
+  EXPECT_NE(std::string::npos, found.find(GetParam().expected)) << found;
+  EXPECT_EQ(before, folderContents(temporary.path()));
+}
+
+constexpr const char* kDriveD =
+    "[Drives]\nC=drives/C\nD=dischi/D\n[System]\nWindowsFolder=C:\\W\nSystemFolder=C:\\W\\S\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, ProgramInTheMachine,
+    ::testing::Values(
+        ProgramPlace{"InANewMachinesDrive", nullptr, "drives/C/Temp/Pkg/setup",
+                     "C:\\Temp\\Pkg\\setup"},
+        ProgramPlace{"InAnotherDriveOfAMachine", kDriveD, "dischi/D/Pkg/setup", "D:\\Pkg\\setup"},
+        ProgramPlace{"OutsideTheDrives", nullptr, "../altrove/setup", "lies outside the drives"},
+        ProgramPlace{"InAFolderOfTheMachineButNoDrive", kDriveD, "drives/E/setup",
+                     "lies outside the drives"},
+        ProgramPlace{"BelowANameOutsideTheCodePage", nullptr, "drives/C/Pacchetto Ω/setup",
+                     "\"Pacchetto Ω\" on the way to"},
+        ProgramPlace{"BelowANameWindowsCannotHold", nullptr, "drives/C/a:b/setup",
+                     "\"a:b\" on the way to"}),
+    ::vlq::test::CaseName());
 
 }  // namespace
 }  // namespace vlq::sandbox::test

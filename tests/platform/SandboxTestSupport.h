@@ -1,18 +1,22 @@
 #pragma once
-// Helpers of the sandbox's own tests: a temporary host folder, a new machine in it, and the text
-// of a UTF-16 registry file.
+// Helpers of the sandbox's own tests: a temporary host folder and what it holds, a new machine in
+// it, and UTF-16 registry files.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/Errors.h"
 #include "platform/sandbox/SandboxMachine.h"
+#include "platform/sandbox/Utf16.h"
 
 namespace vlq::sandbox::test {
 
@@ -51,22 +55,34 @@ inline void writeHostFile(const std::filesystem::path& file, const std::string& 
 // missing.
 inline std::string utf16FileText(const std::string& bytes) {
   if (bytes.size() < 2 || bytes[0] != '\xFF' || bytes[1] != '\xFE') return "no BOM";
-  std::string out;
-  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
-    const unsigned unit =
-        static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8);
-    if (unit < 0x80) {
-      out += static_cast<char>(unit);
-    } else if (unit < 0x800) {
-      out += static_cast<char>(0xC0 | (unit >> 6));
-      out += static_cast<char>(0x80 | (unit & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (unit >> 12));
-      out += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (unit & 0x3F));
-    }
-  }
-  return out;
+  return utf16ToUtf8(littleEndianToUtf16(std::string_view(bytes).substr(2)));
+}
+
+// A UTF-16LE file with its byte-order mark that holds text.
+inline std::string utf16File(const std::u16string& text) {
+  return "\xFF\xFE" + utf16ToLittleEndian(text);
+}
+
+// UTF-16LE bytes of a text, as the registry keeps the string types.
+inline std::vector<uint8_t> utf16(std::u16string_view text) {
+  const std::string bytes = utf16ToLittleEndian(text);
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+// A REG_SZ's data: the text and its NUL.
+inline std::vector<uint8_t> sz(std::u16string_view text) {
+  return utf16(std::u16string(text) + u'\0');
+}
+
+// Every file below a host folder with its bytes, and every folder (as an empty name's bytes).
+inline std::map<std::string, std::string> folderContents(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> contents;
+  std::error_code ignored;
+  if (!std::filesystem::exists(folder, ignored)) return contents;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    contents[entry.path().lexically_relative(folder).string() + (entry.is_directory() ? "/" : "")] =
+        entry.is_regular_file() ? readHostFile(entry.path()) : "";
+  return contents;
 }
 
 // A new machine in a temporary folder, running C:\Pacchetto\setup.exe.

@@ -11,8 +11,10 @@
 //                                            opens a file as the shell would: the command that
 //                                            HKEY_CLASSES_ROOT registers for its extension; a
 //                                            shortcut opens what it starts
-//   vlq-machine reg export DIR [KEY]         the registry (or one key and its sub-keys) as a .reg
-//   vlq-machine reg import DIR FILE.reg      merges a .reg file into the machine's registry
+//   vlq-machine reg export DIR [KEY]         the registry (or one key and its sub-keys) as a .reg,
+//                                            on the standard output
+//   vlq-machine reg import DIR FILE.reg      merges a .reg file into the machine's registry; a
+//                                            file with a line it cannot read changes nothing
 //
 // A command whose program is the machine's Zapura.exe runs the native zapura beside this program
 // on the machine, its message boxes answered by the script; any other command is printed, never
@@ -38,7 +40,9 @@
 #include "platform/Shell.h"
 #include "platform/sandbox/MachineSnapshot.h"
 #include "platform/sandbox/SandboxMachine.h"
+#include "platform/sandbox/SandboxRegistry.h"
 #include "platform/sandbox/ShellLinkFile.h"
+#include "platform/sandbox/Utf16.h"
 
 extern char** environ;
 
@@ -290,6 +294,16 @@ int run(std::vector<std::string> args) {
     const MachineSnapshot before = MachineSnapshot::parse(readHostFile(args[2]));
     for (const std::string& change : compareSnapshots(before, MachineSnapshot::take(*machine)))
       std::cout << change << '\n';
+    return 0;
+  }
+  if (verb == "reg" && args.size() >= 3 && args[1] == "export" && args.size() <= 4) {
+    const auto key = vlq::sandbox::utf8ToUtf16(args.size() == 4 ? args[3] : "");
+    if (!key) throw UsageError{"not UTF-8: " + args[3]};
+    std::cout << openMachine(args[2])->registry().exportKey(*key) << std::flush;
+    return 0;
+  }
+  if (verb == "reg" && args.size() == 4 && args[1] == "import") {
+    openMachine(args[2])->registry().import(readHostFile(args[3]), args[3]);
     return 0;
   }
   if (verb == "programs" && args.size() == 2) return programs(args[1]);

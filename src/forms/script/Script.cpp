@@ -1,5 +1,6 @@
 #include "forms/script/Script.h"
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -73,6 +74,9 @@ Script Script::parse(const std::string& utf8Text) {
 }
 
 Script Script::load(const std::string& hostPath) {
+  std::error_code error;
+  if (std::filesystem::is_directory(hostPath, error))
+    throw ScriptFailure{"cannot read the script " + hostPath + ": it is a folder"};
   std::ifstream file(hostPath, std::ios::binary);
   if (!file) throw ScriptFailure{"cannot read the script " + hostPath};
   std::ostringstream text;

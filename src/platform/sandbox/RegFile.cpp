@@ -12,6 +12,9 @@ namespace vlq::sandbox {
 
 namespace {
 
+constexpr std::u16string_view kHeader = u"Windows Registry Editor Version 5.00";
+constexpr std::u16string_view kOldHeader = u"REGEDIT4";
+
 // regedit breaks a hex line once it reaches this many columns.
 constexpr std::size_t kHexLineLimit = 77;
 
@@ -19,20 +22,17 @@ bool isStringType(uint32_t type) {
   return type == regtype::Sz || type == regtype::ExpandSz || type == regtype::MultiSz;
 }
 
-std::u16string hexDigits(uint32_t number, int width) {
+// The lower-case hex digits of a number, at least width of them.
+void appendHexDigits(uint32_t number, int width, std::u16string& out) {
   static constexpr char16_t kDigits[] = u"0123456789abcdef";
-  std::u16string digits;
-  do {
-    digits.insert(digits.begin(), kDigits[number & 0xF]);
-    number >>= 4;
-  } while (number != 0 || static_cast<int>(digits.size()) < width);
-  return digits;
+  int count = 1;
+  while (count < 8 && (number >> (4 * count)) != 0) ++count;
+  for (int i = std::max(count, width) - 1; i >= 0; --i) out += kDigits[(number >> (4 * i)) & 0xF];
 }
 
 // ----- writing -----
 
-std::u16string escaped(std::u16string_view text) {
-  std::u16string out;
+void appendEscaped(std::u16string_view text, std::u16string& out) {
   for (const char16_t c : text) {
     switch (c) {
       case u'\\':
@@ -51,61 +51,96 @@ std::u16string escaped(std::u16string_view text) {
         out += c;
     }
   }
-  return out;
 }
 
-// A REG_SZ that a quoted text gives back byte for byte: one text, one NUL, no control characters.
-bool isPlainText(const RegistryValue& value) {
-  if (value.type != regtype::Sz || value.data.empty() || value.data.back() != 0) return false;
-  return std::none_of(value.data.begin(), value.data.end() - 1,
-                      [](uint8_t byte) { return byte < 0x20 || byte == 0x7F; });
+// The text of a REG_SZ that a quoted text gives back byte for byte: whole units, the last one the
+// only NUL.
+std::optional<std::u16string> plainText(const RegistryValue& value) {
+  if (value.type != regtype::Sz || value.data.size() % 2 != 0) return std::nullopt;
+  std::u16string text = littleEndianToUtf16(
+      std::string_view(reinterpret_cast<const char*>(value.data.data()), value.data.size()));
+  if (text.empty() || text.back() != 0) return std::nullopt;
+  text.pop_back();
+  if (text.find(u'\0') != std::u16string::npos) return std::nullopt;
+  return text;
 }
 
-std::string textOf(const std::vector<uint8_t>& data) {
-  return std::string(data.begin(), data.end());
-}
-
-void writeHex(const RegistryValue& value, std::u16string& line) {
-  line += value.type == regtype::Binary ? u"hex:" : u"hex(" + hexDigits(value.type, 1) + u"):";
-  const std::string bytes = isStringType(value.type)
-                                ? utf16ToLittleEndian(ansiToUtf16(textOf(value.data)))
-                                : textOf(value.data);
-  std::size_t column = line.size();
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    line += hexDigits(static_cast<unsigned char>(bytes[i]), 2);
-    if (i + 1 == bytes.size()) break;
-    line += u',';
+void appendHex(const RegistryValue& value, std::u16string& out) {
+  const std::size_t lineStart = out.rfind(u'\n') + 1;
+  if (value.type == regtype::Binary) {
+    out += u"hex:";
+  } else {
+    out += u"hex(";
+    appendHexDigits(value.type, 1, out);
+    out += u"):";
+  }
+  std::size_t column = out.size() - lineStart;
+  for (std::size_t i = 0; i < value.data.size(); ++i) {
+    appendHexDigits(value.data[i], 2, out);
+    if (i + 1 == value.data.size()) break;
+    out += u',';
     column += 3;
     if (column >= kHexLineLimit) {
-      line += u"\\\r\n  ";
+      out += u"\\\r\n  ";
       column = 2;
     }
   }
 }
 
-void writeValue(const RegistryValue& value, std::u16string& out) {
-  std::u16string line =
-      value.name.empty() ? u"@=" : u"\"" + escaped(ansiToUtf16(value.name)) + u"\"=";
-  if (isPlainText(value)) {
-    const std::string text(value.data.begin(), value.data.end() - 1);
-    line += u"\"" + escaped(ansiToUtf16(text)) + u"\"";
+void appendValue(const RegistryValue& value, std::u16string& out) {
+  if (value.name.empty()) {
+    out += u"@=";
+  } else {
+    out += u'"';
+    appendEscaped(value.name, out);
+    out += u"\"=";
+  }
+  if (const auto text = plainText(value)) {
+    out += u'"';
+    appendEscaped(*text, out);
+    out += u'"';
   } else if (value.type == regtype::Dword && value.data.size() == 4) {
     const uint32_t number = value.data[0] | (value.data[1] << 8) | (value.data[2] << 16) |
                             (static_cast<uint32_t>(value.data[3]) << 24);
-    line += u"dword:" + hexDigits(number, 8);
+    out += u"dword:";
+    appendHexDigits(number, 8, out);
   } else {
-    writeHex(value, line);
+    appendHex(value, out);
   }
-  out += line + u"\r\n";
+  out += u"\r\n";
 }
 
-void writeKey(const RegistryKey& key, std::u16string& out) {
-  // A root is written only for values of its own; every other key has its section, empty or not.
-  if (key.parent() || !key.values().empty()) {
-    out += u"\r\n[" + ansiToUtf16(RegistryTree::fullPath(key)) + u"]\r\n";
-    for (const RegistryValue& value : key.values()) writeValue(value, out);
+void appendSection(const RegistryKey& key, std::u16string_view path, std::u16string& out) {
+  if (!key.listed() && key.values().empty()) return;
+  out += u"\r\n[";
+  out += path;
+  out += u"]\r\n";
+  for (const RegistryValue& value : key.values()) appendValue(value, out);
+}
+
+// The sections of a key and of every key below it, in order, walked without recursion.
+void appendTree(const RegistryKey& top, std::u16string& out) {
+  struct Level {
+    const RegistryKey* key;
+    RegistryKey::SubKeys::const_iterator next;
+    std::size_t pathLength;
+  };
+  std::u16string path = RegistryTree::fullPath(top);
+  appendSection(top, path, out);
+  std::vector<Level> levels = {{&top, top.subKeys().begin(), path.size()}};
+  while (!levels.empty()) {
+    Level& level = levels.back();
+    if (level.next == level.key->subKeys().end()) {
+      levels.pop_back();
+      continue;
+    }
+    const RegistryKey& key = *(level.next++)->second;
+    path.resize(level.pathLength);
+    path += u'\\';
+    path += key.name();
+    appendSection(key, path, out);
+    levels.push_back({&key, key.subKeys().begin(), path.size()});
   }
-  for (const auto& sub : key.subKeys()) writeKey(*sub, out);
 }
 
 // ----- reading -----
@@ -133,14 +168,9 @@ bool isEnd(View rest) {
   return rest.empty() || rest.front() == u';';
 }
 
-bool startsWithNoCase(View text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char16_t c = text[i];
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
-    if (c != static_cast<char16_t>(prefix[i])) return false;
-  }
-  return true;
+// Whether text begins with a lower-case prefix, in any case.
+bool startsWithNoCase(View text, View prefix) {
+  return text.size() >= prefix.size() && lowerUtf16(text.substr(0, prefix.size())) == prefix;
 }
 
 int hexValue(char16_t c) {
@@ -161,37 +191,6 @@ std::optional<uint32_t> hexNumber(View& text, std::size_t maxDigits) {
   return number;
 }
 
-// A quoted text at the start of text (after its opening quote), with regedit's escapes; text is
-// left after the closing quote.
-std::optional<std::u16string> quoted(View& text) {
-  std::u16string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    if (c == u'"') {
-      text.remove_prefix(i + 1);
-      return out;
-    }
-    if (c != u'\\') {
-      out += c;
-      continue;
-    }
-    if (++i == text.size()) return std::nullopt;
-    switch (text[i]) {
-      case u'n':
-        out += u'\n';
-        break;
-      case u'r':
-        out += u'\r';
-        break;
-      case u'0':
-        return std::nullopt;
-      default:
-        out += text[i];  // \\, \" and any other escaped character stand for themselves
-    }
-  }
-  return std::nullopt;
-}
-
 std::vector<View> splitLines(View text) {
   std::vector<View> lines;
   std::size_t start = 0;
@@ -205,174 +204,218 @@ std::vector<View> splitLines(View text) {
   return lines;
 }
 
+std::vector<uint8_t> bytesOf(std::string_view bytes) {
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
 class Parser {
  public:
-  Parser(View text, bool unicode, RegistryTree& tree)
-      : lines_(splitLines(text)), unicode_(unicode), tree_(tree) {}
+  Parser(View text, bool unicode, RegistryTree& tree, const std::string& source)
+      : lines_(splitLines(text)), unicode_(unicode), tree_(tree), source_(source) {}
 
   void run() {
     readHeader();
     while (next_ < lines_.size()) {
+      line_ = next_;
       const View line = trimmedLeft(lines_[next_++]);
       if (line.empty() || line.front() == u';' || line.front() == u'#') continue;
-      if (line.front() == u'[') {
-        section(line);
-      } else if (line.front() == u'@' || line.front() == u'"') {
+      if (line.front() == u'[')
+        section(trimmed(line));
+      else if (line.front() == u'@' || line.front() == u'"')
         value(line);
-      } else {
-        // Neither a section nor a value: regedit skips the line.
-      }
+      else
+        fail("neither a key, a value nor a comment");
     }
   }
 
  private:
+  [[noreturn]] void fail(const std::string& what) const {
+    constexpr std::size_t kShown = 80;
+    const View line = lines_[line_];
+    throw Error(source_ + ":" + std::to_string(line_ + 1) + ": " + what + ": " +
+                utf16ToUtf8(line.substr(0, kShown)) + (line.size() > kShown ? "..." : ""));
+  }
+
   void readHeader() {
     while (next_ < lines_.size()) {
+      line_ = next_;
       const View line = trimmed(lines_[next_++]);
       if (line.empty()) continue;
-      if (line == u"Windows Registry Editor Version 5.00" || line == u"REGEDIT4") return;
-      break;
+      if (line == kHeader || line == kOldHeader) return;
+      fail("not a registry file: the first line is not a regedit header");
     }
-    throw Error("not a registry file: the first line is not a regedit header");
+    throw Error(source_ + ": not a registry file: it has no regedit header");
   }
 
   void section(View line) {
     current_ = nullptr;
-    const std::size_t close = line.rfind(u']');
-    if (close == View::npos) return;
-    View name = line.substr(1, close - 1);
-    const bool deletion = !name.empty() && name.front() == u'-';
-    if (deletion) name.remove_prefix(1);
-    const std::string path = utf16ToAnsi(name);
-    const std::size_t slash = path.find('\\');
-    auto root = tree_.rootByName(std::string_view(path).substr(0, slash));
-    if (!root) return;
-    const std::string rest = slash == std::string::npos ? "" : path.substr(slash + 1);
+    if (line.back() != u']') fail("a key line ends with ]");
+    View path = line.substr(1, line.size() - 2);
+    const bool deletion = !path.empty() && path.front() == u'-';
+    if (deletion) path.remove_prefix(1);
+    const std::size_t slash = path.find(u'\\');
+    const auto root = tree_.rootByName(path.substr(0, slash));
+    if (!root) fail("not a root key of the registry");
+    const View rest = slash == View::npos ? View() : path.substr(slash + 1);
+    if (root->depth() + RegistryTree::depthOf(rest) > RegistryKey::kMaxDepth)
+      fail("the key lies deeper than " + std::to_string(RegistryKey::kMaxDepth) + " levels");
     if (!deletion) {
-      current_ = RegistryTree::create(root, rest);
+      current_ = RegistryTree::create(root, rest, false);
+      current_->setListed();
       return;
     }
+    if (RegistryTree::depthOf(rest) == 0) fail("a root key cannot be deleted");
     const auto key = RegistryTree::find(root, rest);
-    if (key && key != root && key->parent()) key->parent()->removeSubKey(*key);
+    if (key) key->parent()->removeSubKey(*key);
   }
 
   void value(View line) {
-    std::u16string name;
-    if (line.front() == u'@') {
-      line.remove_prefix(1);
-    } else {
-      line.remove_prefix(1);
-      auto parsed = quoted(line);
-      if (!parsed) return;
-      name = std::move(*parsed);
-    }
+    if (!current_) fail("a value outside any key");
+    const bool named = line.front() == u'"';  // else @, the default value
+    line.remove_prefix(1);
+    const std::u16string name = named ? quoted(line) : std::u16string();
     line = trimmedLeft(line);
-    if (line.empty() || line.front() != u'=') return;
+    if (line.empty() || line.front() != u'=') fail("a value's name is followed by =");
     line = trimmedLeft(line.substr(1));
-
-    const std::string valueName = utf16ToAnsi(name);
     if (!line.empty() && line.front() == u'-') {
-      if (current_ && isEnd(line.substr(1))) current_->deleteValue(valueName);
+      if (!isEnd(line.substr(1))) fail("unexpected text after the deletion of a value");
+      current_->deleteValue(name);
       return;
     }
-    std::optional<RegistryValue> parsed = data(line);
-    if (parsed && current_) current_->setValue(valueName, parsed->type, std::move(parsed->data));
+    RegistryValue parsed = data(line);
+    current_->setValue(name, parsed.type, std::move(parsed.data));
   }
 
-  std::optional<RegistryValue> data(View text) {
+  // A quoted text at the start of text (after its opening quote), with regedit's escapes; text is
+  // left after the closing quote.
+  std::u16string quoted(View& text) {
+    std::u16string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char16_t c = text[i];
+      if (c == u'"') {
+        text.remove_prefix(i + 1);
+        return out;
+      }
+      if (c != u'\\') {
+        out += c;
+        continue;
+      }
+      if (++i == text.size()) break;
+      switch (text[i]) {
+        case u'n':
+          out += u'\n';
+          break;
+        case u'r':
+          out += u'\r';
+          break;
+        case u'0':
+          fail("a text cannot hold \\0");
+        default:
+          out += text[i];  // \\, \" and any other escaped character stand for themselves
+      }
+    }
+    fail("a quoted text is not closed");
+  }
+
+  RegistryValue data(View text) {
     RegistryValue value;
     if (!text.empty() && text.front() == u'"') {
       text.remove_prefix(1);
-      const auto string = quoted(text);
-      if (!string || !isEnd(text)) return std::nullopt;
-      const std::string ansi = utf16ToAnsi(*string);
+      std::u16string string = quoted(text);
+      if (!isEnd(text)) fail("unexpected text after the value");
+      string += u'\0';
       value.type = regtype::Sz;
-      value.data.assign(ansi.begin(), ansi.end());
-      value.data.push_back(0);
+      value.data = bytesOf(utf16ToLittleEndian(string));
       return value;
     }
-    if (startsWithNoCase(text, "dword:")) {
+    if (startsWithNoCase(text, u"dword:")) {
       text.remove_prefix(6);
       const auto number = hexNumber(text, 8);
-      if (!number || !isEnd(text)) return std::nullopt;
+      if (!number || !isEnd(text)) fail("a dword is up to 8 hex digits");
       value.type = regtype::Dword;
       for (int shift = 0; shift < 32; shift += 8)
         value.data.push_back(static_cast<uint8_t>(*number >> shift));
       return value;
     }
-    if (!startsWithNoCase(text, "hex")) return std::nullopt;
+    if (!startsWithNoCase(text, u"hex")) fail("cannot read the value's data");
     text.remove_prefix(3);
     value.type = regtype::Binary;
     if (!text.empty() && text.front() == u'(') {
       text.remove_prefix(1);
       const auto type = hexNumber(text, 8);
-      if (!type || text.empty() || text.front() != u')') return std::nullopt;
+      if (!type || text.empty() || text.front() != u')') fail("a type is hex(number)");
       text.remove_prefix(1);
       value.type = *type;
     }
-    if (text.empty() || text.front() != u':') return std::nullopt;
+    if (text.empty() || text.front() != u':') fail("hex data follows a colon");
     text.remove_prefix(1);
-    auto bytes = hexBytes(text);
-    if (!bytes) return std::nullopt;
-    if (unicode_ && isStringType(value.type)) {
-      const std::string ansi = utf16ToAnsi(littleEndianToUtf16(*bytes));
-      value.data.assign(ansi.begin(), ansi.end());
-    } else {
-      value.data.assign(bytes->begin(), bytes->end());
-    }
+    const std::string bytes = hexBytes(text);
+    // The string types of an 8-bit file are code-page text.
+    value.data = bytesOf(
+        !unicode_ && isStringType(value.type) ? utf16ToLittleEndian(ansiToUtf16(bytes)) : bytes);
     return value;
   }
 
   // Comma-separated bytes; a backslash at the end of a line continues them on the next line.
-  std::optional<std::string> hexBytes(View text) {
-    View line = text;  // the line being read
+  std::string hexBytes(View text) {
     std::string bytes;
     for (;;) {
       text = trimmedLeft(text);
       if (text.empty() || text.front() == u';') return bytes;
-      if (text.front() == u'\\' && isEnd(text.substr(1)) && next_ < lines_.size()) {
-        line = text = lines_[next_++];
+      if (text.front() == u'\\' && isEnd(text.substr(1))) {
+        if (next_ == lines_.size()) fail("the hex data continues past the end of the file");
+        line_ = next_;
+        text = lines_[next_++];
         continue;
       }
       const auto byte = hexNumber(text, 2);
-      if (!byte) break;
+      if (!byte) fail("hex data is bytes of two hex digits separated by commas");
       bytes += static_cast<char>(*byte);
       text = trimmedLeft(text);
       if (!text.empty() && text.front() == u',')
         text.remove_prefix(1);
       else if (!text.empty() && text.front() != u'\\' && text.front() != u';')
-        break;
+        fail("hex data is bytes of two hex digits separated by commas");
     }
-    // The lines that continue a refused value are not values of their own.
-    while (endsWithBackslash(line) && next_ < lines_.size()) line = lines_[next_++];
-    return std::nullopt;
-  }
-
-  static bool endsWithBackslash(View line) {
-    line = trimmed(line);
-    return !line.empty() && line.back() == u'\\';
   }
 
   std::vector<View> lines_;
   std::size_t next_ = 0;
+  std::size_t line_ = 0;  // the line being read
   bool unicode_;
   RegistryTree& tree_;
+  const std::string& source_;
   std::shared_ptr<RegistryKey> current_;
 };
 
 }  // namespace
 
-std::string RegFile::write(const RegistryTree& tree) {
-  std::u16string text = u"Windows Registry Editor Version 5.00\r\n";
-  for (const auto& root : tree.roots()) writeKey(*root, text);
+namespace {
+
+std::string fileOf(const std::vector<const RegistryKey*>& tops) {
+  std::u16string text(kHeader);
+  text += u"\r\n";
+  for (const RegistryKey* top : tops) appendTree(*top, text);
   text += u"\r\n";
   return "\xFF\xFE" + utf16ToLittleEndian(text);
 }
 
-void RegFile::read(std::string_view bytes, RegistryTree& tree) {
+}  // namespace
+
+std::string RegFile::write(const RegistryTree& tree) {
+  std::vector<const RegistryKey*> roots;
+  for (const auto& root : tree.roots()) roots.push_back(root.get());
+  return fileOf(roots);
+}
+
+std::string RegFile::write(const RegistryKey& key) {
+  return fileOf({&key});
+}
+
+void RegFile::read(std::string_view bytes, RegistryTree& tree, const std::string& source) {
   const bool unicode = bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE';
   const std::u16string text = unicode ? littleEndianToUtf16(bytes.substr(2)) : ansiToUtf16(bytes);
-  Parser(text, unicode, tree).run();
+  Parser(text, unicode, tree, source).run();
 }
 
 }  // namespace vlq::sandbox

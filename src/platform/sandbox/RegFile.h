@@ -2,18 +2,19 @@
 // The registry file: the format that regedit exports and imports.
 //
 // Written as regedit 5.00 writes it: UTF-16LE with a byte-order mark and CR LF line ends, the
-// header "Windows Registry Editor Version 5.00", one [full key path] section per key, @ for the
-// default value, "text" with \\ and \" escaped, dword:0000000a, hex: for REG_BINARY and hex(N):
-// for every other type, long hex data broken after the byte that reaches column 77 and continued
-// on an indented line after a backslash. In a UTF-16 file the hex data of the string types (1, 2,
-// 7) is UTF-16LE; it is converted from and to the code-page bytes that the registry keeps. A REG_SZ
-// that is not one text ended by one NUL, or that holds control characters, is written as hex(1), so
-// that its bytes come back exactly.
+// header "Windows Registry Editor Version 5.00", one [full key path] section per key that has
+// values or a section of its own (RegistryKey::listed), in the order Wine lists the keys, @ for
+// the default value, "text" with \\, \", \r and \n escaped, dword:0000000a, hex: for REG_BINARY
+// and hex(N): for every other type, long hex data broken after the byte that reaches column 77 and
+// continued on an indented line after a backslash. A REG_SZ that is not one text ended by one NUL
+// is written as hex(1), so that its bytes come back exactly. A file that this writer or regedit
+// wrote is thus read and written again byte for byte.
 //
 // Read: UTF-16LE files (with the mark) and 8-bit files (REGEDIT4 or the 5.00 header, code page
-// 1252, whose hex data is code-page bytes), ; comments, [-key] and "name"=- deletions, the full
-// root names and their abbreviations (HKLM, HKCU, HKCR, HKU, HKCC). A line regedit would refuse is
-// skipped, as regedit skips it.
+// 1252, whose hex data of the string types is code-page bytes), ; and # comments, [-key] and
+// "name"=- deletions, the full root names and their abbreviations (HKLM, HKCU, HKCR, HKU, HKCC).
+// A line that is none of these, or that cannot be read whole, is an error naming its number; so is
+// a key more than RegistryKey::kMaxDepth levels deep.
 
 #include <string>
 #include <string_view>
@@ -26,9 +27,12 @@ class RegFile {
  public:
   // The bytes of the whole registry as a file.
   static std::string write(const RegistryTree& tree);
+  // The same of one key and the keys below it.
+  static std::string write(const RegistryKey& key);
 
-  // Applies a file's sections to the tree. Throws vlq::Error when the header is not regedit's.
-  static void read(std::string_view bytes, RegistryTree& tree);
+  // Applies a file's sections to the tree. Throws vlq::Error "source:line: what" at the first line
+  // that cannot be read, having applied the lines before it.
+  static void read(std::string_view bytes, RegistryTree& tree, const std::string& source);
 };
 
 }  // namespace vlq::sandbox

@@ -3,105 +3,118 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/Ansi.h"
+#include "platform/sandbox/Utf16.h"
 
 namespace vlq::sandbox {
 
 namespace {
 
-// Windows orders key names by their upper-case letters.
-bool precedes(std::string_view a, std::string_view b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return static_cast<unsigned char>(upperAnsi(x)) < static_cast<unsigned char>(upperAnsi(y));
-  });
-}
-
-// Splits a backslash path into its non-empty components.
-std::vector<std::string_view> components(std::string_view path) {
-  std::vector<std::string_view> parts;
+// Calls visit with each non-empty component of a backslash path, in order.
+template <class Visit>
+void forEachComponent(std::u16string_view path, Visit&& visit) {
   while (!path.empty()) {
-    const std::size_t end = std::min(path.find('\\'), path.size());
-    if (end > 0) parts.push_back(path.substr(0, end));
+    const std::size_t end = std::min(path.find(u'\\'), path.size());
+    if (end > 0) visit(path.substr(0, end));
     path.remove_prefix(std::min(end + 1, path.size()));
   }
-  return parts;
 }
 
 struct RootName {
-  const char* full;
-  const char* abbreviation;
+  std::u16string_view full;
+  std::u16string_view abbreviation;
   RegKey handle;
 };
 
 constexpr std::array<RootName, 5> kRootNames = {{
-    {"HKEY_LOCAL_MACHINE", "HKLM", regroot::LocalMachine},
-    {"HKEY_CURRENT_USER", "HKCU", regroot::CurrentUser},
-    {"HKEY_USERS", "HKU", regroot::Users},
-    {"HKEY_CLASSES_ROOT", "HKCR", regroot::ClassesRoot},
-    {"HKEY_CURRENT_CONFIG", "HKCC", regroot::CurrentConfig},
+    {u"HKEY_LOCAL_MACHINE", u"HKLM", regroot::LocalMachine},
+    {u"HKEY_CURRENT_USER", u"HKCU", regroot::CurrentUser},
+    {u"HKEY_USERS", u"HKU", regroot::Users},
+    {u"HKEY_CLASSES_ROOT", u"HKCR", regroot::ClassesRoot},
+    {u"HKEY_CURRENT_CONFIG", u"HKCC", regroot::CurrentConfig},
 }};
 
-constexpr const char* kClassesPath = "SOFTWARE\\Classes";
-constexpr const char* kCurrentConfigPath = "SYSTEM\\CurrentControlSet\\Hardware Profiles\\Current";
+constexpr std::u16string_view kClassesPath = u"SOFTWARE\\Classes";
+constexpr std::u16string_view kCurrentConfigPath =
+    u"SYSTEM\\CurrentControlSet\\Hardware Profiles\\Current";
 
 }  // namespace
 
-std::shared_ptr<RegistryKey> RegistryKey::subKey(std::string_view name) const {
-  for (const auto& key : subKeys_)
-    if (equalsNoCase(key->name(), name)) return key;
-  return nullptr;
+RegistryKey::RegistryKey(std::u16string name, RegistryKey* parent)
+    : name_(std::move(name)), parent_(parent), depth_(parent ? parent->depth_ + 1 : 0) {}
+
+RegistryKey::~RegistryKey() {
+  // The keys below are freed one at a time, each after its own sub-keys were taken from it, so
+  // that no destructor runs inside another. A key that a handle still holds keeps its sub-keys.
+  std::vector<std::shared_ptr<RegistryKey>> pending;
+  const auto takeSubKeys = [&pending](RegistryKey& key) {
+    for (auto& entry : key.subKeys_) pending.push_back(std::move(entry.second));
+    key.subKeys_.clear();
+  };
+  takeSubKeys(*this);
+  while (!pending.empty()) {
+    const std::shared_ptr<RegistryKey> key = std::move(pending.back());
+    pending.pop_back();
+    if (key.use_count() == 1)
+      takeSubKeys(*key);
+    else
+      key->parent_ = nullptr;
+  }
 }
 
-std::shared_ptr<RegistryKey> RegistryKey::addSubKey(std::string name) {
-  auto key = std::make_shared<RegistryKey>(std::move(name), this);
-  const auto at =
-      std::upper_bound(subKeys_.begin(), subKeys_.end(), key,
-                       [](const auto& a, const auto& b) { return precedes(a->name(), b->name()); });
-  subKeys_.insert(at, key);
+std::shared_ptr<RegistryKey> RegistryKey::subKey(std::u16string_view name) const {
+  const auto at = subKeys_.find(lowerUtf16(name));
+  return at == subKeys_.end() ? nullptr : at->second;
+}
+
+std::shared_ptr<RegistryKey> RegistryKey::addSubKey(std::u16string name) {
+  auto key = std::make_shared<RegistryKey>(name, this);
+  subKeys_.emplace(lowerUtf16(name), key);
   return key;
 }
 
 void RegistryKey::removeSubKey(const RegistryKey& child) {
-  const auto at = std::find_if(subKeys_.begin(), subKeys_.end(),
-                               [&](const auto& key) { return key.get() == &child; });
-  if (at == subKeys_.end()) return;
-  (*at)->markDeleted();
+  const auto at = subKeys_.find(lowerUtf16(child.name()));
+  if (at == subKeys_.end() || at->second.get() != &child) return;
+  std::vector<RegistryKey*> marking = {at->second.get()};
+  while (!marking.empty()) {
+    RegistryKey* key = marking.back();
+    marking.pop_back();
+    key->deleted_ = true;
+    for (const auto& entry : key->subKeys_) marking.push_back(entry.second.get());
+  }
+  at->second->parent_ = nullptr;
   subKeys_.erase(at);
 }
 
-void RegistryKey::markDeleted() {
-  deleted_ = true;
-  for (const auto& key : subKeys_) key->markDeleted();
+const RegistryValue* RegistryKey::value(std::u16string_view name) const {
+  const auto at = valueIndex_.find(lowerUtf16(name));
+  return at == valueIndex_.end() ? nullptr : &values_[at->second];
 }
 
-const RegistryValue* RegistryKey::value(std::string_view name) const {
-  for (const auto& value : values_)
-    if (equalsNoCase(value.name, name)) return &value;
-  return nullptr;
-}
-
-void RegistryKey::setValue(std::string_view name, uint32_t type, std::vector<uint8_t> data) {
-  for (auto& value : values_) {
-    if (equalsNoCase(value.name, name)) {
-      value.type = type;
-      value.data = std::move(data);
-      return;
-    }
+void RegistryKey::setValue(std::u16string_view name, uint32_t type, std::vector<uint8_t> data) {
+  const auto [at, added] = valueIndex_.emplace(lowerUtf16(name), values_.size());
+  if (added) {
+    values_.push_back({std::u16string(name), type, std::move(data)});
+    return;
   }
-  values_.push_back({std::string(name), type, std::move(data)});
+  RegistryValue& value = values_[at->second];
+  value.type = type;
+  value.data = std::move(data);
 }
 
-bool RegistryKey::deleteValue(std::string_view name) {
-  const auto at = std::find_if(values_.begin(), values_.end(), [&](const RegistryValue& value) {
-    return equalsNoCase(value.name, name);
-  });
-  if (at == values_.end()) return false;
-  values_.erase(at);
+bool RegistryKey::deleteValue(std::u16string_view name) {
+  const auto at = valueIndex_.find(lowerUtf16(name));
+  if (at == valueIndex_.end()) return false;
+  const std::size_t place = at->second;
+  valueIndex_.erase(at);
+  values_.erase(values_.begin() + static_cast<std::ptrdiff_t>(place));
+  for (auto& entry : valueIndex_)
+    if (entry.second > place) --entry.second;
   return true;
 }
 
 RegistryTree::RegistryTree() {
-  for (const char* name : {"HKEY_LOCAL_MACHINE", "HKEY_CURRENT_USER", "HKEY_USERS"})
+  for (const char16_t* name : {u"HKEY_LOCAL_MACHINE", u"HKEY_CURRENT_USER", u"HKEY_USERS"})
     roots_.push_back(std::make_shared<RegistryKey>(name, nullptr));
 }
 
@@ -114,47 +127,61 @@ std::shared_ptr<RegistryKey> RegistryTree::predefined(RegKey handle) {
     case regroot::Users:
       return roots_[2];
     case regroot::ClassesRoot:
-      return create(roots_[0], kClassesPath);
+      return create(roots_[0], kClassesPath, true);
     case regroot::CurrentConfig:
-      return create(roots_[0], kCurrentConfigPath);
+      return create(roots_[0], kCurrentConfigPath, true);
     default:
       return nullptr;
   }
 }
 
-std::shared_ptr<RegistryKey> RegistryTree::rootByName(std::string_view name) {
+std::shared_ptr<RegistryKey> RegistryTree::rootByName(std::u16string_view name) {
+  const std::u16string lower = lowerUtf16(name);
   for (const RootName& root : kRootNames)
-    if (equalsNoCase(name, root.full) || equalsNoCase(name, root.abbreviation))
+    if (lower == lowerUtf16(root.full) || lower == lowerUtf16(root.abbreviation))
       return predefined(root.handle);
   return nullptr;
 }
 
+std::size_t RegistryTree::depthOf(std::u16string_view path) {
+  std::size_t depth = 0;
+  forEachComponent(path, [&](std::u16string_view) { ++depth; });
+  return depth;
+}
+
 std::shared_ptr<RegistryKey> RegistryTree::find(std::shared_ptr<RegistryKey> from,
-                                                std::string_view path) {
-  for (const std::string_view name : components(path)) {
-    if (!from) return nullptr;
-    from = from->subKey(name);
-  }
+                                                std::u16string_view path) {
+  forEachComponent(path, [&](std::u16string_view name) {
+    if (from) from = from->subKey(name);
+  });
   return from;
 }
 
 std::shared_ptr<RegistryKey> RegistryTree::create(std::shared_ptr<RegistryKey> from,
-                                                  std::string_view path, bool* created) {
+                                                  std::u16string_view path, bool listCreated,
+                                                  bool* created) {
   if (created) *created = false;
-  for (const std::string_view name : components(path)) {
+  forEachComponent(path, [&](std::u16string_view name) {
     auto next = from->subKey(name);
     if (!next) {
-      next = from->addSubKey(std::string(name));
+      next = from->addSubKey(std::u16string(name));
+      if (listCreated) next->setListed();
       if (created) *created = true;
     }
     from = std::move(next);
-  }
+  });
   return from;
 }
 
-std::string RegistryTree::fullPath(const RegistryKey& key) {
-  if (!key.parent()) return key.name();
-  return fullPath(*key.parent()) + "\\" + key.name();
+std::u16string RegistryTree::fullPath(const RegistryKey& key) {
+  std::vector<const RegistryKey*> chain;
+  for (const RegistryKey* at = &key; at; at = at->parent()) chain.push_back(at);
+  std::u16string path;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if (!path.empty()) path += u'\\';
+    path += (*it)->name();
+  }
+  return path;
 }
 
 }  // namespace vlq::sandbox

@@ -1,11 +1,16 @@
 #include "platform/sandbox/SandboxMachine.h"
 
+#include <algorithm>
+
+#include "platform/Ansi.h"
 #include "platform/Errors.h"
 #include "platform/sandbox/ItalianLayout.h"
+#include "platform/sandbox/PathResolver.h"
 #include "platform/sandbox/SandboxFileSystem.h"
 #include "platform/sandbox/SandboxRegistry.h"
 #include "platform/sandbox/SandboxShell.h"
 #include "platform/sandbox/SandboxSystem.h"
+#include "platform/sandbox/WindowsPath.h"
 
 namespace vlq::sandbox {
 
@@ -37,35 +42,62 @@ SandboxMachine::SandboxMachine(std::filesystem::path folder, MachineSettings set
 
 SandboxMachine::~SandboxMachine() = default;
 
+bool SandboxMachine::isMachine(const std::filesystem::path& folder) {
+  std::error_code ignored;
+  return std::filesystem::exists(folder / kSettingsFile, ignored);
+}
+
+MachineSettings SandboxMachine::settingsOf(const std::filesystem::path& folder) {
+  return isMachine(folder) ? MachineSettings::read(folder / kSettingsFile)
+                           : MachineSettings::italian();
+}
+
+std::string SandboxMachine::windowsPathIn(const std::filesystem::path& folder,
+                                          const std::filesystem::path& hostFile) {
+  const PathResolver resolver(drivesOf(folder, settingsOf(folder)));
+  if (const auto path = resolver.windowsPathOf(hostFile)) return path->text();
+  const std::filesystem::path file = hostFile.lexically_normal();
+  for (const Drive& drive : resolver.drives()) {
+    if (!drive.folder) continue;
+    const auto relative = file.lexically_relative(drive.folder->lexically_normal());
+    if (relative.empty() || *relative.begin() == "..") continue;
+    for (const auto& part : relative) {
+      const auto name = utf8ToAnsi(part.string());
+      if (!name)
+        throw Error("the name \"" + part.string() + "\" on the way to " + file.string() +
+                    " is not code-page text, so the machine cannot see it");
+      if (!std::all_of(name->begin(), name->end(), isValidNameCharacter))
+        throw Error("the name \"" + part.string() + "\" on the way to " + file.string() +
+                    " holds a character that Windows names cannot hold");
+    }
+    throw Error(file.string() + " has no Windows path on the machine " + folder.string());
+  }
+  throw Error(file.string() + " lies outside the drives of the machine " + folder.string());
+}
+
 std::unique_ptr<SandboxMachine> SandboxMachine::open(const std::filesystem::path& folder,
                                                      const std::string& programPath) {
-  const std::filesystem::path settingsFile = folder / kSettingsFile;
-  std::error_code error;
-  const bool isNew = !std::filesystem::exists(settingsFile, error);
-  MachineSettings settings;
-  if (isNew) {
-    std::filesystem::create_directories(folder, error);
-    if (error)
-      throw Error("cannot make the machine folder " + folder.string() + ": " + error.message());
-    settings = MachineSettings::italian();
-    for (const DriveSetting& drive : settings.drives) {
-      if (!drive.folder) continue;
-      std::filesystem::create_directories(folder / *drive.folder, error);
-      if (error) throw Error("cannot make the drive folder: " + error.message());
-    }
-    settings.write(settingsFile);
-  } else {
-    settings = MachineSettings::read(settingsFile);
-  }
-
-  std::unique_ptr<SandboxMachine> machine(new SandboxMachine(folder, std::move(settings)));
-  if (isNew) {
-    machine->fileSystem_->setCurrentFolder(WindowsPath{});
-    layOutItalianWindows(machine->platform_, machine->settings_.windowsFolder,
-                         machine->settings_.systemFolder);
-  }
+  // Whatever can refuse the machine (its settings, its registry file, the program's path) is
+  // checked before anything is written.
+  const bool isNew = !isMachine(folder);
+  std::unique_ptr<SandboxMachine> machine(new SandboxMachine(folder, settingsOf(folder)));
   machine->setProgramPath(programPath);
+  if (isNew) machine->layOut();
   return machine;
+}
+
+void SandboxMachine::layOut() {
+  std::error_code error;
+  std::filesystem::create_directories(folder_, error);
+  if (error)
+    throw Error("cannot make the machine folder " + folder_.string() + ": " + error.message());
+  for (const DriveSetting& drive : settings_.drives) {
+    if (!drive.folder) continue;
+    std::filesystem::create_directories(folder_ / *drive.folder, error);
+    if (error) throw Error("cannot make the drive folder: " + error.message());
+  }
+  settings_.write(folder_ / kSettingsFile);
+  layOutItalianWindows(platform_, settings_.windowsFolder, settings_.systemFolder);
 }
 
 void SandboxMachine::setProgramPath(const std::string& programPath) {

@@ -33,9 +33,18 @@ class SandboxMachine {
 
   // Opens the machine in folder (making a new one when it has no settings file) for the program
   // whose file has the Windows path programPath (C:\Pacchetto\setup.exe); its folder is the
-  // program folder and the folder that relative paths start from. Throws vlq::Error.
+  // program folder and the folder that relative paths start from. Throws vlq::Error, having
+  // written nothing, when the settings, the registry file or the program's path cannot be read.
   static std::unique_ptr<SandboxMachine> open(const std::filesystem::path& folder,
                                               const std::string& programPath);
+  // Whether folder holds a machine (its settings file).
+  static bool isMachine(const std::filesystem::path& folder);
+  // The Windows path of a host file on the machine in folder, by the drives of its settings, or
+  // of a new machine's for a folder that is no machine yet; nothing is read but the settings, and
+  // nothing written. Throws vlq::Error saying why the file has none: it lies outside the drives,
+  // or a name on its way is not code-page text or cannot be a Windows name.
+  static std::string windowsPathIn(const std::filesystem::path& folder,
+                                   const std::filesystem::path& hostFile);
   ~SandboxMachine();
   SandboxMachine(const SandboxMachine&) = delete;
   SandboxMachine& operator=(const SandboxMachine&) = delete;
@@ -45,6 +54,7 @@ class SandboxMachine {
   const MachineSettings& settings() const { return settings_; }
   const LocaleFormat& locale() const { return locale_; }
   const SandboxShell& shell() const { return *shell_; }
+  SandboxRegistry& registry() { return *registry_; }
 
   // Changes the running program, for a program that learns its Windows path after the opening.
   void setProgramPath(const std::string& programPath);
@@ -57,6 +67,10 @@ class SandboxMachine {
 
  private:
   SandboxMachine(std::filesystem::path folder, MachineSettings settings);
+  // The settings in folder, or a new machine's.
+  static MachineSettings settingsOf(const std::filesystem::path& folder);
+  // Makes the folders of a new machine, its settings file and its Italian Windows.
+  void layOut();
 
   std::filesystem::path folder_;
   MachineSettings settings_;

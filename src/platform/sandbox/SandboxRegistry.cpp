@@ -1,14 +1,15 @@
 #include "platform/sandbox/SandboxRegistry.h"
 
 #include <fstream>
+#include <iterator>
 #include <span>
-#include <sstream>
 #include <string_view>
 
 #include "platform/Errors.h"
 #include "platform/WinError.h"
 #include "platform/sandbox/AtomicFile.h"
 #include "platform/sandbox/RegFile.h"
+#include "platform/sandbox/Utf16.h"
 
 namespace vlq::sandbox {
 
@@ -51,6 +52,10 @@ std::string_view cString(const std::string& text) {
   return std::string_view(text).substr(0, text.find('\0'));
 }
 
+std::string_view bytesOf(std::span<const uint8_t> data) {
+  return std::string_view(reinterpret_cast<const char*>(data.data()), data.size());
+}
+
 // The result code of a key path that cannot name a key, or Success.
 uint32_t checkPath(std::string_view path) {
   if (path.size() > kMaxPathLength) return winerr::MoreData;
@@ -69,18 +74,17 @@ uint32_t checkPath(std::string_view path) {
 
 SandboxRegistry::SandboxRegistry(std::filesystem::path file) : file_(std::move(file)) {
   // A machine without a registry file starts empty; one that cannot be read is never replaced.
-  std::error_code ignored;
-  if (!std::filesystem::exists(file_, ignored) && !ignored) return;
+  std::error_code error;
+  const auto status = std::filesystem::status(file_, error);
+  if (status.type() == std::filesystem::file_type::not_found) return;
+  if (error)
+    throw Error("cannot read the registry file " + file_.string() + ": " + error.message());
+  if (status.type() == std::filesystem::file_type::directory)
+    throw Error("the registry file " + file_.string() + " is a folder");
   std::ifstream in(file_, std::ios::binary);
-  if (!in) throw Error("cannot read the registry file " + file_.string());
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) throw Error("cannot read the registry file " + file_.string());
-  try {
-    RegFile::read(bytes.str(), tree_);
-  } catch (const Error& error) {
-    throw Error(file_.string() + ": " + error.what());
-  }
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  if (!in.is_open() || in.bad()) throw Error("cannot read the registry file " + file_.string());
+  RegFile::read(bytes, tree_, file_.string());
 }
 
 SandboxRegistry::Handle SandboxRegistry::lookUp(RegKey handle) {
@@ -102,6 +106,24 @@ RegKey SandboxRegistry::newHandle(std::shared_ptr<RegistryKey> key, uint32_t acc
 
 void SandboxRegistry::save() const {
   replaceFileAtomically(file_, RegFile::write(tree_));
+}
+
+void SandboxRegistry::import(std::string_view bytes, const std::string& source) {
+  RegistryTree trial;
+  RegFile::read(bytes, trial, source);
+  RegFile::read(bytes, tree_, source);
+  save();
+}
+
+std::string SandboxRegistry::exportKey(std::u16string_view path) {
+  if (path.empty()) return RegFile::write(tree_);
+  const std::size_t slash = path.find(u'\\');
+  const auto root = tree_.rootByName(path.substr(0, slash));
+  const auto key =
+      root ? RegistryTree::find(root, slash == std::u16string_view::npos ? u"" : path.substr(slash))
+           : nullptr;
+  if (!key) throw Error("the registry has no key " + utf16ToUtf8(path));
+  return RegFile::write(*key);
 }
 
 uint32_t SandboxRegistry::changed() const {
@@ -127,7 +149,7 @@ uint32_t SandboxRegistry::openKey(RegKey root, const std::string& subKey, uint32
   }
   if (const uint32_t bad = checkPath(path)) return bad;
   if (parent.key->deleted()) return winerr::KeyDeleted;
-  auto found = RegistryTree::find(parent.key, path);
+  auto found = RegistryTree::find(parent.key, ansiToUtf16(path));
   if (!found) return winerr::FileNotFound;
   *key = newHandle(std::move(found), access);
   return winerr::Success;
@@ -143,16 +165,20 @@ uint32_t SandboxRegistry::queryValue(RegKey key, const std::string& valueName, u
   if (!handle.key) return winerr::InvalidHandle;
   if (!(handle.access & regaccess::QueryValue)) return winerr::AccessDenied;
   if (handle.key->deleted()) return winerr::KeyDeleted;
-  const RegistryValue* value = handle.key->value(cString(valueName));
+  const RegistryValue* value = handle.key->value(ansiToUtf16(cString(valueName)));
   if (!value) return winerr::FileNotFound;
 
-  const auto length = static_cast<uint32_t>(value->data.size());
+  // The string types are handed over in the code page.
+  const std::string ansi =
+      isStringType(value->type) ? utf16ToAnsi(littleEndianToUtf16(bytesOf(value->data))) : "";
+  const std::string_view stored = isStringType(value->type) ? ansi : bytesOf(value->data);
+  const auto length = static_cast<uint32_t>(stored.size());
   uint32_t result = winerr::Success;
   if (!data.empty()) {
     if (length > room) {
       result = winerr::MoreData;
     } else {
-      std::copy(value->data.begin(), value->data.end(), data.begin());
+      std::copy(stored.begin(), stored.end(), data.begin());
       // A text stored without its NUL gets one when there is room, as Windows adds it.
       if (isStringType(value->type) && length > 0 && length < room && data[length - 1] != 0)
         data[length] = 0;
@@ -174,8 +200,11 @@ uint32_t SandboxRegistry::createKey(RegKey root, const std::string& subKey, uint
   const std::string_view path = cString(subKey);
   if (const uint32_t bad = checkPath(path)) return bad;
   if (parent.key->deleted()) return winerr::KeyDeleted;
+  const std::u16string name = ansiToUtf16(path);
+  if (parent.key->depth() + RegistryTree::depthOf(name) > RegistryKey::kMaxDepth)
+    return winerr::InvalidParameter;
   bool created = false;
-  auto found = RegistryTree::create(parent.key, path, &created);
+  auto found = RegistryTree::create(parent.key, name, true, &created);
   *key = newHandle(std::move(found), access);
   // An empty path reports a new key, as Windows' (Wine's) key creation does.
   if (disposition) *disposition = created || path.empty() ? kCreatedNewKey : kOpenedExistingKey;
@@ -190,8 +219,12 @@ uint32_t SandboxRegistry::setValue(RegKey key, const std::string& valueName, uin
   if (handle.key->deleted()) return winerr::KeyDeleted;
   const std::string_view name = cString(valueName);
   if (name.size() > kMaxValueNameLength) return winerr::InvalidParameter;
-  // The bytes are stored as given: nothing past them is read.
-  handle.key->setValue(name, type, std::vector<uint8_t>(data.begin(), data.end()));
+  // The bytes are stored as given, nothing past them read; the string types' code-page text is
+  // kept as UTF-16.
+  const std::string_view bytes = bytesOf(data);
+  const std::string stored =
+      isStringType(type) ? utf16ToLittleEndian(ansiToUtf16(bytes)) : std::string(bytes);
+  handle.key->setValue(ansiToUtf16(name), type, std::vector<uint8_t>(stored.begin(), stored.end()));
   return changed();
 }
 
@@ -201,7 +234,7 @@ uint32_t SandboxRegistry::deleteKey(RegKey root, const std::string& subKey) {
   const std::string_view path = cString(subKey);
   if (const uint32_t bad = checkPath(path)) return bad;
   if (parent.key->deleted()) return winerr::KeyDeleted;
-  const auto found = RegistryTree::find(parent.key, path);
+  const auto found = RegistryTree::find(parent.key, ansiToUtf16(path));
   if (!found) return winerr::FileNotFound;
   // A predefined key is never deleted, nor a key that has sub-keys.
   if (!found->parent() || (isPredefined(root) && found == parent.key) || !found->subKeys().empty())

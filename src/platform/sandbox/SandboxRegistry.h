@@ -10,13 +10,19 @@
 // MoreData and a component longer than 256 InvalidParameter, as the ANSI functions give them;
 // querying needs KEY_QUERY_VALUE and writing KEY_SET_VALUE, creating and deleting need no right
 // on the parent; a key with sub-keys is not deleted (AccessDenied), nor is a root; every use of a
-// deleted key but closing it is KeyDeleted.
+// deleted key but closing it is KeyDeleted; a key more than 512 levels below its root is not
+// created (InvalidParameter, as Windows refuses it).
+//
+// These are the ANSI functions: names and the data of the string types come in and go out as
+// code-page text, and are kept as UTF-16. A name that has no code-page form cannot be reached by
+// name, as on Windows.
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/Registry.h"
 #include "platform/sandbox/RegistryTree.h"
@@ -43,6 +49,15 @@ class SandboxRegistry : public Registry {
   const std::filesystem::path& file() const { return file_; }
   // Writes the registry file now; throws vlq::Error when it cannot.
   void save() const;
+
+  // Applies a registry file's keys, values and deletions, as regedit imports it, and saves: all
+  // or nothing, since a file with a line that cannot be read is refused before anything changes.
+  // Throws vlq::Error.
+  void import(std::string_view bytes, const std::string& source);
+  // The key at a full path (HKEY_CURRENT_USER\Software, abbreviations too) and the keys below it
+  // as a registry file; the whole registry for an empty path. Throws vlq::Error for a key that
+  // does not exist.
+  std::string exportKey(std::u16string_view path);
 
  private:
   struct Handle {

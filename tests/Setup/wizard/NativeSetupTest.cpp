@@ -3,11 +3,15 @@
 // VLQ_TRANSCRIPT, and its exit codes and messages.
 
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
 #include <sys/wait.h>
+#include "support/HostProgramTest.h"
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -19,45 +23,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readAll(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream out;
-  out << file.rdbuf();
-  return out.str();
-}
+using vlq::test::readHostFile;
 
-class NativeSetup : public ::testing::Test {
+class NativeSetup : public vlq::test::HostProgramTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vlq-native-setup-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-
-  struct Result {
-    int exitCode = -1;
-    std::string errors;
-  };
-
-  // Runs program with the environment given (NAME=value words, shell-quoted by the caller).
+  // Runs program with the environment given; its standard error is kept.
   Result run(const fs::path& program, const std::string& environment) {
-    const fs::path errors = folder_ / "stderr.txt";
-    const std::string command = "env -u VLQ_MACHINE -u VLQ_SCRIPT -u VLQ_TRANSCRIPT " +
-                                environment + " '" + program.string() + "' 2>'" + errors.string() +
-                                "' >/dev/null";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readAll(errors)};
+    return runProgram(environment, program, {}, Output::ErrorsOnly);
   }
-
-  fs::path writeScript(const std::string& text) {
-    const fs::path path = folder_ / "run.script";
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
+  fs::path writeScript(const std::string& text) { return write("run.script", text); }
 
   // A package folder C:\Temp\Pkg in the machine's drive C, with the program and a setup.in1.
   fs::path installIntoMachine(const fs::path& machine) {
@@ -68,8 +42,6 @@ class NativeSetup : public ::testing::Test {
         << "0,\"Prova\",\"1\",\"Prova\",\"Prova\",0,0,0,0,0,\"\",\"\",\"\",0,0,0\r\n";
     return package / "setup";
   }
-
-  fs::path folder_;
 };
 
 TEST_F(NativeSetup, RunsThePackageBesideItOnTheMachine) {
@@ -80,12 +52,12 @@ TEST_F(NativeSetup, RunsThePackageBesideItOnTheMachine) {
   const Result result =
       run(program, "VLQ_MACHINE='" + machine.string() + "' VLQ_SCRIPT='" + script.string() +
                        "' VLQ_TRANSCRIPT='" + transcript.string() + "'");
-  EXPECT_EQ(result.exitCode, 0) << result.errors;
-  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_EQ(result.output, "");
   // A new machine was laid out around the package, and the package was read from it.
   EXPECT_TRUE(fs::exists(machine / "machine.ini"));
   EXPECT_TRUE(fs::exists(machine / "registry.reg"));
-  const std::string lines = readAll(transcript);
+  const std::string lines = readHostFile(transcript);
   EXPECT_NE(
       lines.find(
           "show F_Principale\nshow F_S modal\npage F_S Fr(2)\naction key Enter\npage F_S Fr(3)\n"),
@@ -120,16 +92,99 @@ TEST_F(NativeSetup, FailuresAreReportedWithTheirExitCodes) {
     SCOPED_TRACE(c.what);
     const Result result = run(c.program, c.environment);
     EXPECT_EQ(result.exitCode, c.exitCode);
-    EXPECT_EQ(result.errors.rfind("setup: ", 0), 0u) << result.errors;
-    EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
+    EXPECT_EQ(result.output.rfind("setup: ", 0), 0u) << result.output;
+    EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
   }
   // A script that ends while the wizard waits.
   const Result result =
       run(inside, inMachine + " VLQ_SCRIPT='" + writeScript("key Enter\n").string() + "'");
   EXPECT_EQ(result.exitCode, 2);
-  EXPECT_NE(result.errors.find("script failure: the script ended while F_S waits"),
+  EXPECT_NE(result.output.find("script failure: the script ended while F_S waits"),
             std::string::npos)
-      << result.errors;
+      << result.output;
+}
+
+// Every file below a folder with its length and a hash of its bytes, and every folder.
+std::map<std::string, std::string> contentsOf(const fs::path& folder) {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string bytes = entry.is_regular_file() ? readHostFile(entry.path()) : "";
+    contents[entry.path().lexically_relative(folder).string()] =
+        entry.is_regular_file() ? std::to_string(bytes.size()) + " bytes, hash " +
+                                      std::to_string(std::hash<std::string>{}(bytes))
+                                : "folder";
+  }
+  return contents;
+}
+
+// What stops a run says its cause and ends with a non-zero code, before the machine is laid out
+// or changed.
+TEST_F(NativeSetup, WhatStopsARunSaysWhyAndChangesNothing) {
+  struct Case {
+    const char* what;
+    // Prepares the machine (its package in place); gives the environment of the run.
+    std::function<std::string(const fs::path& machine, fs::path& program)> arrange;
+    int exitCode;
+    std::string message;
+  };
+  const auto machineAndScript = [this](const fs::path& machine, const std::string& script) {
+    return "VLQ_MACHINE='" + machine.string() + "' VLQ_SCRIPT='" + script + "'";
+  };
+  const std::string ends = writeScript("key Escape\nanswer Yes\n").string();
+  const Case cases[] = {
+      {"a transcript that cannot be written",
+       [&](const fs::path& machine, fs::path&) {
+         return machineAndScript(machine, ends) + " VLQ_TRANSCRIPT='" + folder_.string() + "'";
+       },
+       1, "cannot write the transcript"},
+      {"a script that is a folder",
+       [&](const fs::path& machine, fs::path&) {
+         return machineAndScript(machine, folder_.string());
+       },
+       2, "cannot read the script " + folder_.string() + ": it is a folder"},
+      {"a registry file that is a folder",
+       [&](const fs::path& machine, fs::path&) {
+         fs::create_directory(machine / "registry.reg");
+         return machineAndScript(machine, ends);
+       },
+       1, "registry.reg is a folder"},
+      {"a registry file with a line that cannot be read",
+       [&](const fs::path& machine, fs::path&) {
+         std::ofstream(machine / "registry.reg", std::ios::binary)
+             << "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\X]\r\n\"a\"=hex:zz\r\n";
+         return machineAndScript(machine, ends);
+       },
+       1, "registry.reg:4: "},
+      {"a misspelt machine folder",
+       [&](const fs::path& machine, fs::path&) {
+         return machineAndScript(machine.string() + "-altra", ends);
+       },
+       1, "lies outside the drives of the machine"},
+      {"a package folder whose name is outside the code page",
+       [&](const fs::path& machine, fs::path& program) {
+         const fs::path other = program.parent_path().parent_path() / "Pacchetto Ω";
+         fs::rename(program.parent_path(), other);
+         program = other / "setup";
+         return machineAndScript(machine, ends);
+       },
+       1, "\"Pacchetto Ω\" on the way to"},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path machine = folder_ / ("machine" + std::to_string(++number));
+    fs::path program = installIntoMachine(machine);
+    const std::string environment = c.arrange(machine, program);
+    auto before = contentsOf(folder_);
+    before.erase("output.txt");
+    const Result result = run(program, environment);
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
+    EXPECT_EQ(result.output.rfind("setup: ", 0), 0u) << result.output;
+    EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+    auto after = contentsOf(folder_);
+    after.erase("output.txt");
+    EXPECT_EQ(before, after);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+// The frame that the native programs share: a sandbox machine named by VLQ_MACHINE, the script host
+// driven by VLQ_SCRIPT, the transcript VLQ_TRANSCRIPT (optional), and the exit codes. Everything
+// that can fail is checked before the machine is opened (and so before a new one is laid out).
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "forms/Host.h"
+#include "platform/Platform.h"
+#include "platform/sandbox/SandboxMachine.h"
+
+namespace vlq::native {
+
+// Exit codes besides the program's own.
+constexpr int kSetUpFailure = 1;   // the machine, the program's place, the script or transcript
+constexpr int kScriptFailure = 2;  // the script could not drive the run (as in the Windows build)
+
+// A failure found before the run, with the message that explains it.
+struct RunRefused {
+  std::string message;
+};
+
+// Opens the machine in a folder (throws RunRefused or vlq::Error).
+using MachineOpener =
+    std::function<std::unique_ptr<sandbox::SandboxMachine>(const std::filesystem::path& folder)>;
+using Program = std::function<int(Platform& platform, forms::Host& host)>;
+
+// Runs program on the machine under the script host; messages go to the standard error after
+// "name: ". scriptPurpose says what the script is for, in the message of a missing VLQ_SCRIPT.
+int runNative(const std::string& name, const std::string& scriptPurpose,
+              const MachineOpener& openMachine, const Program& program);
+
+}  // namespace vlq::native
