@@ -12,6 +12,7 @@
 #include "platform/Ansi.h"
 #include "platform/SandboxTestSupport.h"
 #include "platform/WinError.h"
+#include "platform/sandbox/PathResolver.h"
 
 namespace vlq::sandbox::test {
 namespace {
@@ -160,6 +161,54 @@ TEST_F(PathResolution, HostNamesTheMachineCannotNameAreNotThere) {
   EXPECT_EQ("lower", fs().readFile("C:\\doppio.txt"));
   EXPECT_EQ("upper", fs().readFile("C:\\Doppio.txt"));
   EXPECT_EQ("upper", fs().readFile("C:\\DOPPIO.TXT"));
+}
+
+// Names are found without regard to case however the host's folders changed since the last
+// lookup: entries made, renamed, deleted or replaced on the host count at once.
+TEST_F(PathResolution, LookupsFollowWhatChangesOnTheHost) {
+  const std::filesystem::path citta = onC("Programmi/Città");
+  const std::string leggimi = "c:\\programmi\\città\\LEGGIMI.txt"_ansi;
+  EXPECT_EQ(citta / "Leggimi.TXT", host(leggimi));
+
+  std::filesystem::rename(citta / "Leggimi.TXT", citta / "leggimi.TXT");
+  EXPECT_EQ(citta / "leggimi.TXT", host(leggimi));
+  writeHostFile(citta / "LEGGIMI.txt", "");
+  EXPECT_EQ(citta / "LEGGIMI.txt", host(leggimi));
+  std::filesystem::remove(citta / "LEGGIMI.txt");
+  std::filesystem::remove(citta / "leggimi.TXT");
+  EXPECT_PLATFORM_ERROR(winerr::FileNotFound, fs().readFile(leggimi));
+
+  // The folder replaced by another of the same name, with a folder where the file was.
+  std::filesystem::remove_all(citta);
+  std::filesystem::create_directories(citta / "Leggimi.txt");
+  EXPECT_EQ(fileattr::Directory, fs().attributes(leggimi) & fileattr::Directory);
+
+  // The folder moved: its old path leads nowhere, its new one to it.
+  std::filesystem::rename(citta, onC("Programmi/Paese"));
+  EXPECT_PLATFORM_ERROR(winerr::PathNotFound, fs().attributes(leggimi));
+  EXPECT_EQ(onC("Programmi/Paese/Leggimi.txt"), host("C:\\PROGRAMMI\\paese\\leggimi.TXT"));
+}
+
+// A drive whose folder goes away is not ready; a folder made in its place is the drive again.
+TEST(DriveFolder, IsLookedForAgainWhenItGoesAway) {
+  const TemporaryFolder temporary;
+  const std::filesystem::path folder = temporary.path() / "D";
+  std::filesystem::create_directory(folder);
+  writeHostFile(folder / "Uno.txt", "");
+  const PathResolver resolver({{'D', folder}});
+  const auto resolve = [&](const std::string& path) {
+    return resolver.resolve(WindowsPath::parse(path, WindowsPath{}));
+  };
+  EXPECT_EQ(PathResolver::Kind::File, resolve("d:\\uno.TXT").kind);
+
+  std::filesystem::rename(folder, temporary.path() / "altrove");
+  EXPECT_PLATFORM_ERROR(winerr::NotReady, resolve("d:\\uno.TXT"));
+  std::filesystem::create_directory(folder);
+  writeHostFile(folder / "Due.txt", "");
+  EXPECT_EQ(PathResolver::Kind::Missing, resolve("d:\\uno.TXT").kind);
+  EXPECT_EQ(folder / "Due.txt", resolve("d:\\DUE.txt").host);
+  std::filesystem::remove_all(folder);
+  EXPECT_PLATFORM_ERROR(winerr::NotReady, resolve("d:\\DUE.txt"));
 }
 
 }  // namespace

@@ -288,11 +288,12 @@ TEST_F(SandboxRegistry, ImportsAFileWhollyOrNotAtAllAndExportsAKey) {
       "import.reg");
   key_.close();
   reopen();
-  ASSERT_EQ(0u, registry().openKey(HKCU, kBase, 0, regaccess::Read, key_.out()));
+  RegKeyHandle key(registry());
+  ASSERT_EQ(0u, registry().openKey(HKCU, kBase, 0, regaccess::Read, key.out()));
   std::vector<uint8_t> text(8);
   uint32_t size = 0;
-  EXPECT_EQ(winerr::FileNotFound, registry().queryValue(key_.get(), "Via", nullptr, text, &size));
-  ASSERT_EQ(0u, registry().queryValue(key_.get(), "Nuovo", nullptr, text, &size));
+  EXPECT_EQ(winerr::FileNotFound, registry().queryValue(key.get(), "Via", nullptr, text, &size));
+  ASSERT_EQ(0u, registry().queryValue(key.get(), "Nuovo", nullptr, text, &size));
   EXPECT_EQ(std::string("?\0", 2), std::string(text.begin(), text.begin() + size));
   EXPECT_EQ(utf16File(u"Windows Registry Editor Version 5.00\r\n"
                       u"\r\n[HKEY_CURRENT_USER\\Software\\VLQ]\r\n"

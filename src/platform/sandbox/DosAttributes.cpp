@@ -4,9 +4,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <string>
-
-#include "platform/sandbox/HostError.h"
 
 namespace vlq::sandbox {
 
@@ -34,14 +31,12 @@ std::optional<uint32_t> readDosAttributes(const std::filesystem::path& host) {
   return attributes;
 }
 
-bool writeDosAttributes(const std::filesystem::path& host, uint32_t attributes,
-                        const std::string& windowsPath) {
+int writeDosAttributes(const std::filesystem::path& host, uint32_t attributes) {
   char text[16];
   const int length = std::snprintf(text, sizeof text, "0x%x", attributes);
-  if (::lsetxattr(host.c_str(), kDosAttributeName, text, static_cast<std::size_t>(length), 0) == 0)
-    return true;
-  if (errno == ENOTSUP) return false;
-  throwHostError(errno, "cannot set the attributes of", windowsPath);
+  if (::lsetxattr(host.c_str(), kDosAttributeName, text, static_cast<std::size_t>(length), 0) != 0)
+    return errno;
+  return 0;
 }
 
 }  // namespace vlq::sandbox

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <string>
 
 namespace vlq::sandbox {
 
@@ -14,9 +13,8 @@ constexpr const char* kDosAttributeName = "user.DOSATTRIB";
 // The attributes stored for an entry, or none when it has no (readable) DOSATTRIB text.
 std::optional<uint32_t> readDosAttributes(const std::filesystem::path& host);
 
-// Stores the attributes; false when the host file system keeps no extended attributes. Other
-// failures throw PlatformError.
-bool writeDosAttributes(const std::filesystem::path& host, uint32_t attributes,
-                        const std::string& windowsPath);
+// Stores the attributes; 0, or the host's error number when they cannot be stored (ENOTSUP: the
+// host file system keeps no extended attributes).
+int writeDosAttributes(const std::filesystem::path& host, uint32_t attributes);
 
 }  // namespace vlq::sandbox

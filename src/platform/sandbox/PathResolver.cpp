@@ -4,26 +4,22 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <memory>
 
 #include "platform/Ansi.h"
 #include "platform/Errors.h"
 #include "platform/WinError.h"
-#include "platform/sandbox/HostError.h"
 
 namespace vlq::sandbox {
 
 namespace {
 
-// The code-page name of a host name, when the machine can see it.
-std::optional<std::string> visibleName(const std::string& hostName) {
-  if (hostName == "." || hostName == "..") return std::nullopt;
-  auto name = utf8ToAnsi(hostName);
-  if (!name ||
-      std::any_of(name->begin(), name->end(), [](char c) { return !isValidNameCharacter(c); }))
+// The identity of a drive's folder while it is there.
+std::optional<FolderId> rootFolderId(const Drive& drive) {
+  struct stat info {};
+  if (!drive.folder || ::stat(drive.folder->c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
     return std::nullopt;
-  return name;
+  return FolderId{info.st_dev, info.st_ino};
 }
 
 std::filesystem::path normalFolder(const std::filesystem::path& folder) {
@@ -52,16 +48,20 @@ const Drive* PathResolver::drive(char letter) const {
 
 bool PathResolver::driveReady(char letter) const {
   const Drive* d = drive(letter);
-  struct stat info {};
-  return d && d->folder && ::stat(d->folder->c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return d && rootFolderId(*d);
 }
 
-std::filesystem::path PathResolver::driveRoot(char letter) const {
+PathResolver::Root PathResolver::driveRoot(char letter) const {
   const Drive* d = drive(letter);
   const std::string root{letter, ':', '\\'};
   if (!d) throw PlatformError(winerr::PathNotFound, "no drive " + root);
-  if (!driveReady(letter)) throw PlatformError(winerr::NotReady, "drive not ready: " + root);
-  return *d->folder;
+  // A folder still indexed is where it was found; any other is looked for again.
+  const auto known = roots_.find(d->letter);
+  if (known != roots_.end() && index_->indexes(known->second)) return {*d->folder, known->second};
+  const auto id = rootFolderId(*d);
+  if (!id) throw PlatformError(winerr::NotReady, "drive not ready: " + root);
+  roots_[d->letter] = *id;
+  return {*d->folder, *id};
 }
 
 std::vector<PathResolver::Entry> PathResolver::entries(const std::filesystem::path& folder) {
@@ -85,47 +85,36 @@ std::vector<PathResolver::Entry> PathResolver::entries(const std::filesystem::pa
 }
 
 PathResolver::Resolved PathResolver::resolve(const WindowsPath& path) const {
-  Resolved resolved{path, driveRoot(path.drive), Kind::Folder};
-  const std::string text = path.text();
+  // The host's changes first, a drive's folder moved or deleted among them.
+  index_->update();
+  const Root root = driveRoot(path.drive);
+  Resolved resolved{path, {}, Kind::Folder};
+  std::string host = root.folder.native();
+  FolderId folder = root.id;
   for (std::size_t i = 0; i < path.components.size(); ++i) {
     const std::string& name = path.components[i];
     const bool last = i + 1 == path.components.size();
-    // The host entry of the name: the same bytes if there is one, else the first match in case.
-    std::optional<std::filesystem::path> match;
-    const std::filesystem::path exact = resolved.host / ansiToUtf8(name);
-    struct stat info {};
-    if (::lstat(exact.c_str(), &info) == 0) {
-      match = exact;
-    } else {
-      const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(resolved.host.c_str()), ::closedir);
-      std::vector<std::string> candidates;
-      if (dir) {
-        while (const dirent* entry = ::readdir(dir.get())) {
-          const auto visible = visibleName(entry->d_name);
-          if (visible && equalsNoCase(*visible, name)) candidates.emplace_back(entry->d_name);
-        }
-      }
-      if (!candidates.empty()) {
-        std::sort(candidates.begin(), candidates.end());
-        match = resolved.host / candidates.front();
-        if (::lstat(match->c_str(), &info) != 0) throwHostError(errno, "cannot look at", text);
-      }
-    }
-    if (!match) {
-      if (!last) throw PlatformError(winerr::PathNotFound, "path not found: " + text);
-      resolved.host = exact;
+    const auto entry = index_->find(host, folder, name);
+    if (!entry) {
+      if (!last) throw PlatformError(winerr::PathNotFound, "path not found: " + path.text());
+      resolved.host = host + '/' + ansiToUtf8(name);
       resolved.kind = Kind::Missing;
       return resolved;
     }
-    if (S_ISLNK(info.st_mode))
-      throw PlatformError(winerr::AccessDenied, "links are not followed: " + text);
-    resolved.host = *match;
-    if (S_ISDIR(info.st_mode)) continue;
-    if (!last) throw PlatformError(winerr::PathNotFound, "path not found: " + text);
-    if (!S_ISREG(info.st_mode))
-      throw PlatformError(winerr::AccessDenied, "not a file or folder: " + text);
+    if (entry->kind == HostEntry::Kind::Link)
+      throw PlatformError(winerr::AccessDenied, "links are not followed: " + path.text());
+    host += '/';
+    host += entry->name;
+    if (entry->kind == HostEntry::Kind::Folder) {
+      folder = entry->folder;
+      continue;
+    }
+    if (!last) throw PlatformError(winerr::PathNotFound, "path not found: " + path.text());
+    if (entry->kind != HostEntry::Kind::File)
+      throw PlatformError(winerr::AccessDenied, "not a file or folder: " + path.text());
     resolved.kind = Kind::File;
   }
+  resolved.host = std::move(host);
   return resolved;
 }
 

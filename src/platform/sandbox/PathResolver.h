@@ -6,10 +6,13 @@
 // drives' folders is reached: ".." stops at a drive's root, and symbolic links are never followed.
 
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/sandbox/FolderIndex.h"
 #include "platform/sandbox/WindowsPath.h"
 
 namespace vlq::sandbox {
@@ -38,13 +41,12 @@ class PathResolver {
   explicit PathResolver(std::vector<Drive> drives);
 
   const std::vector<Drive>& drives() const { return drives_; }
-  // The host folder of a drive's root. Throws PlatformError: PathNotFound for a letter that is no
-  // drive, NotReady for a drive without a medium.
-  std::filesystem::path driveRoot(char letter) const;
   bool driveReady(char letter) const;
 
-  // Throws PlatformError: those of driveRoot, PathNotFound when a folder along the path is
-  // missing (or is a file), AccessDenied at a symbolic link.
+  // Throws PlatformError: PathNotFound for a letter that is no drive and when a folder along the
+  // path is missing (or is a file), NotReady for a drive without a medium, AccessDenied at a
+  // symbolic link and at an entry that is neither a file nor a folder, and those of
+  // FolderIndex::find.
   Resolved resolve(const WindowsPath& path) const;
 
   // The Windows path of a host path inside a drive, or none.
@@ -54,9 +56,21 @@ class PathResolver {
   static std::vector<Entry> entries(const std::filesystem::path& folder);
 
  private:
+  struct Root {
+    const std::filesystem::path& folder;
+    FolderId id;
+  };
+
   const Drive* drive(char letter) const;
+  // The host folder of a drive's root. Throws as resolve does for a drive that is none or is not
+  // ready.
+  Root driveRoot(char letter) const;
 
   std::vector<Drive> drives_;
+  // The entries of the folders looked into; copies share it, as it only mirrors the host.
+  std::shared_ptr<FolderIndex> index_ = std::make_shared<FolderIndex>();
+  // The drives' folders as last found, by letter.
+  mutable std::map<char, FolderId> roots_;
 };
 
 }  // namespace vlq::sandbox

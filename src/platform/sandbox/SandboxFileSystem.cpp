@@ -28,18 +28,24 @@ using Resolved = PathResolver::Resolved;
 constexpr uint32_t kStoredBits =
     fileattr::ReadOnly | fileattr::Hidden | fileattr::System | fileattr::Archive;
 
-struct stat statOf(const std::filesystem::path& host, const std::string& path) {
+// The Windows path of an entry, for messages.
+std::string text(const Resolved& resolved) {
+  return resolved.path.text();
+}
+
+struct stat statOf(const Resolved& resolved) {
   struct stat info {};
-  if (::lstat(host.c_str(), &info) != 0) throwHostError(errno, "cannot look at", path);
+  if (::lstat(resolved.host.c_str(), &info) != 0)
+    throwHostError(errno, "cannot look at", text(resolved));
   return info;
 }
 
 // A descriptor closed when it goes out of scope.
 class Descriptor {
  public:
-  Descriptor(const std::filesystem::path& host, int flags, const std::string& path)
-      : fd_(::open(host.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0666)) {
-    if (fd_ < 0) throwHostError(errno, "cannot open", path);
+  Descriptor(const Resolved& resolved, int flags)
+      : fd_(::open(resolved.host.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0666)) {
+    if (fd_ < 0) throwHostError(errno, "cannot open", text(resolved));
   }
   explicit Descriptor(int fd) : fd_(fd) {}
   Descriptor(const Descriptor&) = delete;
@@ -61,15 +67,11 @@ mode_t currentUmask() {
   return mask;
 }
 
-std::string text(const Resolved& resolved) {
-  return resolved.path.text();
-}
-
-void writeAll(int fd, const char* data, std::size_t size, const std::string& path) {
+void writeAll(int fd, const char* data, std::size_t size, const Resolved& resolved) {
   for (std::size_t done = 0; done < size;) {
     const ssize_t written = ::write(fd, data + done, size - done);
     if (written < 0 && errno == EINTR) continue;
-    if (written < 0) throwHostError(errno, "cannot write", path);
+    if (written < 0) throwHostError(errno, "cannot write", text(resolved));
     done += static_cast<std::size_t>(written);
   }
 }
@@ -77,7 +79,7 @@ void writeAll(int fd, const char* data, std::size_t size, const std::string& pat
 // The stored attributes of an existing entry: those in DOSATTRIB (a file without them is
 // archive, as a file new to Windows), read-only also when the file may not be written.
 uint32_t storedAttributes(const Resolved& resolved) {
-  const struct stat info = statOf(resolved.host, text(resolved));
+  const struct stat info = statOf(resolved);
   const bool folder = S_ISDIR(info.st_mode);
   uint32_t attributes = readDosAttributes(resolved.host).value_or(folder ? 0 : fileattr::Archive);
   attributes &= kStoredBits;
@@ -93,21 +95,22 @@ uint32_t reportedAttributes(const Resolved& resolved) {
 
 void storeAttributes(const Resolved& resolved, uint32_t attributes) {
   attributes &= kStoredBits;
-  const std::string path = text(resolved);
-  if (!writeDosAttributes(resolved.host, attributes, path) &&
-      (attributes & (fileattr::Hidden | fileattr::System)))
-    throw PlatformError(hosterr::GeneralFailure,
-                        "the host keeps no extended attributes for " + path);
+  if (const int error = writeDosAttributes(resolved.host, attributes)) {
+    if (error != ENOTSUP) throwHostError(error, "cannot set the attributes of", text(resolved));
+    if (attributes & (fileattr::Hidden | fileattr::System))
+      throw PlatformError(hosterr::GeneralFailure,
+                          "the host keeps no extended attributes for " + text(resolved));
+  }
   if (resolved.kind != Kind::File) return;
-  const struct stat info = statOf(resolved.host, path);
+  const struct stat info = statOf(resolved);
   const mode_t mode =
       (attributes & fileattr::ReadOnly) ? (info.st_mode & ~mode_t{0222}) : (info.st_mode | S_IWUSR);
   if ((mode & 07777) != (info.st_mode & 07777) && ::chmod(resolved.host.c_str(), mode & 07777) != 0)
-    throwHostError(errno, "cannot set the attributes of", path);
+    throwHostError(errno, "cannot set the attributes of", text(resolved));
 }
 
 OpenFiles::Id idOf(const Resolved& resolved) {
-  const struct stat info = statOf(resolved.host, text(resolved));
+  const struct stat info = statOf(resolved);
   return {info.st_dev, info.st_ino};
 }
 
@@ -236,7 +239,7 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to)
   } discard{temporary};
   {
     Descriptor out(fd);
-    Descriptor in(source.host, O_RDONLY, text(source));
+    Descriptor in(source, O_RDONLY);
     struct stat info {};
     if (::fstat(in.get(), &info) != 0) throwHostError(errno, "cannot read", text(source));
     char buffer[65536];
@@ -245,7 +248,7 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to)
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) throwHostError(errno, "cannot read", text(source));
       if (got == 0) break;
-      writeAll(out.get(), buffer, static_cast<std::size_t>(got), text(target));
+      writeAll(out.get(), buffer, static_cast<std::size_t>(got), target);
     }
     // A copy keeps the time of last change of its source, as on Windows.
     const struct timespec times[2] = {info.st_atim, info.st_mtim};
@@ -272,13 +275,13 @@ void SandboxFileSystem::deleteFile(const std::string& path) {
 void SandboxFileSystem::probeRead(const std::string& path) {
   const Resolved resolved = resolve(path);
   requireReadableFile(resolved);
-  Descriptor file(resolved.host, O_RDONLY, text(resolved));
+  Descriptor file(resolved, O_RDONLY);
 }
 
 std::string SandboxFileSystem::readFile(const std::string& path) {
   const Resolved resolved = resolve(path);
   requireReadableFile(resolved);
-  Descriptor file(resolved.host, O_RDONLY, text(resolved));
+  Descriptor file(resolved, O_RDONLY);
   std::string content;
   char buffer[65536];
   for (;;) {
@@ -296,7 +299,7 @@ int SandboxFileSystem::openForWriting(Resolved& resolved) const {
   const uint32_t kept = resolved.kind == Kind::File
                             ? storedAttributes(resolved) & (fileattr::Hidden | fileattr::System)
                             : 0;
-  Descriptor file(resolved.host, O_WRONLY | O_CREAT | O_TRUNC, text(resolved));
+  Descriptor file(resolved, O_WRONLY | O_CREAT | O_TRUNC);
   resolved.kind = Kind::File;
   storeAttributes(resolved, kept | fileattr::Archive);
   return file.release();
@@ -311,7 +314,7 @@ std::unique_ptr<TextFileWriter> SandboxFileSystem::createTextFile(const std::str
 void SandboxFileSystem::writeFile(const std::string& path, const std::string& bytes) {
   Resolved resolved = resolve(path);
   const Descriptor file(openForWriting(resolved));
-  writeAll(file.get(), bytes.data(), bytes.size(), text(resolved));
+  writeAll(file.get(), bytes.data(), bytes.size(), resolved);
 }
 
 std::vector<FolderEntry> SandboxFileSystem::findFiles(const std::string& pattern) {
@@ -367,13 +370,13 @@ uint64_t SandboxFileSystem::fileLength(const std::string& path) {
   const Resolved resolved = resolve(path);
   requireEntry(resolved);
   if (resolved.kind == Kind::Folder) return 0;
-  return static_cast<uint64_t>(statOf(resolved.host, text(resolved)).st_size);
+  return static_cast<uint64_t>(statOf(resolved).st_size);
 }
 
 LocalTime SandboxFileSystem::lastWriteTime(const std::string& path) {
   const Resolved resolved = resolve(path);
   requireEntry(resolved);
-  const std::time_t seconds = statOf(resolved.host, text(resolved)).st_mtim.tv_sec;
+  const std::time_t seconds = statOf(resolved).st_mtim.tv_sec;
   std::tm local{};
   if (!::localtime_r(&seconds, &local))
     throw PlatformError(hosterr::GeneralFailure, "no local time for " + text(resolved));

@@ -1,5 +1,6 @@
 #include "platform/sandbox/WindowsPath.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/Errors.h"
@@ -11,6 +12,10 @@ namespace {
 
 bool isLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool isSeparator(char c) {
+  return c == '\\' || c == '/';
 }
 
 char upper(char c) {
@@ -28,57 +33,61 @@ WindowsPath WindowsPath::parse(std::string_view text, const WindowsPath& current
                                bool wildcards) {
   // The API takes C strings: a NUL ends the path.
   text = text.substr(0, text.find('\0'));
+  // The path as messages show it, made only for one.
+  const auto shown = [text] {
+    std::string path(text);
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+  };
   if (text.empty()) throw PlatformError(winerr::PathNotFound, "empty path");
-  std::string path(text);
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  if (path.starts_with("\\\\"))
-    throw PlatformError(winerr::PathNotFound, "network paths do not exist here: " + path);
+  if (text.size() >= 2 && isSeparator(text[0]) && isSeparator(text[1]))
+    throw PlatformError(winerr::PathNotFound, "network paths do not exist here: " + shown());
 
   WindowsPath result;
-  std::string_view rest = path;
+  std::string_view rest = text;
   if (rest.size() >= 2 && rest[1] == ':' && isLetter(rest[0])) {
     result.drive = upper(rest[0]);
     rest.remove_prefix(2);
-    if ((rest.empty() || rest[0] != '\\') && currentFolder.drive == result.drive)
+    if ((rest.empty() || !isSeparator(rest[0])) && currentFolder.drive == result.drive)
       result.components = currentFolder.components;
   } else {
     result.drive = currentFolder.drive;
-    if (rest[0] != '\\') result.components = currentFolder.components;
+    if (!isSeparator(rest[0])) result.components = currentFolder.components;
   }
 
-  std::vector<std::string_view> raw;
-  while (true) {
-    const std::size_t end = rest.find('\\');
-    raw.push_back(rest.substr(0, end));
-    if (end == std::string_view::npos) break;
-    rest.remove_prefix(end + 1);
-  }
-  for (std::size_t i = 0; i < raw.size(); ++i) {
-    std::string name(raw[i]);
-    const bool last = i + 1 == raw.size();
+  // The components between separators; the last one is what follows the last separator.
+  bool separated = false;
+  for (bool last = false; !last;) {
+    const auto end = std::find_if(rest.begin(), rest.end(), isSeparator);
+    last = end == rest.end();
+    std::string_view name(rest.begin(), end);
+    if (last) {
+      result.trailingSeparator = name.empty() && separated && !result.components.empty();
+    } else {
+      rest.remove_prefix(name.size() + 1);
+      separated = true;
+    }
     if (name.empty() || name == ".") continue;
     if (name == "..") {
       if (!result.components.empty()) result.components.pop_back();
       continue;
     }
     if (!last) {
-      if (name.back() == '.') name.pop_back();
+      if (name.back() == '.') name.remove_suffix(1);
     } else {
-      while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
+      while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.remove_suffix(1);
       if (name.empty()) continue;
     }
     // What trimming leaves as a dot name is no name at all.
     if (name == "." || name == "..")
-      throw PlatformError(winerr::InvalidName, "invalid name in " + path);
+      throw PlatformError(winerr::InvalidName, "invalid name in " + shown());
     for (const char c : name) {
       const bool wildcard = wildcards && last && (c == '*' || c == '?');
       if (!wildcard && !isValidNameCharacter(c))
-        throw PlatformError(winerr::InvalidName, "invalid name in " + path);
+        throw PlatformError(winerr::InvalidName, "invalid name in " + shown());
     }
-    result.components.push_back(std::move(name));
+    result.components.emplace_back(name);
   }
-  result.trailingSeparator = !raw.back().size() && raw.size() > 1 && !result.components.empty();
   return result;
 }
 

@@ -1,0 +1,218 @@
+#include "platform/sandbox/FolderIndex.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+
+#include "platform/Ansi.h"
+#include "platform/sandbox/HostError.h"
+#include "platform/sandbox/WindowsPath.h"
+
+namespace vlq::sandbox {
+
+namespace {
+
+using Kind = HostEntry::Kind;
+using Directory = std::unique_ptr<DIR, int (*)(DIR*)>;
+
+// The changes that alter a folder's entries, and the folder's own deletion or move.
+constexpr uint32_t kWatchedChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                     IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+// At most this many folders are indexed; the one used longest ago makes room for a new one.
+constexpr std::size_t kMaxFolders = 1024;
+
+Kind kindOfMode(mode_t mode) {
+  if (S_ISREG(mode)) return Kind::File;
+  if (S_ISDIR(mode)) return Kind::Folder;
+  if (S_ISLNK(mode)) return Kind::Link;
+  return Kind::Other;
+}
+
+// The kind a listing reports, when it reports one.
+std::optional<Kind> kindOfType(unsigned char type) {
+  switch (type) {
+    case DT_REG:
+      return Kind::File;
+    case DT_DIR:
+      return Kind::Folder;
+    case DT_LNK:
+      return Kind::Link;
+    case DT_UNKNOWN:
+      return std::nullopt;
+    default:
+      return Kind::Other;
+  }
+}
+
+// The entry of a host name found in a folder, looked at on the host; none when it is gone.
+std::optional<HostEntry> lookAt(const std::string& folder, const std::string& hostName,
+                                const std::string& name) {
+  struct stat info {};
+  if (::lstat((folder + '/' + hostName).c_str(), &info) != 0) {
+    if (errno == ENOENT) return std::nullopt;
+    throwHostError(errno, "cannot look at", name);
+  }
+  return HostEntry{hostName, kindOfMode(info.st_mode), {info.st_dev, info.st_ino}};
+}
+
+// Without an index: the same bytes if they are there, else the first match in a listing.
+std::optional<HostEntry> findOnHost(const std::string& folder, const std::string& sameBytes,
+                                    const std::string& name) {
+  struct stat info {};
+  if (::lstat((folder + '/' + sameBytes).c_str(), &info) == 0)
+    return HostEntry{sameBytes, kindOfMode(info.st_mode), {info.st_dev, info.st_ino}};
+  const std::string folded = lowerAnsi(name);
+  std::optional<std::string> first;
+  if (const Directory dir(::opendir(folder.c_str()), ::closedir); dir) {
+    while (const dirent* entry = ::readdir(dir.get())) {
+      const auto visible = visibleName(entry->d_name);
+      if (visible && lowerAnsi(*visible) == folded && (!first || entry->d_name < *first))
+        first = entry->d_name;
+    }
+  }
+  return first ? lookAt(folder, *first, name) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> visibleName(const std::string& hostName) {
+  if (hostName == "." || hostName == "..") return std::nullopt;
+  auto name = utf8ToAnsi(hostName);
+  if (!name ||
+      std::any_of(name->begin(), name->end(), [](char c) { return !isValidNameCharacter(c); }))
+    return std::nullopt;
+  return name;
+}
+
+FolderIndex::FolderIndex() : inotify_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+
+FolderIndex::~FolderIndex() {
+  if (inotify_ >= 0) ::close(inotify_);
+}
+
+std::optional<HostEntry> FolderIndex::find(const std::string& folder, FolderId id,
+                                           const std::string& name) {
+  const std::string sameBytes = ansiToUtf8(name);
+  Folder* indexed = indexOf(folder, id);
+  if (!indexed) return findOnHost(folder, sameBytes, name);
+  indexed->lastUse = ++uses_;
+
+  const auto [first, last] = indexed->entries.equal_range(lowerAnsi(name));
+  if (first == last) return std::nullopt;
+  auto chosen =
+      std::find_if(first, last, [&](const auto& e) { return e.second.hostName == sameBytes; });
+  if (chosen == last)
+    chosen = std::min_element(first, last, [](const auto& a, const auto& b) {
+      return a.second.hostName < b.second.hostName;
+    });
+  Entry& entry = chosen->second;
+  // What the listing or the change left unknown is looked at once.
+  if (!entry.kind || (*entry.kind == Kind::Folder && !entry.folder)) {
+    const auto seen = lookAt(folder, entry.hostName, name);
+    if (!seen) return std::nullopt;  // gone; the change is still to be reported
+    entry.kind = seen->kind;
+    entry.folder = seen->folder;
+  }
+  return HostEntry{entry.hostName, *entry.kind, entry.folder.value_or(FolderId{})};
+}
+
+FolderIndex::Folder* FolderIndex::indexOf(const std::string& folder, FolderId id) {
+  if (inotify_ < 0) return nullptr;
+  if (const auto known = folders_.find(id); known != folders_.end()) return &known->second;
+
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  const Directory dir(::fdopendir(fd), ::closedir);
+  if (!dir) {
+    ::close(fd);
+    return nullptr;
+  }
+  // The path may name another folder by now than the one the caller found.
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || FolderId{info.st_dev, info.st_ino} != id) return nullptr;
+  if (folders_.size() >= kMaxFolders) {
+    const auto oldest = std::min_element(
+        folders_.begin(), folders_.end(),
+        [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+    const int watch = oldest->second.watch;
+    ::inotify_rm_watch(inotify_, watch);
+    forget(watch);
+  }
+  // The open folder is watched before it is listed, so that a change made while it is read is
+  // reported too.
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  const int watch = ::inotify_add_watch(inotify_, self.c_str(), kWatchedChanges);
+  if (watch < 0) return nullptr;
+  forget(watch);  // a descriptor given out again no longer names the folder it named
+  watched_[watch] = id;
+  Folder& indexed = folders_[id];
+  indexed.watch = watch;
+  while (const dirent* entry = ::readdir(dir.get()))
+    if (const auto visible = visibleName(entry->d_name))
+      indexed.entries.emplace(lowerAnsi(*visible),
+                              Entry{entry->d_name, kindOfType(entry->d_type), std::nullopt});
+  return &indexed;
+}
+
+void FolderIndex::update() {
+  if (inotify_ < 0 || folders_.empty()) return;
+  alignas(inotify_event) char buffer[16384];
+  for (;;) {
+    const ssize_t got = ::read(inotify_, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      // Nothing more to read; any other failure leaves the indexes in doubt.
+      if (errno != EAGAIN) forgetAll();
+      return;
+    }
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      if (event->mask & IN_Q_OVERFLOW) {
+        forgetAll();
+        continue;
+      }
+      const auto folder = watched_.find(event->wd);
+      if (folder == watched_.end()) continue;
+      if (event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) {
+        if (event->mask & IN_MOVE_SELF) ::inotify_rm_watch(inotify_, event->wd);
+        forget(event->wd);
+        continue;
+      }
+      const auto visible = event->len > 0 ? visibleName(event->name) : std::nullopt;
+      if (!visible) continue;
+      Entries& entries = folders_.at(folder->second).entries;
+      const auto [first, last] = entries.equal_range(lowerAnsi(*visible));
+      const auto same = std::find_if(
+          first, last, [&](const auto& e) { return e.second.hostName == event->name; });
+      if (same != last) entries.erase(same);
+      // A new entry, or one put in the place of another, is looked at when it is first used.
+      if (event->mask & (IN_CREATE | IN_MOVED_TO)) {
+        const auto kind = (event->mask & IN_ISDIR) ? std::optional(Kind::Folder) : std::nullopt;
+        entries.emplace(lowerAnsi(*visible), Entry{event->name, kind, std::nullopt});
+      }
+    }
+  }
+}
+
+void FolderIndex::forget(int watch) {
+  const auto folder = watched_.find(watch);
+  if (folder == watched_.end()) return;
+  folders_.erase(folder->second);
+  watched_.erase(folder);
+}
+
+void FolderIndex::forgetAll() {
+  for (const auto& [watch, folder] : watched_) ::inotify_rm_watch(inotify_, watch);
+  folders_.clear();
+  watched_.clear();
+}
+
+}  // namespace vlq::sandbox
