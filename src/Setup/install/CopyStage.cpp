@@ -3,6 +3,7 @@
 // replaced, the overwrite dialog and the uninstall question decide.
 
 #include <cstddef>
+#include <unordered_set>
 
 #include "Setup/Modulo1.h"
 #include "Setup/NumberText.h"
@@ -96,11 +97,16 @@ void CopyPackagedFile(InstallRun& run, const std::string& source, const std::str
 
 void copyFiles(InstallRun& run) {
   const SetupState& s = run.state();
+  // Every level of a record's folder is made (and logged) when it is new. Nothing in this stage
+  // but that step makes or removes a folder, so a level tried once gives the same result for every
+  // later record: it is tried once (names compared as Windows compares them).
+  std::unordered_set<std::string> levelsTried;
   for (const FileEntry& entry : run.fileList()) {
     if (!kindAccepted(entry.FileKind, run.AcceptedKinds)) continue;
     Destination destination = run.destinationOf(entry);
     for (const std::string& level : folderChain(destination.DestinationFolder))
-      MakeDirLogged(run.platform().fileSystem, run.log, level);
+      if (levelsTried.insert(lowerAnsi(level)).second)
+        MakeDirLogged(run.platform().fileSystem, run.log, level);
     run.showStep("Sto copiando il file numero" +
                  numberText(static_cast<long long>(entry.FileNumber) + 1));
     CopyPackagedFile(run, s.PackageDir + dataFileName(entry.FileNumber),

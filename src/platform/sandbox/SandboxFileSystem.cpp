@@ -60,10 +60,14 @@ class Descriptor {
   int fd_;
 };
 
-// The process's file creation mask, which mkstemp's owner-only mode does not follow.
+// The process's file creation mask, which mkstemp's owner-only mode does not follow; read once,
+// as the programs never change it.
 mode_t currentUmask() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
+  static const mode_t mask = [] {
+    const mode_t value = ::umask(0);
+    ::umask(value);
+    return value;
+  }();
   return mask;
 }
 
