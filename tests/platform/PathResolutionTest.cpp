@@ -153,6 +153,11 @@ TEST_F(PathResolution, HostNamesTheMachineCannotNameAreNotThere) {
   writeHostFile(driveC() / "a:b.txt", "colon");
   writeHostFile(driveC() / "\xff\xfe.txt", "not UTF-8");
   writeHostFile(driveC() / "日本.txt", "outside the code page");
+  // Windows drops the dots and blanks at a name's end: "Demo." would read its sibling "Demo".
+  writeHostFile(driveC() / "finale.txt.", "a dot at the end");
+  writeHostFile(driveC() / "finale.txt ", "a blank at the end");
+  std::filesystem::create_directories(driveC() / "Demo.");
+  writeHostFile(driveC() / "Demo." / "dentro.txt", "inside");
   writeHostFile(driveC() / "Doppio.txt", "upper");
   writeHostFile(driveC() / "doppio.txt", "lower");
   std::vector<std::string> names;
@@ -161,6 +166,9 @@ TEST_F(PathResolution, HostNamesTheMachineCannotNameAreNotThere) {
   EXPECT_EQ("lower", fs().readFile("C:\\doppio.txt"));
   EXPECT_EQ("upper", fs().readFile("C:\\Doppio.txt"));
   EXPECT_EQ("upper", fs().readFile("C:\\DOPPIO.TXT"));
+  EXPECT_PLATFORM_ERROR(winerr::FileNotFound, fs().readFile("C:\\finale.txt"));
+  EXPECT_PLATFORM_ERROR(winerr::PathNotFound, fs().readFile("C:\\Demo\\dentro.txt"));
+  EXPECT_EQ(std::nullopt, machine_->windowsPath(driveC() / "Demo." / "dentro.txt"));
 }
 
 // Names are found without regard to case however the host's folders changed since the last

@@ -88,6 +88,8 @@ std::optional<std::string> visibleName(const std::string& hostName) {
   if (!name ||
       std::any_of(name->begin(), name->end(), [](char c) { return !isValidNameCharacter(c); }))
     return std::nullopt;
+  // Windows drops dots and blanks at the end of a name, so it can hold no name ending in one.
+  if (name->back() == '.' || name->back() == ' ') return std::nullopt;
   return name;
 }
 
