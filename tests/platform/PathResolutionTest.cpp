@@ -25,7 +25,6 @@ class PathResolution : public MachineTest {
   void SetUp() override {
     fs().createFolder("C:\\Pacchetto");
     fs().createFolder("C:\\Programmi\\Città"_ansi);
-    std::filesystem::create_directory(driveC() / "Programmi" / "Due ");
     fs().createTextFile("C:\\Programmi\\Città\\Leggimi.TXT"_ansi);
   }
   std::filesystem::path host(const std::string& path) { return machine_->hostPath(path); }
@@ -49,27 +48,26 @@ TEST_P(PathOnDriveC, ResolvesToTheHostEntry) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, PathOnDriveC,
-    ::testing::Values(
-        PathCase{"SameCase", "C:\\Programmi\\Città\\Leggimi.TXT"_ansi,
-                 "Programmi/Città/Leggimi.TXT"},
-        PathCase{"OtherCase", "c:\\PROGRAMMI\\cittÀ\\leggimi.txt"_ansi,
-                 "Programmi/Città/Leggimi.TXT"},
-        PathCase{"Slashes", "C:/programmi//città/"_ansi, "Programmi/Città"},
-        PathCase{"NewNameKeepsItsCase", "C:\\programmi\\Nuova Cartella",
-                 "Programmi/Nuova Cartella"},
-        PathCase{"DotDotStopsAtTheRoot", "C:\\..\\..\\Programmi\\..\\..\\windows\\System",
-                 "WINDOWS/SYSTEM"},
-        PathCase{"DotDotCannotLeaveTheDrive", "C:\\..\\..\\..\\passwd", "passwd"},
-        PathCase{"DotsAreDropped", "C:\\.\\WINDOWS\\.\\FONTS\\.", "WINDOWS/FONTS"},
-        PathCase{"LastComponentLosesTrailingDotsAndBlanks", "C:\\Programmi\\Nuovo. . ",
-                 "Programmi/Nuovo"},
-        PathCase{"InnerComponentLosesOneTrailingDot", "C:\\WINDOWS.\\SYSTEM", "WINDOWS/SYSTEM"},
-        PathCase{"InnerComponentKeepsBlanks", "C:\\Programmi\\Due \\x", "Programmi/Due /x"},
-        PathCase{"RelativeToTheProgramFolder", "setup.in1", "Pacchetto/setup.in1"},
-        PathCase{"RelativeUp", "..\\WINDOWS", "WINDOWS"},
-        PathCase{"RootedOnTheCurrentDrive", "\\WINDOWS", "WINDOWS"},
-        PathCase{"DriveRelative", "C:dati.txt", "Pacchetto/dati.txt"},
-        PathCase{"Root", "C:\\", ""}),
+    ::testing::Values(PathCase{"SameCase", "C:\\Programmi\\Città\\Leggimi.TXT"_ansi,
+                               "Programmi/Città/Leggimi.TXT"},
+                      PathCase{"OtherCase", "c:\\PROGRAMMI\\cittÀ\\leggimi.txt"_ansi,
+                               "Programmi/Città/Leggimi.TXT"},
+                      PathCase{"Slashes", "C:/programmi//città/"_ansi, "Programmi/Città"},
+                      PathCase{"NewNameKeepsItsCase", "C:\\programmi\\Nuova Cartella",
+                               "Programmi/Nuova Cartella"},
+                      PathCase{"DotDotStopsAtTheRoot",
+                               "C:\\..\\..\\Programmi\\..\\..\\windows\\System", "WINDOWS/SYSTEM"},
+                      PathCase{"DotDotCannotLeaveTheDrive", "C:\\..\\..\\..\\passwd", "passwd"},
+                      PathCase{"DotsAreDropped", "C:\\.\\WINDOWS\\.\\FONTS\\.", "WINDOWS/FONTS"},
+                      PathCase{"LastComponentLosesTrailingDotsAndBlanks",
+                               "C:\\Programmi\\Nuovo. . ", "Programmi/Nuovo"},
+                      PathCase{"InnerComponentLosesOneTrailingDot", "C:\\WINDOWS.\\SYSTEM",
+                               "WINDOWS/SYSTEM"},
+                      PathCase{"RelativeToTheProgramFolder", "setup.in1", "Pacchetto/setup.in1"},
+                      PathCase{"RelativeUp", "..\\WINDOWS", "WINDOWS"},
+                      PathCase{"RootedOnTheCurrentDrive", "\\WINDOWS", "WINDOWS"},
+                      PathCase{"DriveRelative", "C:dati.txt", "Pacchetto/dati.txt"},
+                      PathCase{"Root", "C:\\", ""}),
     CaseName());
 
 TEST_F(PathResolution, WindowsPathIsTheInverseOfHostPath) {
@@ -169,6 +167,9 @@ TEST_F(PathResolution, HostNamesTheMachineCannotNameAreNotThere) {
   EXPECT_PLATFORM_ERROR(winerr::FileNotFound, fs().readFile("C:\\finale.txt"));
   EXPECT_PLATFORM_ERROR(winerr::PathNotFound, fs().readFile("C:\\Demo\\dentro.txt"));
   EXPECT_EQ(std::nullopt, machine_->windowsPath(driveC() / "Demo." / "dentro.txt"));
+  // An inner component keeps its blanks, but a host folder whose name ends in one is not there.
+  std::filesystem::create_directories(driveC() / "Due " / "x");
+  EXPECT_PLATFORM_ERROR(winerr::PathNotFound, fs().attributes("C:\\Due \\x"));
 }
 
 // Names are found without regard to case however the host's folders changed since the last

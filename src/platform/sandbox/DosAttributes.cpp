@@ -39,4 +39,12 @@ int writeDosAttributes(const std::filesystem::path& host, uint32_t attributes) {
   return 0;
 }
 
+int writeDosAttributes(int fd, uint32_t attributes) {
+  char text[16];
+  const int length = std::snprintf(text, sizeof text, "0x%x", attributes);
+  if (::fsetxattr(fd, kDosAttributeName, text, static_cast<std::size_t>(length), 0) != 0)
+    return errno;
+  return 0;
+}
+
 }  // namespace vlq::sandbox

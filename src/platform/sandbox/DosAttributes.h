@@ -16,5 +16,7 @@ std::optional<uint32_t> readDosAttributes(const std::filesystem::path& host);
 // Stores the attributes; 0, or the host's error number when they cannot be stored (ENOTSUP: the
 // host file system keeps no extended attributes).
 int writeDosAttributes(const std::filesystem::path& host, uint32_t attributes);
+// The same for an open file.
+int writeDosAttributes(int fd, uint32_t attributes);
 
 }  // namespace vlq::sandbox

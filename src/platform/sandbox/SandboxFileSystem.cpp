@@ -80,6 +80,27 @@ void writeAll(int fd, const char* data, std::size_t size, const Resolved& resolv
   }
 }
 
+// Copies the whole of in to out: in the kernel where it can, else through a buffer.
+void copyData(int in, int out, const Resolved& target) {
+  for (;;) {
+    const ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+    if (copied == 0) return;
+    if (copied > 0) continue;
+    if (errno == EINTR) continue;
+    if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
+      throwHostError(errno, "cannot write", target.path.text());
+    break;
+  }
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(in, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throwHostError(errno, "cannot read", target.path.text());
+    if (got == 0) return;
+    writeAll(out, buffer, static_cast<std::size_t>(got), target);
+  }
+}
+
 // The stored attributes of an existing entry: those in DOSATTRIB (a file without them is
 // archive, as a file new to Windows), read-only also when the file may not be written.
 uint32_t storedAttributes(const Resolved& resolved) {
@@ -229,42 +250,55 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to)
                         "a file is not copied onto itself: " + text(source));
   requireWritableFile(target, *openFiles_);
 
-  const uint32_t attributes = storedAttributes(source) | fileattr::Archive;
-  // The copy is written beside the target, then renamed over it; a copy that fails leaves nothing.
-  std::string temporary = (target.host.parent_path() / ".vlq-copy-XXXXXX").string();
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) throwHostError(errno, "cannot write", text(target));
+  const uint32_t attributes = (storedAttributes(source) | fileattr::Archive) & kStoredBits;
+  Descriptor in(source, O_RDONLY);
+  struct stat info {};
+  if (::fstat(in.get(), &info) != 0) throwHostError(errno, "cannot read", text(source));
+
+  // The copy is written beside the target and takes the target's name only once it is whole, so a
+  // copy that fails leaves nothing: a new target is a file without a name until it is linked in,
+  // an existing one is replaced by renaming a named temporary file over it (and where the host
+  // has no files without names, a new one is made so too).
+  const std::string folder = target.host.parent_path().string();
+  std::string temporary;
+  int fd = target.kind == Kind::Missing
+               ? ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666)
+               : -1;
+  if (fd < 0) {
+    temporary = folder + "/.vlq-copy-XXXXXX";
+    fd = ::mkstemp(temporary.data());
+    if (fd < 0) throwHostError(errno, "cannot write", text(target));
+  }
   struct Discard {
     const std::string& path;
     bool keep = false;
     ~Discard() {
-      if (!keep) ::unlink(path.c_str());
+      if (!keep && !path.empty()) ::unlink(path.c_str());
     }
   } discard{temporary};
-  {
-    Descriptor out(fd);
-    Descriptor in(source, O_RDONLY);
-    struct stat info {};
-    if (::fstat(in.get(), &info) != 0) throwHostError(errno, "cannot read", text(source));
-    char buffer[65536];
-    for (;;) {
-      const ssize_t got = ::read(in.get(), buffer, sizeof buffer);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) throwHostError(errno, "cannot read", text(source));
-      if (got == 0) break;
-      writeAll(out.get(), buffer, static_cast<std::size_t>(got), target);
-    }
-    // A copy keeps the time of last change of its source, as on Windows.
-    const struct timespec times[2] = {info.st_atim, info.st_mtim};
-    if (::fchmod(out.get(), 0666 & ~currentUmask()) != 0 || ::futimens(out.get(), times) != 0)
-      throwHostError(errno, "cannot write", text(target));
-  }
-  Resolved written = target;
-  written.kind = Kind::File;
-  written.host = temporary;
-  storeAttributes(written, attributes);
-  if (::rename(temporary.c_str(), target.host.c_str()) != 0)
+  Descriptor out(fd);
+  copyData(in.get(), out.get(), target);
+  // A copy keeps the time of last change of its source, as on Windows, and gets the attributes;
+  // those of a new file (archive alone) need no DOSATTRIB text.
+  const mode_t mode =
+      0666 & ~currentUmask() & ((attributes & fileattr::ReadOnly) ? ~mode_t{0222} : ~mode_t{0});
+  const struct timespec times[2] = {info.st_atim, info.st_mtim};
+  if (::fchmod(out.get(), mode) != 0 || ::futimens(out.get(), times) != 0)
     throwHostError(errno, "cannot write", text(target));
+  if (attributes != fileattr::Archive) {
+    if (const int error = writeDosAttributes(out.get(), attributes)) {
+      if (error != ENOTSUP || (attributes & (fileattr::Hidden | fileattr::System)))
+        throwHostError(error == ENOTSUP ? EIO : error, "cannot set the attributes of",
+                       text(target));
+    }
+  }
+  if (temporary.empty()) {
+    const std::string self = "/proc/self/fd/" + std::to_string(out.get());
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.host.c_str(), AT_SYMLINK_FOLLOW) != 0)
+      throwHostError(errno, "cannot write", text(target));
+  } else if (::rename(temporary.c_str(), target.host.c_str()) != 0) {
+    throwHostError(errno, "cannot write", text(target));
+  }
   discard.keep = true;
 }
 
