@@ -80,16 +80,22 @@ void writeAll(int fd, const char* data, std::size_t size, const Resolved& resolv
   }
 }
 
-// Copies the whole of in to out: in the kernel where it can, else through a buffer.
-void copyData(int in, int out, const Resolved& target) {
-  for (;;) {
-    const ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
-    if (copied == 0) return;
-    if (copied > 0) continue;
+// Copies the whole of in (length bytes as it was looked at) to out: in the kernel where it can,
+// else through a buffer.
+void copyData(int in, int out, off_t length, const Resolved& target) {
+  for (off_t left = length;;) {
+    if (left == 0) return;
+    const ssize_t copied =
+        ::copy_file_range(in, nullptr, out, nullptr, static_cast<std::size_t>(left), 0);
+    if (copied == 0) return;  // the file is shorter than it was: what there is was copied
+    if (copied > 0) {
+      left -= copied;
+      continue;
+    }
     if (errno == EINTR) continue;
     if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
       throwHostError(errno, "cannot write", target.path.text());
-    break;
+    break;  // the rest through a buffer
   }
   char buffer[65536];
   for (;;) {
@@ -103,13 +109,16 @@ void copyData(int in, int out, const Resolved& target) {
 
 // The stored attributes of an existing entry: those in DOSATTRIB (a file without them is
 // archive, as a file new to Windows), read-only also when the file may not be written.
-uint32_t storedAttributes(const Resolved& resolved) {
-  const struct stat info = statOf(resolved);
+uint32_t storedAttributes(const Resolved& resolved, const struct stat& info) {
   const bool folder = S_ISDIR(info.st_mode);
   uint32_t attributes = readDosAttributes(resolved.host).value_or(folder ? 0 : fileattr::Archive);
   attributes &= kStoredBits;
   if (!folder && (info.st_mode & 0222) == 0) attributes |= fileattr::ReadOnly;
   return attributes;
+}
+
+uint32_t storedAttributes(const Resolved& resolved) {
+  return storedAttributes(resolved, statOf(resolved));
 }
 
 uint32_t reportedAttributes(const Resolved& resolved) {
@@ -157,9 +166,10 @@ void requireWritableFile(const Resolved& resolved, const OpenFiles& openFiles) {
   if (resolved.path.trailingSeparator)
     throw PlatformError(winerr::InvalidName, "a file name ends in a backslash: " + text(resolved));
   if (resolved.kind == Kind::Missing) return;
-  if (openFiles.contains(idOf(resolved)))
+  const struct stat info = statOf(resolved);
+  if (openFiles.contains({info.st_dev, info.st_ino}))
     throw PlatformError(winerr::SharingViolation, "the file is in use: " + text(resolved));
-  if (storedAttributes(resolved) & fileattr::ReadOnly)
+  if (storedAttributes(resolved, info) & fileattr::ReadOnly)
     throw PlatformError(winerr::AccessDenied, "the file is read-only: " + text(resolved));
 }
 
@@ -277,7 +287,7 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to)
     }
   } discard{temporary};
   Descriptor out(fd);
-  copyData(in.get(), out.get(), target);
+  copyData(in.get(), out.get(), info.st_size, target);
   // A copy keeps the time of last change of its source, as on Windows, and gets the attributes;
   // those of a new file (archive alone) need no DOSATTRIB text.
   const mode_t mode =
