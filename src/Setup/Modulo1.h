@@ -13,6 +13,12 @@
 
 namespace vlq {
 
+// Windows' own settings under HKEY_LOCAL_MACHINE, and the system's list of uninstallable programs,
+// one key per program.
+inline constexpr const char* kCurrentVersionKey = "Software\\Microsoft\\Windows\\CurrentVersion";
+inline constexpr const char* kUninstallListKey =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+
 // The current user's table of special folders.
 inline constexpr const char* kShellFoldersKey =
     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";

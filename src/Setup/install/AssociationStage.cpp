@@ -19,7 +19,7 @@ namespace {
 
 void associate(InstallRun& run, const ExtensionRow& row) {
   const std::optional<double> number = PackageField::ofText(row[extcol::Target]).numericValue();
-  const FileEntry* entry = number ? findFileEntry(run.fileList(), *number) : nullptr;
+  const FileEntry* entry = run.fileEntry(number);
   if (entry == nullptr || !kindAccepted(entry->FileKind, run.AcceptedKinds)) return;
   const std::string targetPath = run.destinationOf(*entry).DestinationFolder + entry->FileName;
 

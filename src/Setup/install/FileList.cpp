@@ -26,12 +26,6 @@ std::vector<FileEntry> readFileList(const std::string& bytes) {
   return list;
 }
 
-const FileEntry* findFileEntry(const std::vector<FileEntry>& list, double fileNumber) {
-  for (const FileEntry& entry : list)
-    if (entry.FileNumber == fileNumber) return &entry;
-  return nullptr;
-}
-
 std::string dataFileName(int32_t fileNumber) {
   return "file" + numberText(fileNumber) + ".setup";
 }

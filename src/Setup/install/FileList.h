@@ -23,10 +23,6 @@ struct FileEntry {
 // there.
 std::vector<FileEntry> readFileList(const std::string& bytes);
 
-// The first record with the number, as a reading from the start of the file finds it; null when
-// none has it.
-const FileEntry* findFileEntry(const std::vector<FileEntry>& list, double fileNumber);
-
 // The name of a record's data file in the package: "file" + number text + ".setup".
 std::string dataFileName(int32_t fileNumber);
 

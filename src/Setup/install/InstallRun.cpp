@@ -1,5 +1,7 @@
 #include "Setup/install/InstallRun.h"
 
+#include <cstdint>
+
 #include "Setup/Modulo1.h"
 #include "Setup/wizard/F_Principale.h"
 #include "Setup/wizard/F_S.h"
@@ -37,8 +39,19 @@ const std::vector<FileEntry>& InstallRun::fileList() {
     skipStep([&] {
       *fileList_ = readFileList(platform().fileSystem.readFile(state().PackageDir + "Setup.f"));
     });
+    for (const FileEntry& entry : *fileList_) firstOfNumber_.emplace(entry.FileNumber, &entry);
   }
   return *fileList_;
+}
+
+const FileEntry* InstallRun::fileEntry(const std::optional<double>& fileNumber) {
+  fileList();
+  // No record has a number that is not a whole 32-bit one.
+  if (!fileNumber || !(*fileNumber >= INT32_MIN && *fileNumber <= INT32_MAX)) return nullptr;
+  const auto number = static_cast<int32_t>(*fileNumber);
+  if (number != *fileNumber) return nullptr;
+  const auto found = firstOfNumber_.find(number);
+  return found == firstOfNumber_.end() ? nullptr : found->second;
 }
 
 Destination InstallRun::destinationOf(const FileEntry& entry) const {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Setup/install/FileList.h"
@@ -46,6 +47,9 @@ class InstallRun {
 
   // The records of Setup.f, read once at the first use; empty when the file cannot be read.
   const std::vector<FileEntry>& fileList();
+  // The first record with the number, as a reading from the start of the file finds it; null when
+  // none has it (or there is no number).
+  const FileEntry* fileEntry(const std::optional<double>& fileNumber);
 
   // The destination of a record, or the file-list error (its message, then the end of the
   // program) for a code the rule does not know.
@@ -57,6 +61,7 @@ class InstallRun {
 
  private:
   std::optional<std::vector<FileEntry>> fileList_;
+  std::unordered_map<int32_t, const FileEntry*> firstOfNumber_;
 };
 
 // The stages, in the order the run calls them.

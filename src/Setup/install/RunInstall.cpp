@@ -73,8 +73,10 @@ void runInstall(SetupProgram& program) {
     skipStep([&] { run.log.appendFolder(folder); });
 
   const bool hasFiles = settings.FileCount >= 1;
-  if (hasFiles) setAcceptedKinds(run);
-  if (hasFiles) copyFiles(run);
+  if (hasFiles) {
+    setAcceptedKinds(run);
+    copyFiles(run);
+  }
   if (hasFiles && settings.ShortcutCount > 0) createShortcuts(run);
   if (hasFiles && wizard.Ch_NoEstensioni.value() == 0 && settings.ExtensionCount > 0)
     associateExtensions(run);

@@ -77,7 +77,7 @@ void createShortcuts(InstallRun& run) {
     }
     // A target that names no file of the list, or one not installed in this run, gets nothing.
     const std::optional<double> number = target.numericValue();
-    const FileEntry* entry = number ? findFileEntry(run.fileList(), *number) : nullptr;
+    const FileEntry* entry = run.fileEntry(number);
     if (entry == nullptr || !kindAccepted(entry->FileKind, run.AcceptedKinds)) continue;
     const Destination destination = run.destinationOf(*entry);
 
@@ -106,8 +106,8 @@ void createShortcuts(InstallRun& run) {
     run.showStep("Creo il collegamento numero" + numberText(made + 1));
     skipStep([&] {
       platform.shell.createShortcut(linkFolder, name.toText(),
-                                     destination.DestinationFolder + entry->FileName,
-                                     arguments.toText());
+                                    destination.DestinationFolder + entry->FileName,
+                                    arguments.toText());
     });
     skipStep([&] { run.log.appendFile(linkFolderPath + "\\" + name.toText() + ".lnk"); });
     ++made;

@@ -11,12 +11,6 @@
 
 namespace vlq {
 
-namespace {
-
-constexpr const char* kUninstallList = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-
-}  // namespace
-
 void installUninstaller(InstallRun& run) {
   Platform& platform = run.platform();
   Registry& registry = platform.registry;
@@ -55,7 +49,7 @@ void registerUninstall(InstallRun& run) {
                        shortcutName + ".lnk");
   });
 
-  const std::string key = kUninstallList + settings.ProgramName;
+  const std::string key = std::string(kUninstallListKey) + "\\" + settings.ProgramName;
   constexpr RegKey root = regroot::LocalMachine;
   CreateRegistryKey(registry, key, root);
   SetRegistryValue(registry, root, key, "UninstallString", s.WindowsDir + "Zapura.exe " + logPath,

@@ -22,8 +22,6 @@ namespace vlq {
 
 namespace {
 
-constexpr const char* kCurrentVersionKey = "Software\\Microsoft\\Windows\\CurrentVersion";
-
 // GetWindowsDirectoryA's way: a buffer of 260 characters passed with the size 259; the first n
 // characters of it, n being the length returned, then a backslash.
 template <class GetDirectory>

@@ -168,25 +168,19 @@ bool hasExtension(const std::string& path, std::string_view extension) {
                             extension);
 }
 
-constexpr const char* kUninstallList = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
-
-// The names of the uninstall entries, from the machine's registry.
+// The names of the uninstall entries, from the machine's registry (those the ANSI functions can
+// name).
 std::vector<std::string> uninstallEntries(SandboxMachine& machine) {
-  const MachineSnapshot snapshot = MachineSnapshot::take(machine);
-  const std::string prefix = std::string("key HKEY_LOCAL_MACHINE\\") + kUninstallList + "\\";
   std::vector<std::string> names;
-  for (const auto& [name, state] : snapshot.entries()) {
-    if (name.size() <= prefix.size() || !equalsIgnoringCase(name.substr(0, prefix.size()), prefix))
-      continue;
-    const std::string entry = name.substr(prefix.size());
-    if (entry.find('\\') == std::string::npos) names.push_back(ansi(entry));
-  }
+  for (const std::u16string& name : machine.registry().subKeyNames(
+           u"HKEY_LOCAL_MACHINE\\" + vlq::sandbox::ansiToUtf16(vlq::kUninstallListKey)))
+    if (vlq::sandbox::hasAnsiForm(name)) names.push_back(vlq::sandbox::utf16ToAnsi(name));
   return names;
 }
 
 std::string entryValue(SandboxMachine& machine, const std::string& entry, const char* name) {
   return vlq::RegistryText(machine.platform().registry, vlq::regroot::LocalMachine,
-                           std::string(kUninstallList) + "\\" + entry, name);
+                           std::string(vlq::kUninstallListKey) + "\\" + entry, name);
 }
 
 int programs(const std::string& folder) {
@@ -208,10 +202,7 @@ int uninstall(const std::string& folder, const std::string& name,
   for (const std::string& entry : uninstallEntries(*machine)) {
     if (!equalsIgnoringCase(entry, wanted) && entryValue(*machine, entry, "DisplayName") != wanted)
       continue;
-    const std::string command = entryValue(*machine, entry, "UninstallString");
-    machine.reset();  // the uninstaller works on the machine now
-    auto reopened = openMachine(folder);
-    return runCommand(*reopened, folder, command, script);
+    return runCommand(*machine, folder, entryValue(*machine, entry, "UninstallString"), script);
   }
   std::cerr << "vlq-machine: no uninstall entry named " << name << '\n';
   return 1;
@@ -228,9 +219,7 @@ int open(const std::string& folder, const std::string& path,
         vlq::sandbox::readShellLink(machine->platform().fileSystem.readFile(file));
     if (vlq::shortcut::isProgram(link.target)) {
       const std::string line = link.target + (link.arguments.empty() ? "" : " " + link.arguments);
-      machine.reset();
-      auto reopened = openMachine(folder);
-      return runCommand(*reopened, folder, line, script);
+      return runCommand(*machine, folder, line, script);
     }
     file = link.target;
   }
@@ -255,9 +244,7 @@ int open(const std::string& folder, const std::string& path,
   for (std::size_t at = line.find("%1"); at != std::string::npos;
        at = line.find("%1", at + file.size()))
     line.replace(at, 2, file);
-  machine.reset();
-  auto reopened = openMachine(folder);
-  return runCommand(*reopened, folder, line, script);
+  return runCommand(*machine, folder, line, script);
 }
 
 int usage() {

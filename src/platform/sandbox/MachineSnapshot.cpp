@@ -8,6 +8,7 @@
 #include "platform/Ansi.h"
 #include "platform/Errors.h"
 #include "platform/sandbox/SandboxMachine.h"
+#include "platform/sandbox/Utf16.h"
 
 namespace vlq::sandbox {
 
@@ -59,39 +60,6 @@ void addFiles(SandboxMachine& machine, std::map<std::string, std::string>& entri
   }
 }
 
-// UTF-16 little-endian bytes as UTF-8.
-std::string utf8FromUtf16(const std::string& bytes) {
-  std::string out;
-  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    uint32_t c = static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1])
-                                                            << 8;
-    if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes.size()) {
-      const uint32_t low =
-          static_cast<unsigned char>(bytes[i + 2]) | static_cast<unsigned char>(bytes[i + 3]) << 8;
-      if (low >= 0xDC00 && low < 0xE000) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-        i += 2;
-      }
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | c >> 6);
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | c >> 12);
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | c >> 18);
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
 // The end of a value's name in a value line: after "@" or after the closing quote of "name".
 std::size_t nameEnd(const std::string& line) {
   if (line.rfind("@=", 0) == 0) return 1;
@@ -108,7 +76,9 @@ std::size_t nameEnd(const std::string& line) {
 void addRegistry(SandboxMachine& machine, std::map<std::string, std::string>& entries) {
   std::ifstream in(machine.folder() / SandboxMachine::kRegistryFile, std::ios::binary);
   std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  std::string text = bytes.rfind("\xFF\xFE", 0) == 0 ? utf8FromUtf16(bytes.substr(2)) : bytes;
+  const std::string text = bytes.rfind("\xFF\xFE", 0) == 0
+                               ? utf16ToUtf8(littleEndianToUtf16(std::string_view(bytes).substr(2)))
+                               : bytes;
   std::istringstream lines(text);
   std::string line, key, pending;
   while (std::getline(lines, line)) {

@@ -115,15 +115,26 @@ void SandboxRegistry::import(std::string_view bytes, const std::string& source) 
   save();
 }
 
-std::string SandboxRegistry::exportKey(std::u16string_view path) {
-  if (path.empty()) return RegFile::write(tree_);
+std::shared_ptr<RegistryKey> SandboxRegistry::keyAt(std::u16string_view path) {
   const std::size_t slash = path.find(u'\\');
   const auto root = tree_.rootByName(path.substr(0, slash));
-  const auto key =
-      root ? RegistryTree::find(root, slash == std::u16string_view::npos ? u"" : path.substr(slash))
-           : nullptr;
+  return root ? RegistryTree::find(root,
+                                   slash == std::u16string_view::npos ? u"" : path.substr(slash))
+              : nullptr;
+}
+
+std::string SandboxRegistry::exportKey(std::u16string_view path) {
+  if (path.empty()) return RegFile::write(tree_);
+  const auto key = keyAt(path);
   if (!key) throw Error("the registry has no key " + utf16ToUtf8(path));
   return RegFile::write(*key);
+}
+
+std::vector<std::u16string> SandboxRegistry::subKeyNames(std::u16string_view path) {
+  std::vector<std::u16string> names;
+  if (const auto key = keyAt(path))
+    for (const auto& [folded, subKey] : key->subKeys()) names.push_back(subKey->name());
+  return names;
 }
 
 uint32_t SandboxRegistry::changed() const {

@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Registry.h"
 #include "platform/sandbox/RegistryTree.h"
@@ -58,6 +59,9 @@ class SandboxRegistry : public Registry {
   // as a registry file; the whole registry for an empty path. Throws vlq::Error for a key that
   // does not exist.
   std::string exportKey(std::u16string_view path);
+  // The names of the sub-keys of the key at a full path, in the registry's order; none when the
+  // key does not exist.
+  std::vector<std::u16string> subKeyNames(std::u16string_view path);
 
  private:
   struct Handle {
@@ -65,6 +69,8 @@ class SandboxRegistry : public Registry {
     uint32_t access = 0;
   };
 
+  // The key at a full path (its root by name or abbreviation); null when there is none.
+  std::shared_ptr<RegistryKey> keyAt(std::u16string_view path);
   // The key and rights of a handle, predefined or open; null key for an invalid handle.
   Handle lookUp(RegKey handle);
   RegKey newHandle(std::shared_ptr<RegistryKey> key, uint32_t access);
