@@ -51,8 +51,9 @@ class FileSystem {
   virtual void copyFile(const std::string& from, const std::string& to) = 0;
   // Deletes a file (DeleteFileA).
   virtual void deleteFile(const std::string& path) = 0;
-  // Opens a file for reading and closes it again: throws when it cannot be opened.
-  virtual void probeRead(const std::string& path) = 0;
+  // Opens a file for reading and closes it again: false when there is no such file (or no such
+  // folder), throws when it is there and cannot be opened.
+  virtual bool probeRead(const std::string& path) = 0;
   // The whole content of a file.
   virtual std::string readFile(const std::string& path) = 0;
   // Creates a text file, replacing an existing one, and keeps it open for writing.

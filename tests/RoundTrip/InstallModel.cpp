@@ -189,7 +189,9 @@ class InstallModel::Run {
   }
 
   void copyPackagedFile(const std::string& source, const std::string& target, bool logged) {
-    if (attempt([&] { files_.probeRead(target); })) {
+    bool exists = false;
+    attempt([&] { exists = files_.probeRead(target); });
+    if (exists) {
       // The dialog shows the date, length and attributes of both files; when one cannot be read,
       // neither the dialog nor the question comes, and the copy is tried at once.
       if (overwriteMode_ != 1 && (!described(target) || !described(source)))

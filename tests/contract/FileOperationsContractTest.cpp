@@ -107,10 +107,6 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"DeleteAFileInUse", [](FS& fs, D d) { fs.deleteFile(d + "open.log"); },
                     winerr::SharingViolation},
         FailureCase{"DeleteEmptyPath", [](FS& fs, D) { fs.deleteFile(""); }, winerr::PathNotFound},
-        FailureCase{"ProbeMissingFile", [](FS& fs, D d) { fs.probeRead(d + "missing.txt"); },
-                    winerr::FileNotFound},
-        FailureCase{"ProbeInMissingFolder", [](FS& fs, D d) { fs.probeRead(d + "Missing\\x.txt"); },
-                    winerr::PathNotFound},
         FailureCase{"ProbeAFolder", [](FS& fs, D d) { fs.probeRead(d + "Full"); },
                     winerr::AccessDenied},
         FailureCase{"ReadMissingFile", [](FS& fs, D d) { fs.readFile(d + "missing.txt"); },
@@ -164,18 +160,24 @@ TEST_F(FileOperationsContract, ACopyKeepsTheSourcesTimeAndAttributes) {
   EXPECT_EQ(fileattr::Hidden | fileattr::System, fs_.attributes(dir_ + "copy.txt") & kReadBits);
 }
 
+// A file that is not there is an answer of the probe, not a failure.
+TEST_F(FileOperationsContract, ProbeReadAnswersFalseForWhatIsNotThere) {
+  EXPECT_FALSE(fs_.probeRead(dir_ + "missing.txt"));
+  EXPECT_FALSE(fs_.probeRead(dir_ + "Missing\\x.txt"));
+}
+
 TEST_F(FileOperationsContract, DeleteFileRemovesAHiddenSystemFile) {
   fs_.setAttributes(dir_ + "plain.txt", fileattr::Hidden | fileattr::System);
   fs_.deleteFile(dir_ + "PLAIN.TXT");
-  EXPECT_PLATFORM_ERROR(winerr::FileNotFound, fs_.probeRead(dir_ + "plain.txt"));
+  EXPECT_FALSE(fs_.probeRead(dir_ + "plain.txt"));
 }
 
 TEST_F(FileOperationsContract, FileNamesAreMatchedWithoutRegardToCase) {
   writeLines(fs_, dir_ + "Nome.TXT", {"caso"});
-  fs_.probeRead(dir_ + "nome.txt");
+  EXPECT_TRUE(fs_.probeRead(dir_ + "nome.txt"));
   EXPECT_EQ("caso\r\n", fs_.readFile(dir_ + "NOME.txt"));
   EXPECT_EQ(6u, fs_.fileLength(dir_ + "nOmE.tXt"));
-  fs_.probeRead(dir_ + "full\\INSIDE.TXT");
+  EXPECT_TRUE(fs_.probeRead(dir_ + "full\\INSIDE.TXT"));
 }
 
 struct PathCase {
@@ -240,7 +242,7 @@ TEST_F(FileOperationsContract, ReadFileGivesEveryByte) {
 // A file open for reading shares writing: reading the log being written does not fail.
 TEST_F(FileOperationsContract, AFileBeingWrittenCanBeRead) {
   openLog_->writeLine("d" + dir_);
-  fs_.probeRead(dir_ + "open.log");
+  EXPECT_TRUE(fs_.probeRead(dir_ + "open.log"));
   EXPECT_EQ("d" + dir_ + "\r\n", fs_.readFile(dir_ + "open.log"));
 }
 

@@ -47,7 +47,7 @@ TEST_F(TextFileContract, TheWriterClosesTheFileWhenDestroyed) {
   writer.reset();
   EXPECT_EQ("one\r\n", fs_.readFile(dir_ + "log.txt"));
   fs_.deleteFile(dir_ + "log.txt");
-  EXPECT_PLATFORM_ERROR(winerr::FileNotFound, fs_.probeRead(dir_ + "log.txt"));
+  EXPECT_FALSE(fs_.probeRead(dir_ + "log.txt"));
 }
 
 }  // namespace

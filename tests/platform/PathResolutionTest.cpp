@@ -179,6 +179,18 @@ TEST_F(PathResolution, LookupsFollowWhatChangesOnTheHost) {
   const std::string leggimi = "c:\\programmi\\città\\LEGGIMI.txt"_ansi;
   EXPECT_EQ(citta / "Leggimi.TXT", host(leggimi));
 
+  // An entry beside a folder on the way, with the bytes of the name as given, is chosen in its
+  // place: a folder leads through it, a file ends the way; once it is gone, the way is as before.
+  const std::filesystem::path sameBytes = onC("Programmi/città");
+  std::filesystem::create_directory(sameBytes);
+  writeHostFile(sameBytes / "leggimi.txt", "");
+  EXPECT_EQ(sameBytes / "leggimi.txt", host(leggimi));
+  std::filesystem::remove_all(sameBytes);
+  writeHostFile(sameBytes, "");
+  EXPECT_PLATFORM_ERROR(winerr::PathNotFound, fs().attributes(leggimi));
+  std::filesystem::remove(sameBytes);
+  EXPECT_EQ(citta / "Leggimi.TXT", host(leggimi));
+
   std::filesystem::rename(citta / "Leggimi.TXT", citta / "leggimi.TXT");
   EXPECT_EQ(citta / "leggimi.TXT", host(leggimi));
   writeHostFile(citta / "LEGGIMI.txt", "");

@@ -86,9 +86,9 @@ Overwrite askOverwrite(InstallRun& run, const std::string& source, const std::st
 void CopyPackagedFile(InstallRun& run, const std::string& source, const std::string& target,
                       bool& logForUninstall) {
   FileSystem& files = run.platform().fileSystem;
-  if (skipStep([&] { files.probeRead(target); }) &&
-      askOverwrite(run, source, target, logForUninstall) == Overwrite::Skip)
-    return;
+  bool exists = false;
+  skipStep([&] { exists = files.probeRead(target); });
+  if (exists && askOverwrite(run, source, target, logForUninstall) == Overwrite::Skip) return;
   skipStep([&] {
     files.copyFile(source, target);
     if (logForUninstall) run.log.appendFile(target);

@@ -115,8 +115,7 @@ bool isUninstaller(SandboxMachine& machine, const std::string& program) {
   const std::string name = slash == std::string::npos ? program : program.substr(slash + 1);
   if (!equalsIgnoringCase(name, "Zapura.exe")) return false;
   try {
-    machine.platform().fileSystem.probeRead(program);
-    return true;
+    return machine.platform().fileSystem.probeRead(program);
   } catch (const vlq::PlatformError&) {
     return false;
   }

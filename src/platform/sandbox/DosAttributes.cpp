@@ -7,9 +7,10 @@
 
 namespace vlq::sandbox {
 
-std::optional<uint32_t> readDosAttributes(const std::filesystem::path& host) {
-  char text[64] = {};
-  const ssize_t length = ::lgetxattr(host.c_str(), kDosAttributeName, text, sizeof text - 1);
+namespace {
+
+// The attributes in a DOSATTRIB text of length bytes (negative: none could be read).
+std::optional<uint32_t> parseDosAttributes(const char* text, ssize_t length) {
   if (length < 3 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return std::nullopt;
   // Samba may end the text with a NUL; the digits stop at it either way.
   uint32_t attributes = 0;
@@ -31,7 +32,19 @@ std::optional<uint32_t> readDosAttributes(const std::filesystem::path& host) {
   return attributes;
 }
 
-int writeDosAttributes(const std::filesystem::path& host, uint32_t attributes) {
+}  // namespace
+
+std::optional<uint32_t> readDosAttributes(const std::string& host) {
+  char text[64];
+  return parseDosAttributes(text, ::lgetxattr(host.c_str(), kDosAttributeName, text, sizeof text));
+}
+
+std::optional<uint32_t> readDosAttributes(int fd) {
+  char text[64];
+  return parseDosAttributes(text, ::fgetxattr(fd, kDosAttributeName, text, sizeof text));
+}
+
+int writeDosAttributes(const std::string& host, uint32_t attributes) {
   char text[16];
   const int length = std::snprintf(text, sizeof text, "0x%x", attributes);
   if (::lsetxattr(host.c_str(), kDosAttributeName, text, static_cast<std::size_t>(length), 0) != 0)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <memory>
 
 #include "platform/Ansi.h"
@@ -24,6 +25,9 @@ using Directory = std::unique_ptr<DIR, int (*)(DIR*)>;
 // The changes that alter a folder's entries, and the folder's own deletion or move.
 constexpr uint32_t kWatchedChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
                                      IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+// The size of an event naming the longest name a host folder holds.
+constexpr std::size_t kLongestEvent = sizeof(inotify_event) + NAME_MAX + 1;
 
 // At most this many folders are indexed; the one used longest ago makes room for a new one.
 constexpr std::size_t kMaxFolders = 1024;
@@ -174,6 +178,9 @@ void FolderIndex::update() {
       if (errno != EAGAIN) forgetAll();
       return;
     }
+    // A read hands out every queued event that fits: with room left for the longest event, the
+    // queue was empty when it was read.
+    const bool drained = sizeof buffer - static_cast<std::size_t>(got) >= kLongestEvent;
     for (ssize_t at = 0; at < got;) {
       const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
       at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
@@ -191,16 +198,22 @@ void FolderIndex::update() {
       const auto visible = event->len > 0 ? visibleName(event->name) : std::nullopt;
       if (!visible) continue;
       Entries& entries = folders_.at(folder->second).entries;
-      const auto [first, last] = entries.equal_range(lowerAnsi(*visible));
+      std::string key = lowerAnsi(*visible);
+      const auto [first, last] = entries.equal_range(key);
       const auto same = std::find_if(
           first, last, [&](const auto& e) { return e.second.hostName == event->name; });
+      // A file's entry leads nowhere further; any other may have been on a way to a folder.
+      if (same != last && same->second.kind != Kind::File) ++generation_;
       if (same != last) entries.erase(same);
-      // A new entry, or one put in the place of another, is looked at when it is first used.
+      // A new entry, or one put in the place of another, is looked at when it is first used; one
+      // beside others of its name may be chosen in their place.
       if (event->mask & (IN_CREATE | IN_MOVED_TO)) {
+        if (entries.count(key) != 0) ++generation_;
         const auto kind = (event->mask & IN_ISDIR) ? std::optional(Kind::Folder) : std::nullopt;
-        entries.emplace(lowerAnsi(*visible), Entry{event->name, kind, std::nullopt});
+        entries.emplace(std::move(key), Entry{event->name, kind, std::nullopt});
       }
     }
+    if (drained) return;
   }
 }
 
@@ -209,12 +222,14 @@ void FolderIndex::forget(int watch) {
   if (folder == watched_.end()) return;
   folders_.erase(folder->second);
   watched_.erase(folder);
+  ++generation_;
 }
 
 void FolderIndex::forgetAll() {
   for (const auto& [watch, folder] : watched_) ::inotify_rm_watch(inotify_, watch);
   folders_.clear();
   watched_.clear();
+  ++generation_;
 }
 
 }  // namespace vlq::sandbox

@@ -45,6 +45,11 @@ class FolderIndex {
   // since, so it still lies where it was found.
   bool indexes(FolderId id) const { return folders_.count(id) != 0; }
 
+  // Grows with every change that may make a path reach another folder than before: a folder's
+  // entry gone or shadowed by an entry of the same name, an index dropped. While it stays, a way
+  // through indexed folders leads where it led.
+  std::uint64_t generation() const { return generation_; }
+
   // The entry of a host folder (with the identity id) that the machine names name (code-page
   // text): the one with the same bytes if there is one, else of those equal without regard to case
   // the first in byte order; none when there is none. Throws PlatformError when the entry found
@@ -79,6 +84,7 @@ class FolderIndex {
   std::unordered_map<FolderId, Folder, FolderIdHash> folders_;
   std::unordered_map<int, FolderId> watched_;  // the folders by watch descriptor
   std::uint64_t uses_ = 0;
+  std::uint64_t generation_ = 0;
 };
 
 }  // namespace vlq::sandbox

@@ -14,6 +14,9 @@ namespace vlq::sandbox {
 
 namespace {
 
+// At most this many folders are kept as reached; then they are looked for anew.
+constexpr std::size_t kMaxReached = 4096;
+
 // The identity of a drive's folder while it is there.
 std::optional<FolderId> rootFolderId(const Drive& drive) {
   struct stat info {};
@@ -87,35 +90,70 @@ std::vector<PathResolver::Entry> PathResolver::entries(const std::filesystem::pa
 PathResolver::Resolved PathResolver::resolve(const WindowsPath& path) const {
   // The host's changes first, a drive's folder moved or deleted among them.
   index_->update();
-  const Root root = driveRoot(path.drive);
+  return resolveAgain(path);
+}
+
+PathResolver::Resolved PathResolver::resolveAgain(const WindowsPath& path) const {
   Resolved resolved{path, {}, Kind::Folder};
-  std::string host = root.folder.native();
-  FolderId folder = root.id;
-  for (std::size_t i = 0; i < path.components.size(); ++i) {
-    const std::string& name = path.components[i];
-    const bool last = i + 1 == path.components.size();
-    const auto entry = index_->find(host, folder, name);
-    if (!entry) {
-      if (!last) throw PlatformError(winerr::PathNotFound, "path not found: " + path.text());
-      resolved.host = host + '/' + ansiToUtf8(name);
-      resolved.kind = Kind::Missing;
-      return resolved;
-    }
-    if (entry->kind == HostEntry::Kind::Link)
-      throw PlatformError(winerr::AccessDenied, "links are not followed: " + path.text());
-    host += '/';
-    host += entry->name;
-    if (entry->kind == HostEntry::Kind::Folder) {
-      folder = entry->folder;
-      continue;
-    }
-    if (!last) throw PlatformError(winerr::PathNotFound, "path not found: " + path.text());
-    if (entry->kind != HostEntry::Kind::File)
-      throw PlatformError(winerr::AccessDenied, "not a file or folder: " + path.text());
-    resolved.kind = Kind::File;
+  if (path.components.empty()) {
+    resolved.host = driveRoot(path.drive).folder.native();
+    return resolved;
   }
-  resolved.host = std::move(host);
+  const Reached folder = folderOf(path);
+  const std::string& name = path.components.back();
+  const auto entry = index_->find(folder.host, folder.id, name);
+  if (!entry) {
+    resolved.host = folder.host + '/' + ansiToUtf8(name);
+    resolved.kind = Kind::Missing;
+    return resolved;
+  }
+  if (entry->kind == HostEntry::Kind::Link)
+    throw PlatformError(winerr::AccessDenied, "links are not followed: " + path.text());
+  if (entry->kind == HostEntry::Kind::File)
+    resolved.kind = Kind::File;
+  else if (entry->kind != HostEntry::Kind::Folder)
+    throw PlatformError(winerr::AccessDenied, "not a file or folder: " + path.text());
+  resolved.host = folder.host + '/' + entry->name;
   return resolved;
+}
+
+PathResolver::Reached PathResolver::folderOf(const WindowsPath& path) const {
+  const std::size_t count = path.components.size() - 1;
+  std::string key(1, path.drive);
+  for (std::size_t i = 0; i < count; ++i) {
+    key += '\\';
+    key += path.components[i];
+  }
+  if (reachedAt_ != index_->generation()) {
+    reached_.clear();
+    reachedAt_ = index_->generation();
+  }
+  if (const auto known = reached_.find(key); known != reached_.end()) return known->second;
+
+  const Root root = driveRoot(path.drive);
+  Reached folder{root.folder.native(), root.id};
+  bool watched = true;
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto entry = index_->find(folder.host, folder.id, path.components[i]);
+    watched = watched && index_->indexes(folder.id);
+    if (entry && entry->kind == HostEntry::Kind::Link)
+      throw PlatformError(winerr::AccessDenied, "links are not followed: " + path.text());
+    if (!entry || entry->kind != HostEntry::Kind::Folder)
+      throw PlatformError(winerr::PathNotFound, "path not found: " + path.text());
+    folder.host += '/';
+    folder.host += entry->name;
+    folder.id = entry->folder;
+  }
+  if (count == 0) watched = index_->indexes(root.id);
+  if (!watched) return folder;
+  // Looking up may have dropped the index of a folder used longest ago: what was reached holds.
+  if (reachedAt_ != index_->generation()) {
+    reached_.clear();
+    reachedAt_ = index_->generation();
+  }
+  if (reached_.size() >= kMaxReached) reached_.clear();
+  reached_.emplace(std::move(key), folder);
+  return folder;
 }
 
 std::optional<WindowsPath> PathResolver::windowsPathOf(const std::filesystem::path& host) const {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/sandbox/FolderIndex.h"
@@ -29,7 +30,7 @@ class PathResolver {
 
   struct Resolved {
     WindowsPath path;
-    std::filesystem::path host;  // the entry, or where a missing last component would be
+    std::string host;  // the entry, or where a missing last component would be
     Kind kind = Kind::Missing;
   };
 
@@ -48,6 +49,9 @@ class PathResolver {
   // symbolic link and at an entry that is neither a file nor a folder, and those of
   // FolderIndex::find.
   Resolved resolve(const WindowsPath& path) const;
+  // The same against the entries as the last resolve found them, for a path resolved with another
+  // in one operation.
+  Resolved resolveAgain(const WindowsPath& path) const;
 
   // The Windows path of a host path inside a drive, or none.
   std::optional<WindowsPath> windowsPathOf(const std::filesystem::path& host) const;
@@ -61,7 +65,15 @@ class PathResolver {
     FolderId id;
   };
 
+  // A folder reached along a path: its host path and identity.
+  struct Reached {
+    std::string host;
+    FolderId id;
+  };
+
   const Drive* drive(char letter) const;
+  // The folder that holds a path's last component. Throws as resolve does.
+  Reached folderOf(const WindowsPath& path) const;
   // The host folder of a drive's root. Throws as resolve does for a drive that is none or is not
   // ready.
   Root driveRoot(char letter) const;
@@ -71,6 +83,10 @@ class PathResolver {
   std::shared_ptr<FolderIndex> index_ = std::make_shared<FolderIndex>();
   // The drives' folders as last found, by letter.
   mutable std::map<char, FolderId> roots_;
+  // The folders reached by the paths of their components as given, while the index's generation
+  // is reachedAt_; only a way through indexed folders is kept, as their changes are seen.
+  mutable std::unordered_map<std::string, Reached> reached_;
+  mutable std::uint64_t reachedAt_ = 0;
 };
 
 }  // namespace vlq::sandbox

@@ -107,14 +107,17 @@ void copyData(int in, int out, off_t length, const Resolved& target) {
   }
 }
 
-// The stored attributes of an existing entry: those in DOSATTRIB (a file without them is
+// The stored attributes of an existing entry: those in its DOSATTRIB text (a file without them is
 // archive, as a file new to Windows), read-only also when the file may not be written.
-uint32_t storedAttributes(const Resolved& resolved, const struct stat& info) {
+uint32_t storedAttributes(std::optional<uint32_t> dos, const struct stat& info) {
   const bool folder = S_ISDIR(info.st_mode);
-  uint32_t attributes = readDosAttributes(resolved.host).value_or(folder ? 0 : fileattr::Archive);
-  attributes &= kStoredBits;
+  uint32_t attributes = dos.value_or(folder ? 0 : fileattr::Archive) & kStoredBits;
   if (!folder && (info.st_mode & 0222) == 0) attributes |= fileattr::ReadOnly;
   return attributes;
+}
+
+uint32_t storedAttributes(const Resolved& resolved, const struct stat& info) {
+  return storedAttributes(readDosAttributes(resolved.host), info);
 }
 
 uint32_t storedAttributes(const Resolved& resolved) {
@@ -220,6 +223,10 @@ PathResolver::Resolved SandboxFileSystem::resolve(const std::string& path, bool 
   return resolver_.resolve(WindowsPath::parse(path, currentFolder_, wildcards));
 }
 
+PathResolver::Resolved SandboxFileSystem::resolveAgain(const std::string& path) const {
+  return resolver_.resolveAgain(WindowsPath::parse(path, currentFolder_, false));
+}
+
 void SandboxFileSystem::createFolder(const std::string& path) {
   const Resolved resolved = resolve(path);
   if (resolved.kind != Kind::Missing)
@@ -254,46 +261,42 @@ void SandboxFileSystem::removeFolder(const std::string& path) {
 void SandboxFileSystem::copyFile(const std::string& from, const std::string& to) {
   const Resolved source = resolve(from);
   requireReadableFile(source);
-  const Resolved target = resolve(to);
-  if (target.kind == Kind::File && idOf(target) == idOf(source))
-    throw PlatformError(winerr::SharingViolation,
-                        "a file is not copied onto itself: " + text(source));
-  requireWritableFile(target, *openFiles_);
-
-  const uint32_t attributes = (storedAttributes(source) | fileattr::Archive) & kStoredBits;
+  const Resolved target = resolveAgain(to);
   Descriptor in(source, O_RDONLY);
   struct stat info {};
   if (::fstat(in.get(), &info) != 0) throwHostError(errno, "cannot read", text(source));
+  const bool replacing = target.kind == Kind::File;
+  if (replacing && idOf(target) == OpenFiles::Id{info.st_dev, info.st_ino})
+    throw PlatformError(winerr::SharingViolation,
+                        "a file is not copied onto itself: " + text(source));
+  requireWritableFile(target, *openFiles_);
+  const uint32_t attributes =
+      (storedAttributes(readDosAttributes(in.get()), info) | fileattr::Archive) & kStoredBits;
+  const mode_t mode = (attributes & fileattr::ReadOnly) ? 0444 : 0666;
 
-  // The copy is written beside the target and takes the target's name only once it is whole, so a
-  // copy that fails leaves nothing: a new target is a file without a name until it is linked in,
-  // an existing one is replaced by renaming a named temporary file over it (and where the host
-  // has no files without names, a new one is made so too).
-  const std::string folder = target.host.parent_path().string();
-  std::string temporary;
-  int fd = target.kind == Kind::Missing
-               ? ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666)
-               : -1;
-  if (fd < 0) {
-    temporary = folder + "/.vlq-copy-XXXXXX";
-    fd = ::mkstemp(temporary.data());
-    if (fd < 0) throwHostError(errno, "cannot write", text(target));
-  }
+  // A copy that fails leaves nothing behind: a new target is made under its name and removed again,
+  // an existing one is replaced only by renaming a whole copy, written beside it, over it.
+  std::string written =
+      replacing ? target.host.substr(0, target.host.rfind('/')) + "/.vlq-copy-XXXXXX" : target.host;
+  const int fd = replacing ? ::mkstemp(written.data())
+                           : ::open(written.c_str(),
+                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  if (fd < 0) throwHostError(errno, "cannot write", text(target));
   struct Discard {
     const std::string& path;
     bool keep = false;
     ~Discard() {
-      if (!keep && !path.empty()) ::unlink(path.c_str());
+      if (!keep) ::unlink(path.c_str());
     }
-  } discard{temporary};
+  } discard{written};
   Descriptor out(fd);
   copyData(in.get(), out.get(), info.st_size, target);
   // A copy keeps the time of last change of its source, as on Windows, and gets the attributes;
-  // those of a new file (archive alone) need no DOSATTRIB text.
-  const mode_t mode =
-      0666 & ~currentUmask() & ((attributes & fileattr::ReadOnly) ? ~mode_t{0222} : ~mode_t{0});
+  // those of a new file (archive alone) need no DOSATTRIB text. A file made by mkstemp is the
+  // owner's alone until its mode is set.
   const struct timespec times[2] = {info.st_atim, info.st_mtim};
-  if (::fchmod(out.get(), mode) != 0 || ::futimens(out.get(), times) != 0)
+  if ((replacing && ::fchmod(out.get(), mode & ~currentUmask()) != 0) ||
+      ::futimens(out.get(), times) != 0)
     throwHostError(errno, "cannot write", text(target));
   if (attributes != fileattr::Archive) {
     if (const int error = writeDosAttributes(out.get(), attributes)) {
@@ -302,13 +305,8 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to)
                        text(target));
     }
   }
-  if (temporary.empty()) {
-    const std::string self = "/proc/self/fd/" + std::to_string(out.get());
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.host.c_str(), AT_SYMLINK_FOLLOW) != 0)
-      throwHostError(errno, "cannot write", text(target));
-  } else if (::rename(temporary.c_str(), target.host.c_str()) != 0) {
+  if (replacing && ::rename(written.c_str(), target.host.c_str()) != 0)
     throwHostError(errno, "cannot write", text(target));
-  }
   discard.keep = true;
 }
 
@@ -320,10 +318,18 @@ void SandboxFileSystem::deleteFile(const std::string& path) {
   if (::unlink(resolved.host.c_str()) != 0) throwHostError(errno, "cannot delete", text(resolved));
 }
 
-void SandboxFileSystem::probeRead(const std::string& path) {
-  const Resolved resolved = resolve(path);
+bool SandboxFileSystem::probeRead(const std::string& path) {
+  Resolved resolved;
+  try {
+    resolved = resolve(path);
+  } catch (const PlatformError& error) {
+    if (error.code() == winerr::PathNotFound) return false;
+    throw;
+  }
+  if (resolved.kind == Kind::Missing) return false;
   requireReadableFile(resolved);
   Descriptor file(resolved, O_RDONLY);
+  return true;
 }
 
 std::string SandboxFileSystem::readFile(const std::string& path) {
@@ -391,7 +397,8 @@ std::vector<FolderEntry> SandboxFileSystem::findFiles(const std::string& pattern
     struct stat info {};
     if (::lstat(entry.host.c_str(), &info) != 0) continue;
     if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) continue;
-    Resolved resolved{folderPath, entry.host, S_ISDIR(info.st_mode) ? Kind::Folder : Kind::File};
+    Resolved resolved{folderPath, entry.host.native(),
+                      S_ISDIR(info.st_mode) ? Kind::Folder : Kind::File};
     resolved.path.components.push_back(entry.name);
     named.push_back({entry.name, reportedAttributes(resolved)});
   }

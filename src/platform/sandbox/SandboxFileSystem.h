@@ -25,12 +25,14 @@ class SandboxFileSystem : public FileSystem {
   const PathResolver& resolver() const { return resolver_; }
   // Parses and resolves a Windows path of this machine; throws PlatformError as the operations do.
   PathResolver::Resolved resolve(const std::string& path, bool wildcards = false) const;
+  // The same against the entries as the last resolve found them (PathResolver::resolveAgain).
+  PathResolver::Resolved resolveAgain(const std::string& path) const;
 
   void createFolder(const std::string& path) override;
   void removeFolder(const std::string& path) override;
   void copyFile(const std::string& from, const std::string& to) override;
   void deleteFile(const std::string& path) override;
-  void probeRead(const std::string& path) override;
+  bool probeRead(const std::string& path) override;
   std::string readFile(const std::string& path) override;
   std::unique_ptr<TextFileWriter> createTextFile(const std::string& path) override;
   std::vector<FolderEntry> findFiles(const std::string& pattern) override;

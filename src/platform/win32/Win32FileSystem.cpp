@@ -13,9 +13,14 @@ namespace {
 
 // Opens an existing file for reading. Writers are not locked out: a file that is being written
 // (the uninstall log during an install) can still be read.
+// An existing file opened for reading, sharing reading and writing; not valid when it cannot be.
+FileHandle openExisting(const std::string& path) {
+  return FileHandle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
 FileHandle openForReading(const std::string& path) {
-  FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  FileHandle file = openExisting(path);
   if (!file.valid()) throwLastError("CreateFileA", path);
   return file;
 }
@@ -76,8 +81,11 @@ void Win32FileSystem::deleteFile(const std::string& path) {
   if (!DeleteFileA(path.c_str())) throwLastError("DeleteFileA", path);
 }
 
-void Win32FileSystem::probeRead(const std::string& path) {
-  openForReading(path);
+bool Win32FileSystem::probeRead(const std::string& path) {
+  if (openExisting(path).valid()) return true;
+  const DWORD error = GetLastError();
+  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return false;
+  throwLastError("CreateFileA", path);
 }
 
 std::string Win32FileSystem::readFile(const std::string& path) {

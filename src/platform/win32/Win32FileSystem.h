@@ -12,7 +12,7 @@ class Win32FileSystem : public FileSystem {
   void removeFolder(const std::string& path) override;
   void copyFile(const std::string& from, const std::string& to) override;
   void deleteFile(const std::string& path) override;
-  void probeRead(const std::string& path) override;
+  bool probeRead(const std::string& path) override;
   std::string readFile(const std::string& path) override;
   std::unique_ptr<TextFileWriter> createTextFile(const std::string& path) override;
   std::vector<FolderEntry> findFiles(const std::string& pattern) override;

@@ -33,9 +33,9 @@ class FaultyFileSystem : public FileSystem {
     fault_("deleteFile", path);
     inner_.deleteFile(path);
   }
-  void probeRead(const std::string& path) override {
+  bool probeRead(const std::string& path) override {
     fault_("probeRead", path);
-    inner_.probeRead(path);
+    return inner_.probeRead(path);
   }
   std::string readFile(const std::string& path) override {
     fault_("readFile", path);
