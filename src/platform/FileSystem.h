@@ -44,10 +44,10 @@ class FileSystem {
   virtual void createFolder(const std::string& path) = 0;
   // Removes an empty folder (RemoveDirectoryA).
   virtual void removeFolder(const std::string& path) = 0;
-  // Copies a file, replacing an existing target (CopyFileA with bFailIfExists false). The data goes
-  // to a new file beside the target first, which then takes the target's place: a copy that fails
-  // part-way (a full disk, a read error) leaves the target as it was, or no file where there was
-  // none. A read-only target, or one in use, is not replaced.
+  // Copies a file, replacing an existing target (CopyFileA with bFailIfExists false). A copy that
+  // fails part-way (a full disk, a read error) leaves the target as it was, or no file where there
+  // was none: an existing target is replaced by a whole copy written beside it. A read-only
+  // target, or one in use, is not replaced.
   virtual void copyFile(const std::string& from, const std::string& to) = 0;
   // Deletes a file (DeleteFileA).
   virtual void deleteFile(const std::string& path) = 0;

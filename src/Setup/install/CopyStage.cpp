@@ -99,14 +99,16 @@ void copyFiles(InstallRun& run) {
   const SetupState& s = run.state();
   // Every level of a record's folder is made (and logged) when it is new. Nothing in this stage
   // but that step makes or removes a folder, so a level tried once gives the same result for every
-  // later record: it is tried once (names compared as Windows compares them).
-  std::unordered_set<std::string> levelsTried;
+  // later record: it is tried once (names compared as Windows compares them), and a folder whose
+  // levels were all tried is not gone through again.
+  std::unordered_set<std::string> levelsTried, foldersTried;
   for (const FileEntry& entry : run.fileList()) {
     if (!kindAccepted(entry.FileKind, run.AcceptedKinds)) continue;
     Destination destination = run.destinationOf(entry);
-    for (const std::string& level : folderChain(destination.DestinationFolder))
-      if (levelsTried.insert(lowerAnsi(level)).second)
-        MakeDirLogged(run.platform().fileSystem, run.log, level);
+    if (foldersTried.insert(lowerAnsi(destination.DestinationFolder)).second)
+      for (const std::string& level : folderChain(destination.DestinationFolder))
+        if (levelsTried.insert(lowerAnsi(level)).second)
+          MakeDirLogged(run.platform().fileSystem, run.log, level);
     run.showStep("Sto copiando il file numero" +
                  numberText(static_cast<long long>(entry.FileNumber) + 1));
     CopyPackagedFile(run, s.PackageDir + dataFileName(entry.FileNumber),
