@@ -117,6 +117,12 @@ PathResolver::Resolved PathResolver::resolveAgain(const WindowsPath& path) const
   return resolved;
 }
 
+void PathResolver::keepReachedCurrent() const {
+  if (reachedAt_ == index_->generation()) return;
+  reached_.clear();
+  reachedAt_ = index_->generation();
+}
+
 PathResolver::Reached PathResolver::folderOf(const WindowsPath& path) const {
   const std::size_t count = path.components.size() - 1;
   std::string key(1, path.drive);
@@ -124,10 +130,7 @@ PathResolver::Reached PathResolver::folderOf(const WindowsPath& path) const {
     key += '\\';
     key += path.components[i];
   }
-  if (reachedAt_ != index_->generation()) {
-    reached_.clear();
-    reachedAt_ = index_->generation();
-  }
+  keepReachedCurrent();
   if (const auto known = reached_.find(key); known != reached_.end()) return known->second;
 
   const Root root = driveRoot(path.drive);
@@ -147,10 +150,7 @@ PathResolver::Reached PathResolver::folderOf(const WindowsPath& path) const {
   if (count == 0) watched = index_->indexes(root.id);
   if (!watched) return folder;
   // Looking up may have dropped the index of a folder used longest ago: what was reached holds.
-  if (reachedAt_ != index_->generation()) {
-    reached_.clear();
-    reachedAt_ = index_->generation();
-  }
+  keepReachedCurrent();
   if (reached_.size() >= kMaxReached) reached_.clear();
   reached_.emplace(std::move(key), folder);
   return folder;

@@ -74,6 +74,8 @@ class PathResolver {
   const Drive* drive(char letter) const;
   // The folder that holds a path's last component. Throws as resolve does.
   Reached folderOf(const WindowsPath& path) const;
+  // Drops the folders reached when the index's generation has moved on since.
+  void keepReachedCurrent() const;
   // The host folder of a drive's root. Throws as resolve does for a drive that is none or is not
   // ready.
   Root driveRoot(char letter) const;
