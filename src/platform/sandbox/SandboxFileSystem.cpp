@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <optional>
 #include <utility>
 
 #include "platform/Ansi.h"
@@ -146,11 +147,6 @@ void storeAttributes(const Resolved& resolved, uint32_t attributes) {
     throwHostError(errno, "cannot set the attributes of", text(resolved));
 }
 
-OpenFiles::Id idOf(const Resolved& resolved) {
-  const struct stat info = statOf(resolved);
-  return {info.st_dev, info.st_ino};
-}
-
 // A file that is to be read.
 void requireReadableFile(const Resolved& resolved) {
   if (resolved.kind == Kind::Missing)
@@ -162,17 +158,18 @@ void requireReadableFile(const Resolved& resolved) {
 }
 
 // A file that is to be replaced, deleted or created: no folder, no file held open by a writer,
-// no read-only file.
-void requireWritableFile(const Resolved& resolved, const OpenFiles& openFiles) {
+// no read-only file. info is the look at an existing file, taken if not given.
+void requireWritableFile(const Resolved& resolved, const OpenFiles& openFiles,
+                         std::optional<struct stat> info = std::nullopt) {
   if (resolved.kind == Kind::Folder)
     throw PlatformError(winerr::AccessDenied, "a folder is not a file: " + text(resolved));
   if (resolved.path.trailingSeparator)
     throw PlatformError(winerr::InvalidName, "a file name ends in a backslash: " + text(resolved));
   if (resolved.kind == Kind::Missing) return;
-  const struct stat info = statOf(resolved);
-  if (openFiles.contains({info.st_dev, info.st_ino}))
+  if (!info) info = statOf(resolved);
+  if (openFiles.contains({info->st_dev, info->st_ino}))
     throw PlatformError(winerr::SharingViolation, "the file is in use: " + text(resolved));
-  if (storedAttributes(resolved, info) & fileattr::ReadOnly)
+  if (storedAttributes(resolved, *info) & fileattr::ReadOnly)
     throw PlatformError(winerr::AccessDenied, "the file is read-only: " + text(resolved));
 }
 
@@ -266,10 +263,14 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to)
   struct stat info {};
   if (::fstat(in.get(), &info) != 0) throwHostError(errno, "cannot read", text(source));
   const bool replacing = target.kind == Kind::File;
-  if (replacing && idOf(target) == OpenFiles::Id{info.st_dev, info.st_ino})
-    throw PlatformError(winerr::SharingViolation,
-                        "a file is not copied onto itself: " + text(source));
-  requireWritableFile(target, *openFiles_);
+  std::optional<struct stat> existing;
+  if (replacing) {
+    existing = statOf(target);
+    if (existing->st_dev == info.st_dev && existing->st_ino == info.st_ino)
+      throw PlatformError(winerr::SharingViolation,
+                          "a file is not copied onto itself: " + text(source));
+  }
+  requireWritableFile(target, *openFiles_, existing);
   const uint32_t attributes =
       (storedAttributes(readDosAttributes(in.get()), info) | fileattr::Archive) & kStoredBits;
   const mode_t mode = (attributes & fileattr::ReadOnly) ? 0444 : 0666;
