@@ -10,23 +10,9 @@
 #include "common/UninstallLog.h"
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
+#include "platform/SharedNames.h"
 
 namespace vlq {
-
-// Windows' own settings under HKEY_LOCAL_MACHINE, and the system's list of uninstallable programs,
-// one key per program.
-inline constexpr const char* kCurrentVersionKey = "Software\\Microsoft\\Windows\\CurrentVersion";
-inline constexpr const char* kUninstallListKey =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
-
-// The current user's table of special folders.
-inline constexpr const char* kShellFoldersKey =
-    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-
-// The REG_SZ value valueName of root\subKey (an empty name is the default value); empty for a
-// missing key or value, a value of another type, or a failed read.
-std::string RegistryText(Registry& registry, RegKey root, const std::string& subKey,
-                         const std::string& valueName);
 
 // The REG_SZ value name of HKEY_CURRENT_USER\<Shell Folders>, as stored (no backslash added);
 // empty for a missing key or value, a value of another type, or a failed read.

@@ -8,6 +8,7 @@
 #include "common/UninstallLogRecord.h"
 #include "forms/Application.h"
 #include "platform/Ansi.h"
+#include "platform/SharedNames.h"
 
 namespace vlq {
 
@@ -51,7 +52,7 @@ void F_Uninstall::Form_Load() {
   FileSystem& files = program_.platform().fileSystem;
   bool opened = false;
   if (commandLine.back() == '\\') {
-    for (const char* name : {"Uninstall.vlq", "Uninstall.vlquninstall"}) {
+    for (const char* name : {kEarlierEditionLogFileName, kUninstallLogFileNameLowerCase}) {
       LogPath = commandLine + name;
       if (skipStep([&] { log_ = files.readFile(LogPath); })) {
         opened = true;

@@ -14,13 +14,14 @@
 
 #include "common/UninstallLogRecord.h"
 #include "platform/FileSystem.h"
+#include "platform/SharedNames.h"
 
 namespace vlq {
 
 class UninstallLog {
  public:
   // The name of the log in the program folder.
-  static constexpr const char* kFileName = "UnInstall.VLQUninstall";
+  static constexpr const char* kFileName = kUninstallLogFileName;
 
   UninstallLog() = default;
   UninstallLog(const UninstallLog&) = delete;

@@ -109,4 +109,9 @@ class RegKeyHandle {
   RegKey key_ = 0;
 };
 
+// The REG_SZ value valueName of root\subKey (an empty name is the default value); empty for a
+// missing key or value, a value of another type, or a failed read.
+std::string RegistryText(Registry& registry, RegKey root, const std::string& subKey,
+                         const std::string& valueName);
+
 }  // namespace vlq

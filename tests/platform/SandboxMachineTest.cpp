@@ -13,6 +13,7 @@
 #include "contract/ContractSupport.h"
 #include "platform/Errors.h"
 #include "platform/SandboxTestSupport.h"
+#include "platform/SharedNames.h"
 #include "platform/WinError.h"
 #include "platform/sandbox/ItalianLayout.h"
 #include "platform/sandbox/MachineSettings.h"

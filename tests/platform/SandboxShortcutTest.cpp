@@ -12,6 +12,7 @@
 
 #include "SandboxTestSupport.h"
 #include "platform/Ansi.h"
+#include "platform/SharedNames.h"
 #include "platform/WinError.h"
 #include "platform/sandbox/ItalianLayout.h"
 

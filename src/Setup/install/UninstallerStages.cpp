@@ -16,7 +16,7 @@ void installUninstaller(InstallRun& run) {
   Registry& registry = platform.registry;
   const SetupState& s = run.state();
   constexpr RegKey root = regroot::ClassesRoot;
-  const std::string uninstaller = s.WindowsDir + "Zapura.exe";
+  const std::string uninstaller = s.WindowsDir + kUninstallerFileName;
 
   skipStep([&] { platform.fileSystem.copyFile(s.PackageDir + "Un.e", uninstaller); });
   CreateRegistryKey(registry, ".VLQUninstall", root);
@@ -52,8 +52,8 @@ void registerUninstall(InstallRun& run) {
   const std::string key = std::string(kUninstallListKey) + "\\" + settings.ProgramName;
   constexpr RegKey root = regroot::LocalMachine;
   CreateRegistryKey(registry, key, root);
-  SetRegistryValue(registry, root, key, "UninstallString", s.WindowsDir + "Zapura.exe " + logPath,
-                   regtype::Sz);
+  SetRegistryValue(registry, root, key, "UninstallString",
+                   s.WindowsDir + kUninstallerFileName + " " + logPath, regtype::Sz);
   SetRegistryValue(registry, root, key, "DisplayName",
                    settings.ProgramName + " " + settings.ProgramVersion, regtype::Sz);
   skipStep([&] { run.log.appendRegistryKey(key + "\\"); });

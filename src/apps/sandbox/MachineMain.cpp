@@ -37,6 +37,7 @@
 #include "Setup/Modulo1.h"
 #include "platform/Ansi.h"
 #include "platform/Errors.h"
+#include "platform/SharedNames.h"
 #include "platform/Shell.h"
 #include "platform/sandbox/MachineSnapshot.h"
 #include "platform/sandbox/SandboxMachine.h"
@@ -113,7 +114,7 @@ Command splitCommand(const std::string& line) {
 bool isUninstaller(SandboxMachine& machine, const std::string& program) {
   const std::size_t slash = program.find_last_of('\\');
   const std::string name = slash == std::string::npos ? program : program.substr(slash + 1);
-  if (!equalsIgnoringCase(name, "Zapura.exe")) return false;
+  if (!equalsIgnoringCase(name, vlq::kUninstallerFileName)) return false;
   try {
     return machine.platform().fileSystem.probeRead(program);
   } catch (const vlq::PlatformError&) {

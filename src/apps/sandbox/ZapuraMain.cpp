@@ -14,6 +14,7 @@
 #include "Uninstall/UninstallProgram.h"
 #include "apps/sandbox/NativeRun.h"
 #include "platform/Ansi.h"
+#include "platform/SharedNames.h"
 
 int main(int argc, char** argv) {
   using vlq::sandbox::SandboxMachine;
@@ -26,7 +27,8 @@ int main(int argc, char** argv) {
           throw vlq::native::RunRefused{"VLQ_MACHINE names no sandbox machine: " + folder.string() +
                                         " has no " + SandboxMachine::kSettingsFile};
         auto machine = SandboxMachine::open(folder, "");
-        machine->setProgramPath(machine->settings().windowsFolder + "\\Zapura.exe");
+        machine->setProgramPath(machine->settings().windowsFolder + "\\" +
+                                vlq::kUninstallerFileName);
         return machine;
       },
       [&](vlq::Platform& platform, vlq::forms::Host& host) {

@@ -1,5 +1,7 @@
 #include "platform/sandbox/ItalianLayout.h"
 
+#include "platform/SharedNames.h"
+
 #include <utility>
 #include <vector>
 

@@ -10,10 +10,6 @@
 
 namespace vlq::sandbox {
 
-// The key of the current user's shell folders.
-constexpr const char* kShellFoldersKey =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-
 // Creates the folders that are missing and writes the Shell Folders values. Throws vlq::Error.
 void layOutItalianWindows(Platform& platform, const std::string& windowsFolder,
                           const std::string& systemFolder);

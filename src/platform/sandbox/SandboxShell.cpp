@@ -1,12 +1,11 @@
 #include "platform/sandbox/SandboxShell.h"
 
 #include <fstream>
-#include <vector>
 
 #include "platform/Ansi.h"
 #include "platform/Errors.h"
+#include "platform/SharedNames.h"
 #include "platform/WinError.h"
-#include "platform/sandbox/ItalianLayout.h"
 #include "platform/sandbox/SandboxFileSystem.h"
 #include "platform/sandbox/ShellLinkFile.h"
 
@@ -38,20 +37,8 @@ void SandboxShell::restartWindows() {
 }
 
 std::string SandboxShell::programsFolder() {
-  RegKeyHandle key(registry_);
-  std::string value;
-  if (registry_.openKey(regroot::CurrentUser, kShellFoldersKey, 0, regaccess::Read, key.out()) ==
-      winerr::Success) {
-    uint32_t type = regtype::None;
-    uint32_t size = 0;
-    if (registry_.queryValue(key.get(), "Programs", &type, {}, &size) == winerr::Success &&
-        type == regtype::Sz) {
-      std::vector<uint8_t> data(size);
-      if (registry_.queryValue(key.get(), "Programs", nullptr, data, &size) == winerr::Success)
-        value.assign(data.begin(), data.begin() + size);
-    }
-  }
-  value = value.substr(0, value.find('\0'));
+  const std::string value =
+      RegistryText(registry_, regroot::CurrentUser, kShellFoldersKey, "Programs");
   if (value.empty())
     throw PlatformError(winerr::PathNotFound, "the machine names no Programs folder");
   return value;

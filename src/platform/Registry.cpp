@@ -1,0 +1,22 @@
+#include "platform/Registry.h"
+
+namespace vlq {
+
+// Two steps: the value's type and size first, then its data into a buffer of that size; the text
+// is the buffer less its terminating NUL.
+std::string RegistryText(Registry& registry, RegKey root, const std::string& subKey,
+                         const std::string& valueName) {
+  RegKeyHandle key(registry);
+  if (registry.openKey(root, subKey, 0, regaccess::Read, key.out()) != 0) return {};
+  uint32_t type = regtype::None;
+  uint32_t size = 0;
+  registry.queryValue(key.get(), valueName, &type, {}, &size);
+  if (type != regtype::Sz) return {};
+  std::vector<uint8_t> buffer(size);
+  if (registry.queryValue(key.get(), valueName, nullptr, buffer, &size) != 0) return {};
+  // A value stored without data (size 0) gives the empty text.
+  if (size == 0) return {};
+  return std::string(buffer.begin(), buffer.begin() + (size - 1));
+}
+
+}  // namespace vlq

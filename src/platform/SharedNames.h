@@ -1,0 +1,29 @@
+#pragma once
+// The names that the installer, the uninstaller and the sandbox machine's tools share: the keys of
+// Windows that they read or write, the uninstaller's file and the uninstall log's.
+
+namespace vlq {
+
+// Windows' own settings under HKEY_LOCAL_MACHINE (ProgramFilesDir), and the system's list of
+// uninstallable programs, one key per program.
+inline constexpr const char* kCurrentVersionKey = "Software\\Microsoft\\Windows\\CurrentVersion";
+inline constexpr const char* kUninstallListKey =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+
+// The current user's table of special folders (key names are matched case-blind; this is how a
+// new machine spells it).
+inline constexpr const char* kShellFoldersKey =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+
+// The uninstaller, as the installer copies it into the Windows folder.
+inline constexpr const char* kUninstallerFileName = "Zapura.exe";
+
+// The uninstall log in the program folder.
+inline constexpr const char* kUninstallLogFileName = "UnInstall.VLQUninstall";
+
+// The names the uninstaller tries, in this order, in a folder it is given: the earlier edition's
+// log, then the installer's log name written in lower case (file names are matched case-blind).
+inline constexpr const char* kEarlierEditionLogFileName = "Uninstall.vlq";
+inline constexpr const char* kUninstallLogFileNameLowerCase = "Uninstall.vlquninstall";
+
+}  // namespace vlq
