@@ -7,10 +7,9 @@
 
 #include "Setup/Modulo1.h"
 #include "Setup/PackageField.h"
+#include "Setup/SetupState.h"
+#include "Setup/WizardChoices.h"
 #include "Setup/install/InstallRun.h"
-#include "Setup/wizard/F_S.h"
-#include "Setup/wizard/SetupProgram.h"
-#include "Setup/wizard/SetupState.h"
 #include "common/ErrorModes.h"
 
 namespace vlq {
@@ -62,13 +61,11 @@ void associate(InstallRun& run, const ExtensionRow& row) {
 }  // namespace
 
 void associateExtensions(InstallRun& run) {
-  const SetupState& s = run.state();
-  const forms::ListBox& list = run.wizard().ListEstensioni;
-  for (int entry = 0; entry < list.listCount(); ++entry) {
-    const auto at = static_cast<std::size_t>(entry);
-    if (at >= s.ExtensionSelected.size() || !s.ExtensionSelected[at]) continue;
-    for (const ExtensionRow& row : s.ExtensionTable)
-      if (row[extcol::Name] == list.item(entry)) associate(run, row);
+  const WizardChoices& choices = run.choices();
+  for (int entry = 0; entry < choices.extensionCount(); ++entry) {
+    if (!choices.extensionSelected(entry)) continue;
+    for (const ExtensionRow& row : run.state().ExtensionTable)
+      if (row[extcol::Name] == choices.extension(entry)) associate(run, row);
   }
 }
 

@@ -7,10 +7,10 @@
 
 #include "Setup/Modulo1.h"
 #include "Setup/NumberText.h"
+#include "Setup/SetupProgram.h"
+#include "Setup/SetupState.h"
 #include "Setup/install/F_File.h"
 #include "Setup/install/InstallRun.h"
-#include "Setup/wizard/SetupProgram.h"
-#include "Setup/wizard/SetupState.h"
 #include "common/ErrorModes.h"
 #include "forms/Application.h"
 #include "platform/Ansi.h"

@@ -2,9 +2,9 @@
 
 #include "Setup/install/F_File.h"
 
-#include "Setup/wizard/FormDesign.h"
-#include "Setup/wizard/SetupProgram.h"
-#include "Setup/wizard/SetupState.h"
+#include "Setup/FormDesign.h"
+#include "Setup/SetupProgram.h"
+#include "Setup/SetupState.h"
 #include "platform/Ansi.h"
 
 namespace vlq {

@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "Setup/Modulo1.h"
-#include "Setup/wizard/F_Principale.h"
-#include "Setup/wizard/F_S.h"
-#include "Setup/wizard/SetupProgram.h"
-#include "Setup/wizard/SetupState.h"
+#include "Setup/ProgressPanel.h"
+#include "Setup/SetupProgram.h"
+#include "Setup/SetupState.h"
+#include "Setup/WizardChoices.h"
 #include "common/ErrorModes.h"
 #include "forms/Application.h"
 
@@ -18,19 +18,16 @@ Platform& InstallRun::platform() const {
 SetupState& InstallRun::state() const {
   return program.state();
 }
-F_S& InstallRun::wizard() const {
-  return program.wizard();
-}
-F_Principale& InstallRun::backdrop() const {
-  return program.backdrop();
+WizardChoices& InstallRun::choices() const {
+  return program.choices();
 }
 
 const std::string& InstallRun::programFolder() const {
-  return wizard().L_Dir.caption();
+  return choices().programFolder();
 }
 
 void InstallRun::showStep(const std::string& caption) const {
-  backdrop().L_R.setCaption(caption);
+  program.progressPanel().showStep(caption);
 }
 
 const std::vector<FileEntry>& InstallRun::fileList() {
@@ -63,6 +60,14 @@ Destination InstallRun::destinationOf(const FileEntry& entry) const {
     packageFileError(
         "Errore nel file setup.f. Contattare il fornitore per una nuova copia del Setup");
   return *destination;
+}
+
+std::string groupFolderPath(const std::string& programsPath, const std::string& groupName) {
+  return groupName.empty() ? programsPath : programsPath + "\\" + groupName;
+}
+
+std::string shortcutPath(const std::string& folder, const std::string& name) {
+  return folder + "\\" + name + ".lnk";
 }
 
 void InstallRun::packageFileError(const std::string& message) const {

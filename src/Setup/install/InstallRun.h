@@ -1,8 +1,8 @@
 #pragma once
 // One install run: what the run makes for itself (the open uninstall log, the program-folder
 // levels, the accepted file kinds, the file list once read, the Programs folder once found) and
-// the program whose state, forms and machine it works with. The user's choices stay in the
-// wizard's controls and are read there at the moment of use.
+// the program whose state and machine it works with. The user's choices stay in the wizard's
+// controls and are read there, through WizardChoices, at the moment of use.
 
 #include <cstdint>
 #include <optional>
@@ -18,8 +18,7 @@ namespace vlq {
 
 class SetupProgram;
 struct SetupState;
-class F_S;
-class F_Principale;
+class WizardChoices;
 
 class InstallRun {
  public:
@@ -37,10 +36,9 @@ class InstallRun {
 
   Platform& platform() const;
   SetupState& state() const;
-  F_S& wizard() const;
-  F_Principale& backdrop() const;
+  WizardChoices& choices() const;
 
-  // ProgramFolder: the caption of L_Dir, read now.
+  // ProgramFolder, read now.
   const std::string& programFolder() const;
   // Shows a caption in the progress panel.
   void showStep(const std::string& caption) const;
@@ -72,10 +70,13 @@ void installUninstaller(InstallRun& run);   // Zapura.exe and the log's file typ
 void addRegistryValues(InstallRun& run);    // setup.r
 void registerUninstall(InstallRun& run);    // the uninstall shortcut and entry, last records
 
+// The folder of the start-menu group: the Programs folder, then the group when it has a name.
+std::string groupFolderPath(const std::string& programsPath, const std::string& groupName);
+// The path under which a shortcut made in a folder is logged: the folder, then its name with
+// ".lnk".
+std::string shortcutPath(const std::string& folder, const std::string& name);
+
 // The text of the install run's fatal message.
 std::string fatalInstallMessage();
-
-// The whole run, started by the wizard's last forward step; ends the program on every path.
-[[noreturn]] void runInstall(SetupProgram& program);
 
 }  // namespace vlq

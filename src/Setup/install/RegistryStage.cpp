@@ -5,8 +5,8 @@
 
 #include "Setup/Modulo1.h"
 #include "Setup/PackageFieldReader.h"
+#include "Setup/SetupState.h"
 #include "Setup/install/InstallRun.h"
-#include "Setup/wizard/SetupState.h"
 #include "common/ErrorModes.h"
 
 namespace vlq {

@@ -4,11 +4,11 @@
 // fails is abandoned and the next one runs.
 
 #include "Setup/NumberText.h"
+#include "Setup/ProgressPanel.h"
+#include "Setup/SetupProgram.h"
+#include "Setup/SetupState.h"
+#include "Setup/WizardChoices.h"
 #include "Setup/install/InstallRun.h"
-#include "Setup/wizard/F_Principale.h"
-#include "Setup/wizard/F_S.h"
-#include "Setup/wizard/SetupProgram.h"
-#include "Setup/wizard/SetupState.h"
 #include "common/ErrorModes.h"
 #include "forms/Application.h"
 #include "platform/Ansi.h"
@@ -26,7 +26,7 @@ void setAcceptedKinds(InstallRun& run) {
   };
   static constexpr TypeKinds table[] = {{0, {0, 2, 4}}, {1, {1, 2, 5}}, {3, {3, 4, 5}}};
   for (const TypeKinds& type : table) {
-    if (run.wizard().Op_Tipo(type.option).value()) {
+    if (run.choices().installTypeChosen(type.option)) {
       std::copy(std::begin(type.kinds), std::end(type.kinds), run.AcceptedKinds);
       return;
     }
@@ -41,22 +41,20 @@ std::string fatalInstallMessage() {
          "SetUp."_ansi;
 }
 
-void runInstall(SetupProgram& program) {
+void RunInstall(SetupProgram& program) {
   InstallRun run(program);
-  F_S& wizard = run.wizard();
-  F_Principale& backdrop = run.backdrop();
+  const WizardChoices& choices = run.choices();
   const SetupState& s = run.state();
   const PackageSettings& settings = s.PackageSettings;
 
   std::vector<std::string> levels;
   runFatal(
       [&] {
-        wizard.hide();
-        backdrop.T_R.setText("Riassunto delle operazioni eseguite:\r\nCartella del programma: " +
-                             run.programFolder() +
-                             "\r\nNome Gruppo nel menu di Avvio: " + wizard.T_NomeGruppo.text() +
-                             "\r\nFile da copiare:" + numberText(settings.FileCount));
-        backdrop.Frame1.setVisible(true);
+        program.hideWizard();
+        program.progressPanel().showSummary(
+            "Riassunto delle operazioni eseguite:\r\nCartella del programma: " +
+            run.programFolder() + "\r\nNome Gruppo nel menu di Avvio: " + choices.groupName() +
+            "\r\nFile da copiare:" + numberText(settings.FileCount));
         levels = programFolderLevels(run.programFolder(), settings.DefaultFolderName);
       },
       [&] { program.app().msgBox(fatalInstallMessage()); });
@@ -78,8 +76,7 @@ void runInstall(SetupProgram& program) {
     copyFiles(run);
   }
   if (hasFiles && settings.ShortcutCount > 0) createShortcuts(run);
-  if (hasFiles && wizard.Ch_NoEstensioni.value() == 0 && settings.ExtensionCount > 0)
-    associateExtensions(run);
+  if (hasFiles && !choices.noExtensions() && settings.ExtensionCount > 0) associateExtensions(run);
   installUninstaller(run);
   addRegistryValues(run);
   registerUninstall(run);
@@ -89,7 +86,7 @@ void runInstall(SetupProgram& program) {
   program.app().msgBox(
       "L'installazione è stata completata con successo! Per disinstallare il programma scegliete "
       "'UnInstall' dal menu di avvio nella cartella "_ansi +
-          wizard.T_NomeGruppo.text() +
+          choices.groupName() +
           " oppure dal Pannello di Controllo/Installazione Applicazioni scegliete " +
           settings.ProgramName + " " + settings.ProgramVersion,
       forms::msgbox::Ok, std::string("Installazione Completata"));

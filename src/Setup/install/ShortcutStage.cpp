@@ -8,10 +8,9 @@
 #include "Setup/Modulo1.h"
 #include "Setup/NumberText.h"
 #include "Setup/PackageFieldReader.h"
+#include "Setup/SetupState.h"
+#include "Setup/WizardChoices.h"
 #include "Setup/install/InstallRun.h"
-#include "Setup/wizard/F_S.h"
-#include "Setup/wizard/SetupProgram.h"
-#include "Setup/wizard/SetupState.h"
 #include "common/ErrorModes.h"
 #include "platform/FolderPath.h"
 
@@ -27,15 +26,15 @@ struct SpecialFolder {
   std::string relativePath;
 };
 
-// Drops the backslashes at both ends of the group name, one at a time, writing each change into
-// T_NomeGruppo, where the later steps read it.
-void normaliseGroupName(forms::TextBox& group) {
-  while (!group.text().empty()) {
-    const std::string& name = group.text();
+// Drops the backslashes at both ends of the group name, one at a time, writing each change back
+// into the wizard's group name, where the later steps read it.
+void normaliseGroupName(WizardChoices& choices) {
+  while (!choices.groupName().empty()) {
+    const std::string& name = choices.groupName();
     if (name.back() == '\\')
-      group.setText(name.substr(0, name.size() - 1));
+      choices.setGroupName(name.substr(0, name.size() - 1));
     else if (name.front() == '\\')
-      group.setText(name.substr(1));
+      choices.setGroupName(name.substr(1));
     else
       break;
   }
@@ -45,7 +44,7 @@ void normaliseGroupName(forms::TextBox& group) {
 
 void createShortcuts(InstallRun& run) {
   Platform& platform = run.platform();
-  forms::TextBox& group = run.wizard().T_NomeGruppo;
+  WizardChoices& choices = run.choices();
 
   const std::string programsPath = ShellFolderPath(platform.registry, "Programs");
   run.ProgramsPath = programsPath;
@@ -61,7 +60,7 @@ void createShortcuts(InstallRun& run) {
     special.path = ShellFolderPath(platform.registry, special.name);
     if (special.path.size() >= 3) special.relativePath = climbPrefix + special.path.substr(3);
   }
-  normaliseGroupName(group);
+  normaliseGroupName(choices);
 
   std::optional<PackageFieldReader> reader;
   skipStep(
@@ -85,9 +84,8 @@ void createShortcuts(InstallRun& run) {
     std::string linkFolderPath;
     const std::string& code = location.toText();
     if (code.empty()) {
-      const std::string& groupName = group.text();
-      linkFolder = groupName;
-      linkFolderPath = groupName.empty() ? programsPath : programsPath + "\\" + groupName;
+      linkFolder = choices.groupName();
+      linkFolderPath = groupFolderPath(programsPath, linkFolder);
       for (const std::string& level : folderChain(linkFolderPath + "\\"))
         MakeDirLogged(platform.fileSystem, run.log, level);
     } else {
@@ -109,7 +107,7 @@ void createShortcuts(InstallRun& run) {
                                     destination.DestinationFolder + entry->FileName,
                                     arguments.toText());
     });
-    skipStep([&] { run.log.appendFile(linkFolderPath + "\\" + name.toText() + ".lnk"); });
+    skipStep([&] { run.log.appendFile(shortcutPath(linkFolderPath, name.toText())); });
     ++made;
   }
 }

@@ -3,10 +3,9 @@
 // the program's entry in the system's list of uninstallable programs and the log's last records.
 
 #include "Setup/Modulo1.h"
+#include "Setup/SetupState.h"
+#include "Setup/WizardChoices.h"
 #include "Setup/install/InstallRun.h"
-#include "Setup/wizard/F_S.h"
-#include "Setup/wizard/SetupProgram.h"
-#include "Setup/wizard/SetupState.h"
 #include "common/ErrorModes.h"
 
 namespace vlq {
@@ -38,15 +37,14 @@ void registerUninstall(InstallRun& run) {
   Registry& registry = platform.registry;
   const SetupState& s = run.state();
   const PackageSettings& settings = s.PackageSettings;
-  const std::string& groupName = run.wizard().T_NomeGruppo.text();
+  const std::string& groupName = run.choices().groupName();
   const std::string logPath = run.programFolder() + UninstallLog::kFileName;
   const std::string shortcutName = "UnInstall " + settings.ProgramName;
 
   skipStep([&] { platform.shell.createShortcut(groupName, shortcutName, logPath, ""); });
   if (!run.ProgramsPath) run.ProgramsPath = ShellFolderPath(registry, "Programs");
   skipStep([&] {
-    run.log.appendFile(*run.ProgramsPath + (groupName.empty() ? "" : "\\" + groupName) + "\\" +
-                       shortcutName + ".lnk");
+    run.log.appendFile(shortcutPath(groupFolderPath(*run.ProgramsPath, groupName), shortcutName));
   });
 
   const std::string key = std::string(kUninstallListKey) + "\\" + settings.ProgramName;

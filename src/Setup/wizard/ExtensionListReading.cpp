@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "Setup/PackageFieldReader.h"
-#include "Setup/wizard/SetupState.h"
+#include "Setup/SetupState.h"
 #include "common/ErrorModes.h"
 
 namespace vlq {

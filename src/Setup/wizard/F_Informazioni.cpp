@@ -1,7 +1,7 @@
 #include "Setup/wizard/F_Informazioni.h"
 
-#include "Setup/wizard/FormDesign.h"
-#include "Setup/wizard/SetupProgram.h"
+#include "Setup/FormDesign.h"
+#include "Setup/SetupProgram.h"
 #include "common/ErrorModes.h"
 #include "platform/Ansi.h"
 #include "platform/Shell.h"

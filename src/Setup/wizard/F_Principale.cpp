@@ -1,12 +1,13 @@
-// F_Principale: its design values and the Resize handler, which paints the backdrop.
+// F_Principale: its design values, the Resize handler, which paints the backdrop, and the progress
+// panel.
 
 #include "Setup/wizard/F_Principale.h"
 
+#include "Setup/FormDesign.h"
+#include "Setup/SetupProgram.h"
+#include "Setup/SetupState.h"
 #include "Setup/wizard/BackdropBands.h"
 #include "Setup/wizard/F_S.h"
-#include "Setup/wizard/FormDesign.h"
-#include "Setup/wizard/SetupProgram.h"
-#include "Setup/wizard/SetupState.h"
 
 namespace vlq {
 
@@ -72,6 +73,15 @@ void F_Principale::Form_Resize() {
     wizardShown_ = true;
     program_.wizard().showModal();
   }
+}
+
+void F_Principale::showSummary(const std::string& summary) {
+  T_R.setText(summary);
+  Frame1.setVisible(true);
+}
+
+void F_Principale::showStep(const std::string& caption) {
+  L_R.setCaption(caption);
 }
 
 }  // namespace vlq

@@ -1,8 +1,10 @@
 #pragma once
 // F_Principale, the start-up form: a borderless maximised window with a vertical colour gradient
 // and a large title, behind the wizard. Its Load handler is the start-up of the installer; its
-// first Resize shows the wizard modally. The install run writes into its progress panel Frame1.
+// first Resize shows the wizard modally. The install run writes into its progress panel Frame1
+// through ProgressPanel.
 
+#include "Setup/ProgressPanel.h"
 #include "forms/Controls.h"
 #include "forms/Form.h"
 
@@ -11,7 +13,7 @@ namespace vlq {
 class SetupProgram;
 struct SetupState;
 
-class F_Principale : public forms::Form {
+class F_Principale : public forms::Form, public ProgressPanel {
  public:
   explicit F_Principale(SetupProgram& program);
 
@@ -22,6 +24,10 @@ class F_Principale : public forms::Form {
 
   void Form_Load();    // the start-up
   void Form_Resize();  // paints the gradient; the first time, shows the wizard
+
+  // The progress panel.
+  void showSummary(const std::string& summary) override;
+  void showStep(const std::string& caption) override;
 
  private:
   SetupState& state() const;

@@ -7,11 +7,11 @@
 #include <cstdint>
 
 #include "Setup/Modulo1.h"
+#include "Setup/SetupProgram.h"
+#include "Setup/SetupState.h"
 #include "Setup/wizard/ExtensionListReading.h"
 #include "Setup/wizard/F_Principale.h"
 #include "Setup/wizard/F_S.h"
-#include "Setup/wizard/SetupProgram.h"
-#include "Setup/wizard/SetupState.h"
 #include "Setup/wizard/StartMenuGroups.h"
 #include "common/ErrorModes.h"
 #include "forms/Picture.h"

@@ -4,9 +4,9 @@
 
 #include "common/ErrorModes.h"
 
-#include "Setup/wizard/FormDesign.h"
-#include "Setup/wizard/SetupProgram.h"
-#include "Setup/wizard/SetupState.h"
+#include "Setup/FormDesign.h"
+#include "Setup/SetupProgram.h"
+#include "Setup/SetupState.h"
 #include "forms/Application.h"
 #include "platform/Ansi.h"
 

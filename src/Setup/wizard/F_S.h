@@ -1,8 +1,9 @@
 #pragma once
 // F_S, the wizard: seven pages (the frames Fr(0) to Fr(6)) lying on top of one another, the page
 // seen being the frame in front, and the buttons that move between them. The user's choices stay
-// in its controls, where the install run reads them.
+// in its controls, where the install run reads them through WizardChoices.
 
+#include "Setup/WizardChoices.h"
 #include "forms/ControlArray.h"
 #include "forms/Controls.h"
 #include "forms/DriveFolderLists.h"
@@ -13,7 +14,7 @@ namespace vlq {
 class SetupProgram;
 struct SetupState;
 
-class F_S : public forms::Form {
+class F_S : public forms::Form, public WizardChoices {
  private:
   SetupProgram& program_;  // first: the drive and folder lists below use its file system
 
@@ -78,6 +79,16 @@ class F_S : public forms::Form {
 
   // The installation; never returns.
   [[noreturn]] void RunInstall();
+
+  // The choices as the install run reads them.
+  const std::string& programFolder() const override;
+  const std::string& groupName() const override;
+  void setGroupName(const std::string& name) override;
+  bool installTypeChosen(int option) const override;
+  int extensionCount() const override;
+  const std::string& extension(int entry) const override;
+  bool extensionSelected(int entry) const override;
+  bool noExtensions() const override;
 
  private:
   SetupState& state() const;

@@ -4,8 +4,8 @@
 
 #include <cstddef>
 
+#include "Setup/SetupState.h"
 #include "Setup/wizard/F_S.h"
-#include "Setup/wizard/SetupState.h"
 
 namespace vlq {
 

@@ -1,15 +1,15 @@
-// F_S: the wizard's navigation (forward, backward, quit, about), the destination folder and the
-// group choice.
+// F_S: the wizard's navigation (forward, backward, quit, about, the install run), the destination
+// folder and the group choice.
 
+#include "Setup/SetupProgram.h"
+#include "Setup/SetupState.h"
 #include "Setup/wizard/F_Informazioni.h"
 #include "Setup/wizard/F_S.h"
-#include "Setup/wizard/SetupProgram.h"
-#include "Setup/wizard/SetupState.h"
 #include "common/ErrorModes.h"
 #include "forms/Application.h"
 #include "platform/Ansi.h"
-#include "platform/FolderPath.h"
 #include "platform/Errors.h"
+#include "platform/FolderPath.h"
 
 namespace vlq {
 
@@ -31,6 +31,10 @@ void F_S::Cm_Avanti_Click() {
   if (s.CurrentPage == 5 && settings.ExtensionCount == 0) s.CurrentPage = 6;
   if (s.CurrentPage == 7) RunInstall();
   Fr(s.CurrentPage).bringToFront();
+}
+
+void F_S::RunInstall() {
+  vlq::RunInstall(program_);
 }
 
 void F_S::Cm_Dietro_Click() {

@@ -10,7 +10,7 @@
 
 #include <filesystem>
 
-#include "Setup/wizard/SetupProgram.h"
+#include "Setup/SetupProgram.h"
 #include "apps/sandbox/NativeRun.h"
 #include "platform/Errors.h"
 

@@ -1,7 +1,7 @@
 // The Windows entry point of setup: the installer on the real machine, its forms as real windows.
 // The command line is not read. Driven by a script when VLQ_SCRIPT names one (see Win32Run.h).
 
-#include "Setup/wizard/SetupProgram.h"
+#include "Setup/SetupProgram.h"
 #include "forms/win32/Win32Run.h"
 #include "platform/win32/Win32Platform.h"
 #include "platform/win32/WindowsApi.h"

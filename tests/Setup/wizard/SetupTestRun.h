@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "Setup/SetupProgram.h"
+#include "Setup/SetupState.h"
 #include "Setup/wizard/F_Informazioni.h"
 #include "Setup/wizard/F_Principale.h"
 #include "Setup/wizard/F_S.h"
-#include "Setup/wizard/SetupProgram.h"
-#include "Setup/wizard/SetupState.h"
 #include "Setup/wizard/WizardMachine.h"
 #include "forms/Transcript.h"
 #include "forms/script/ScriptHost.h"

@@ -7,6 +7,10 @@
 // vlq::EndProgram (the quit answer, the end of the install run), which run() catches and turns
 // into the exit code. A host's own faults (a ScriptFailure of the script host, say) pass through.
 // The forms and the state stay as the run left them, for a test to look at.
+//
+// The wizard (wizard/) and the install run (install/) hang below this object and include nothing
+// of each other: the wizard starts the run through RunInstall, and the run reads the user's
+// choices through WizardChoices and writes its progress through ProgressPanel.
 
 #include <memory>
 
@@ -24,6 +28,8 @@ class F_Principale;
 class F_S;
 class F_Informazioni;
 class F_File;
+class WizardChoices;
+class ProgressPanel;
 
 class SetupProgram {
  public:
@@ -49,6 +55,11 @@ class SetupProgram {
   F_File& newOverwriteDialog();
   const F_File* overwriteDialog() const { return overwriteDialog_.get(); }
 
+  // What the install run uses of the wizard and the backdrop.
+  WizardChoices& choices() const;
+  ProgressPanel& progressPanel() const;
+  void hideWizard() const;
+
  private:
   Platform& platform_;
   std::unique_ptr<forms::Application> app_;
@@ -58,6 +69,10 @@ class SetupProgram {
   std::unique_ptr<F_Principale> backdrop_;
   std::unique_ptr<F_File> overwriteDialog_;
 };
+
+// The install run, started by the wizard's last forward step (F_S::RunInstall); it ends the
+// program on every path. The install run (install/RunInstall.cpp) defines it.
+[[noreturn]] void RunInstall(SetupProgram& program);
 
 // Runs the installer on the machine and the host; returns the exit code.
 int runSetup(Platform& platform, forms::Host& host);

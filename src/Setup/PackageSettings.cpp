@@ -1,4 +1,4 @@
-#include "Setup/wizard/PackageSettings.h"
+#include "Setup/PackageSettings.h"
 
 #include "Setup/PackageFieldReader.h"
 

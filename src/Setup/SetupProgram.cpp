@@ -1,11 +1,11 @@
-#include "Setup/wizard/SetupProgram.h"
+#include "Setup/SetupProgram.h"
 
+#include "Setup/SetupState.h"
 #include "Setup/install/F_File.h"
 #include "Setup/install/InstallRun.h"
 #include "Setup/wizard/F_Informazioni.h"
 #include "Setup/wizard/F_Principale.h"
 #include "Setup/wizard/F_S.h"
-#include "Setup/wizard/SetupState.h"
 #include "forms/Application.h"
 #include "platform/Errors.h"
 
@@ -27,6 +27,16 @@ F_File& SetupProgram::newOverwriteDialog() {
   overwriteDialog_.reset();  // unloads the last one first
   overwriteDialog_ = std::make_unique<F_File>(*this);
   return *overwriteDialog_;
+}
+
+WizardChoices& SetupProgram::choices() const {
+  return *wizard_;
+}
+ProgressPanel& SetupProgram::progressPanel() const {
+  return *backdrop_;
+}
+void SetupProgram::hideWizard() const {
+  wizard_->hide();
 }
 
 int SetupProgram::run() {

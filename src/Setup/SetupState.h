@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Setup/wizard/PackageSettings.h"
+#include "Setup/PackageSettings.h"
 
 namespace vlq {
 
