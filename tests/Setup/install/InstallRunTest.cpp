@@ -403,12 +403,13 @@ TEST(InstallRun, ShortcutsGoToTheGroupAndTheSpecialFolders) {
         EXPECT_TRUE(run.exists(record.substr(1))) << record;
       }
     }
-    EXPECT_FALSE(run.exists(tools + "\\Mini.lnk"));
+    EXPECT_FALSE(run.exists(tools + "\\Mini.lnk"));  // mini.exe is not installed
     Made made;
     for (const ShortcutRequest& request : run.machine().shortcutsMade())
       made.emplace_back(request.name, request.target);
     EXPECT_EQ(made, concat(c.shortcuts, {{"UnInstall Demo", pf + "UnInstall.VLQUninstall"}}));
-    // One caption per shortcut made, numbered from 1.
+    // The copying caption of file 0 (once, when two records have the number), then one caption
+    // per shortcut made, numbered from 1.
     Lines captions = {"Sto copiando il file numero 1"};
     for (std::size_t n = 1; n <= c.shortcuts.size(); ++n)
       captions.push_back("Creo il collegamento numero " + std::to_string(n));
