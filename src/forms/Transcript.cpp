@@ -29,6 +29,11 @@ void Transcript::pageShown(const std::string& form, const std::string& frame) {
   add("page " + form + " " + frame);
 }
 
+void Transcript::captionSet(const std::string& form, const std::string& label,
+                            const std::string& caption) {
+  add("caption " + form + " " + label + " " + quoteForTranscript(caption));
+}
+
 namespace {
 
 std::string messageBoxLine(const std::string& title, const std::string& text, int style) {

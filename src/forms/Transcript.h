@@ -1,6 +1,7 @@
 #pragma once
-// The record of a scripted run: the forms and pages shown, the actions performed and every message
-// box with its title, text, style and answer. Lines are UTF-8; each reaches the file at once.
+// The record of a scripted run: the forms and pages shown, the actions performed, the captions of
+// labels as they change and every message box with its title, text, style and answer. Lines are
+// UTF-8; each reaches the file at once.
 
 #include <fstream>
 #include <string>
@@ -21,6 +22,8 @@ class Transcript {
   void formShown(const std::string& form, bool modal);
   void formHidden(const std::string& form);
   void pageShown(const std::string& form, const std::string& frame);
+  // A label's new caption: caption F_Principale L_R "Sto copiando il file numero 1".
+  void captionSet(const std::string& form, const std::string& label, const std::string& caption);
   void messageBox(const std::string& title, const std::string& text, int style,
                   const std::string& answer);
   // A message box that the script leaves without an answer, before the run fails.

@@ -1,5 +1,5 @@
 // The forms model: option groups, list order, front-to-back order, and the script host's actions,
-// answers and refusals.
+// answers, refusals and transcript.
 
 #include <gtest/gtest.h>
 
@@ -189,6 +189,31 @@ TEST(ScriptHost, AMessageBoxLeftUnansweredIsTheTranscriptsLastLine) {
     EXPECT_EQ(run.transcript.lines().back(),
               "msgbox title=\"Domanda\" text=\"Esci?\" style=36 unanswered");
   }
+}
+
+TEST(ScriptHost, RecordsEachNewCaptionOfAVisibleLabelOnAVisibleForm) {
+  ScriptedRun run("click OK\nclick Done\n");
+  Label status(run.form, "Status");
+  Label hidden(run.form.Page(0), "Hidden");
+  hidden.setVisible(false);
+  status.setCaption("prima");  // the form is not shown yet
+  run.form.OK.onClick = [&] {
+    status.setCaption("uno");
+    status.setVisible(false);
+    status.setCaption("dietro");  // not seen
+    status.setCaption("uno");
+    status.setVisible(true);  // the caption recorded last: no line
+    hidden.setCaption("nascosta");
+    status.setCaption("due \"2\"");
+    status.setCaption("uno");
+  };
+  EXPECT_FALSE(run.showModal());
+  std::vector<std::string> captions;
+  for (const std::string& line : run.transcript.lines())
+    if (line.starts_with("caption ")) captions.push_back(line);
+  EXPECT_EQ(captions, (std::vector<std::string>{"caption F_Sample Status \"uno\"",
+                                                "caption F_Sample Status \"due \\\"2\\\"\"",
+                                                "caption F_Sample Status \"uno\""}));
 }
 
 TEST(ScriptHost, AFormMadeAnewAfterItsUnloadIsShownAsANewOne) {

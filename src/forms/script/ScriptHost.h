@@ -1,7 +1,8 @@
 #pragma once
 // The script host: presents the forms to a script instead of a user. A modal form performs the
 // script's actions until it is hidden or unloaded; a message box takes the script's next action,
-// which must answer it. Everything shown is written to the transcript.
+// which must answer it. Everything shown is written to the transcript, the captions of the visible
+// labels of visible forms included.
 
 #include <map>
 #include <string>
@@ -13,6 +14,7 @@
 namespace vlq::forms {
 
 class Control;
+class Label;
 
 class ScriptHost : public Host {
  public:
@@ -33,6 +35,7 @@ class ScriptHost : public Host {
 
  private:
   void firstShow(Form& form);
+  void recordCaption(const Label& label);
   void perform(const ScriptAction& action, Form& form);
   Control& find(Form& form, const ScriptAction& action);
 
@@ -41,6 +44,7 @@ class ScriptHost : public Host {
   int screenWidth_;
   int screenHeight_;
   std::map<const Form*, std::string> frontPage_;  // the front frame last recorded per form
+  std::map<std::string, std::string> captions_;   // the caption last recorded per "form label"
 };
 
 }  // namespace vlq::forms

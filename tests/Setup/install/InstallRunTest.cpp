@@ -9,6 +9,7 @@
 #include "Setup/install/InstallTestRun.h"
 #include "common/ErrorModes.h"
 #include "platform/FileSystem.h"
+#include "platform/SharedNames.h"
 
 namespace vlq::test {
 namespace {
@@ -25,12 +26,24 @@ Lines lastRecords(const std::string& group = "Gruppo") {
           kUninstallKey + "\\"};
 }
 
-Lines concat(Lines a, const Lines& b) {
+template <typename Line>
+std::vector<Line> concat(std::vector<Line> a, const std::vector<Line>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
 
 const char* kCompletion = "answer OK\n";
+
+// The last progress captions of every run.
+const Lines kLastCaptions = {"Aggiunte al Registro ...", "Installazione completata ..."};
+
+// The progress captions of a run that copies the files with these numbers and makes no shortcut.
+Lines copyingCaptions(const std::vector<int>& fileNumbers) {
+  Lines captions;
+  for (const int number : fileNumbers)
+    captions.push_back("Sto copiando il file numero " + std::to_string(number + 1));
+  return concat(captions, kLastCaptions);
+}
 
 TEST(InstallRun, APackageWithoutFilesInstallsAndRegistersTheUninstaller) {
   InstallPackage package;
@@ -93,15 +106,16 @@ TEST(InstallRun, TheInstallTypeChoosesTheFileKinds) {
       package.addFile(kind, "k" + std::to_string(kind), "p\\", kind, std::to_string(kind));
     InstallTestRun run(package);
     ASSERT_EQ(run.install(kCompletion, c.option), 0);
-    std::string installed;
     Lines expected = {"d" + std::string(kProgramFolder)};
+    std::vector<int> numbers;
     for (const char kind : c.installed) {
-      installed += kind;
+      numbers.push_back(kind - '0');
       expected.push_back("f" + std::string(kProgramFolder) + "k" + kind);
       EXPECT_EQ(run.file(std::string(kProgramFolder) + "k" + kind), std::string(1, kind));
     }
     EXPECT_EQ(run.log(), concat(expected, lastRecords()));
     // A kind that is not installed leaves no trace, not even a caption.
+    EXPECT_EQ(run.captions(), copyingCaptions(numbers));
     for (int kind = 0; kind <= 7; ++kind) {
       if (c.installed.find(char('0' + kind)) == std::string::npos) {
         EXPECT_FALSE(run.exists(std::string(kProgramFolder) + "k" + std::to_string(kind)));
@@ -140,6 +154,7 @@ TEST(InstallRun, DestinationsFoldersAndRecords) {
                                                         {"C:\\root.txt", "R"}})
     EXPECT_EQ(run.file(path), bytes) << path;
   // File 12 is copied from "file 12.setup", with the caption of number 13 on the way.
+  EXPECT_EQ(run.captions(), copyingCaptions({0, 1, 2, 3, 4, 5, 6, 12}));
   EXPECT_EQ(run.backdrop().T_R.text().substr(run.backdrop().T_R.text().rfind("\r\n") + 2),
             "File da copiare: 1");
 }
@@ -156,40 +171,58 @@ TEST(InstallRun, ExistingTargetsFollowTheDialogAndTheQuestion) {
     line.replace(line.find("%s"), 2, answer);
     return line;
   };
+  const std::string windows = "C:\\WINDOWS\\";
+  const std::string pf = kProgramFolder;
   const struct {
-    std::string name, answers;
+    std::string name, destination, answers;  // destination: the code of both files
     Lines expectedRecords;
     std::string a, b;  // the bytes of a.dll and b.dll afterwards
     int dialogs;
   } cases[] = {
       {"overwrite, yes",
+       "w\\",
        "click Command1(0)\nanswer Yes\nclick Command1(0)\nanswer No\n",
-       {"fC:\\WINDOWS\\a.dll"},
+       {"f" + windows + "a.dll"},
        "new a",
        "new b",
        2},
-      {"do not overwrite", "click Command1(2)\nclick Command1(2)\n", {}, "old a", "old b", 2},
+      {"do not overwrite",
+       "w\\",
+       "click Command1(2)\nclick Command1(2)\n",
+       {},
+       "old a",
+       "old b",
+       2},
       {"overwrite all",
+       "w\\",
        "click Command1(1)\nanswer No\nanswer Yes\n",
-       {"fC:\\WINDOWS\\b.dll"},
+       {"f" + windows + "b.dll"},
        "new a",
        "new b",
        1},
+      // A program file, named by the log when new, is not named once the question is answered No.
+      {"program files replaced, yes and no",
+       "p\\",
+       "click Command1(0)\nanswer Yes\nclick Command1(0)\nanswer No\n",
+       {"f" + pf + "a.dll"},
+       "new a",
+       "new b",
+       2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     InstallPackage package;
     package.settings.FileCount = "2";
-    package.addFile(0, "a.dll", "w\\", 6, "new a");
-    package.addFile(1, "b.dll", "w\\", 6, "new b");
+    package.addFile(0, "a.dll", c.destination, 6, "new a");
+    package.addFile(1, "b.dll", c.destination, 6, "new b");
     InstallTestRun run(package);
-    run.machine().writeFile("C:\\WINDOWS\\a.dll", "old a");
-    run.machine().writeFile("C:\\WINDOWS\\b.dll", "old b");
+    const std::string folder = c.destination == "p\\" ? pf : windows;
+    run.machine().writeFile(folder + "a.dll", "old a");
+    run.machine().writeFile(folder + "b.dll", "old b");
     ASSERT_EQ(run.install(c.answers + kCompletion), 0) << (run.failure ? run.failure->message : "");
-    EXPECT_EQ(run.log(), concat(concat({"d" + std::string(kProgramFolder)}, c.expectedRecords),
-                                lastRecords()));
-    EXPECT_EQ(run.file("C:\\WINDOWS\\a.dll"), c.a);
-    EXPECT_EQ(run.file("C:\\WINDOWS\\b.dll"), c.b);
+    EXPECT_EQ(run.log(), concat(concat({"d" + pf}, c.expectedRecords), lastRecords()));
+    EXPECT_EQ(run.file(folder + "a.dll"), c.a);
+    EXPECT_EQ(run.file(folder + "b.dll"), c.b);
     EXPECT_EQ(static_cast<int>(run.transcriptLines("show F_File modal").size()), c.dialogs);
     const Lines messages = run.messages();
     if (c.name == "overwrite all") {
@@ -226,79 +259,162 @@ TEST(InstallRun, TheDialogShowsBothFiles) {
   EXPECT_EQ(run.state().OverwriteMode, 0);
 }
 
-TEST(InstallRun, AFileListErrorEndsTheRunWithWhatWasDone) {
-  InstallPackage package;
-  package.settings.FileCount = "1";
-  package.settings.RegistryEntryCount = "1";
-  package.files["setup.r"] = "1,\"Software\\Demo\",\"Nome\",\"x\",0\r\n";
-  package.addFile(0, "a.txt", "p\\", 6, "A");
-  package.addFile(1, "b.txt", "P\\", 6, "B");
-  package.addFile(2, "c.txt", "p\\", 6, "C");
-  InstallTestRun run(package);
-  EXPECT_EQ(run.install("answer OK\n"), 0);
-  EXPECT_EQ(run.messages(),
-            Lines{"msgbox title=\"Setup\" text=\"Errore nel file setup.f. Contattare il fornitore "
-                  "per una nuova copia del Setup\" style=16 answer=OK"});
-  EXPECT_EQ(run.log(), (Lines{"d" + std::string(kProgramFolder),
-                              "f" + std::string(kProgramFolder) + "a.txt"}));
-  EXPECT_FALSE(run.exists(std::string(kProgramFolder) + "c.txt"));
-  EXPECT_FALSE(run.exists("C:\\WINDOWS\\Zapura.exe"));
-  EXPECT_EQ(run.text(regroot::CurrentUser, "Software\\Demo", "Nome"), std::nullopt);
+// A record that the file list or the shortcut list does not allow: the list's error message ends
+// the run with what was done so far; nothing of the later stages happens.
+TEST(InstallRun, AListErrorEndsTheRunWithWhatWasDone) {
+  const std::string pf = kProgramFolder;
+  const std::string programs = kProgramsFolder;
+  const struct {
+    std::string name, fileList, shortcutList;  // shortcutList empty: no shortcut stage
+    std::string list;                          // the list that the error message names
+    Lines log;
+    std::string made, notMade;  // a file the run made, and one it did not
+  } cases[] = {
+      // The destination code "P\" is not known: a.txt is copied, c.txt is not.
+      {"file list",
+       "0,\"a.txt\",\"p\\\",6\r\n1,\"b.txt\",\"P\\\",6\r\n2,\"c.txt\",\"p\\\",6\r\n",
+       "",
+       "setup.f",
+       {"d" + pf, "f" + pf + "a.txt"},
+       pf + "a.txt",
+       pf + "c.txt"},
+      // A location code that names no special folder. The empty group puts the first shortcut
+      // into the Programs folder, which exists: no folder record.
+      {"shortcut list, location D",
+       "0,\"prog.exe\",\"p\\\",6\r\n",
+       "0,\"Primo\",\"\",\"\"\r\n0,\"Secondo\",\"\",\"D\"\r\n",
+       "setup.l",
+       {"d" + pf, "f" + pf + "prog.exe", "f" + programs + "\\Primo.lnk"},
+       programs + "\\Primo.lnk",
+       programs + "\\Secondo.lnk"},
+      {"shortcut list, location x",
+       "0,\"prog.exe\",\"p\\\",6\r\n",
+       "0,\"Primo\",\"\",\"\"\r\n0,\"Secondo\",\"\",\"x\"\r\n",
+       "setup.l",
+       {"d" + pf, "f" + pf + "prog.exe", "f" + programs + "\\Primo.lnk"},
+       programs + "\\Primo.lnk",
+       programs + "\\Secondo.lnk"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    InstallPackage package;
+    package.settings.FileCount = "1";
+    package.settings.RegistryEntryCount = "1";
+    package.files["setup.r"] = "1,\"Software\\Demo\",\"Nome\",\"x\",0\r\n";
+    package.files["Setup.f"] = c.fileList;
+    for (const char* data : {"file 0.setup", "file 1.setup", "file 2.setup"})
+      package.files[data] = "D";
+    if (!c.shortcutList.empty()) {
+      package.settings.ShortcutCount = "1";
+      package.settings.DefaultGroupName = "\"\"";
+      package.files["Setup.l"] = c.shortcutList;
+    }
+    InstallTestRun run(package);
+    EXPECT_EQ(run.install("answer OK\n"), 0);
+    EXPECT_EQ(
+        run.messages(),
+        Lines{"msgbox title=\"Setup\" text=\"Errore nel file " + c.list +
+              ". Contattare il fornitore per una nuova copia del Setup\" style=16 answer=OK"});
+    EXPECT_EQ(run.log(), c.log);
+    EXPECT_TRUE(run.exists(c.made));
+    EXPECT_FALSE(run.exists(c.notMade));
+    EXPECT_FALSE(run.exists("C:\\WINDOWS\\Zapura.exe"));
+    EXPECT_EQ(run.text(regroot::CurrentUser, "Software\\Demo", "Nome"), std::nullopt);
+  }
 }
 
 TEST(InstallRun, ShortcutsGoToTheGroupAndTheSpecialFolders) {
-  InstallPackage package;
-  package.settings.FileCount = "1";
-  package.settings.ShortcutCount = "1";  // only switches the stage on
-  package.settings.InstallTypeCount = "2";
-  package.settings.DefaultGroupName = "\"\\Tools\\Editor\\\"";
-  package.addFile(0, "prog.exe", "p\\", 6, "P");
-  package.addFile(1, "mini.exe", "p\\", 1, "M");  // not installed with the first type
-  package.files["Setup.l"] =
-      "0,\"Editor\",\"/a\",\"\"\r\n"
-      "1,\"Mini\",\"\",\"\"\r\n"
-      "9,\"Nessuno\",\"\",\"\"\r\n"  // names no file of the list
-      "0,\"Editor\",\"/d\",\"d\"\r\n"
-      "0,\"Leggimi\",\"\",\"\"\r\n";
-  InstallTestRun run(package);
-  ASSERT_EQ(run.install(kCompletion, 0), 0);
-
-  const std::string group = std::string(kProgramsFolder) + "\\Tools\\Editor";
-  EXPECT_EQ(run.wizard().T_NomeGruppo.text(), "Tools\\Editor");
-  EXPECT_EQ(run.log(), concat({"d" + std::string(kProgramFolder),
-                               "f" + std::string(kProgramFolder) + "prog.exe",
-                               "d" + std::string(kProgramsFolder) + "\\Tools\\", "d" + group + "\\",
-                               "f" + group + "\\Editor.lnk", "fC:\\WINDOWS\\Desktop\\Editor.lnk",
-                               "f" + group + "\\Leggimi.lnk"},
-                              lastRecords("Tools\\Editor")));
-  EXPECT_EQ(run.backdrop().L_R.caption(), "Installazione completata ...");
-  for (const std::string& link :
-       {group + "\\Editor.lnk", std::string("C:\\WINDOWS\\Desktop\\Editor.lnk"),
-        group + "\\Leggimi.lnk", group + "\\UnInstall Demo.lnk"})
-    EXPECT_TRUE(run.exists(link)) << link;
-  EXPECT_FALSE(run.exists(group + "\\Mini.lnk"));
-}
-
-TEST(InstallRun, AShortcutListErrorEndsTheRun) {
-  for (const std::string location : {"D", "x"}) {
+  const std::string pf = kProgramFolder;
+  const std::string programs = kProgramsFolder;
+  const std::string tools = programs + "\\Tools\\Editor";
+  using Made = std::vector<std::pair<std::string, std::string>>;  // name and target
+  const struct {
+    std::string name, groupSetting, group;  // the group as setup.in1 gives it and as it is used
+    std::string moreFiles, shortcutList;    // moreFiles: Setup.f records after the first two
+    std::string pathless;  // a special folder whose Shell Folders path is made empty first
+    Lines records;         // between the first file's record and the last two
+    Made shortcuts;        // asked of the shell, the uninstall shortcut left out
+  } cases[] = {
+      {"the group and the special folders",
+       "\"\\Tools\\Editor\\\"",
+       "Tools\\Editor",
+       "",
+       "0,\"Editor\",\"/a\",\"\"\r\n"
+       "1,\"Mini\",\"\",\"\"\r\n"
+       "9,\"Nessuno\",\"\",\"\"\r\n"  // names no file of the list
+       "0,\"Editor\",\"/d\",\"d\"\r\n"
+       "0,\"Leggimi\",\"\",\"\"\r\n",
+       "",
+       {"d" + programs + "\\Tools\\", "d" + tools + "\\", "f" + tools + "\\Editor.lnk",
+        "fC:\\WINDOWS\\Desktop\\Editor.lnk", "f" + tools + "\\Leggimi.lnk"},
+       {{"Editor", pf + "prog.exe"}, {"Editor", pf + "prog.exe"}, {"Leggimi", pf + "prog.exe"}}},
+      // The shortcuts, the uninstall one too, go into the Programs folder itself.
+      {"an empty group",
+       "\"\"",
+       "",
+       "",
+       "0,\"Editor\",\"\",\"\"\r\n",
+       "",
+       {"f" + programs + "\\Editor.lnk"},
+       {{"Editor", pf + "prog.exe"}}},
+      // No shortcut, no caption and no record for it; the next shortcut is the first one made.
+      {"a special folder without a path",
+       "\"Gruppo\"",
+       "Gruppo",
+       "",
+       "0,\"Editor\",\"\",\"d\"\r\n0,\"Leggimi\",\"\",\"\"\r\n",
+       "Desktop",
+       {"d" + programs + "\\Gruppo\\", "f" + programs + "\\Gruppo\\Leggimi.lnk"},
+       {{"Leggimi", pf + "prog.exe"}}},
+      // Both records are copied; a shortcut starts the first one.
+      {"a FileNumber used twice",
+       "\"Gruppo\"",
+       "Gruppo",
+       "0,\"altro.exe\",\"p\\Altro\\\",6\r\n",
+       "0,\"Editor\",\"\",\"\"\r\n",
+       "",
+       {"d" + pf + "Altro\\", "f" + pf + "Altro\\altro.exe", "d" + programs + "\\Gruppo\\",
+        "f" + programs + "\\Gruppo\\Editor.lnk"},
+       {{"Editor", pf + "prog.exe"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     InstallPackage package;
     package.settings.FileCount = "1";
-    package.settings.ShortcutCount = "1";
-    package.settings.DefaultGroupName = "\"\"";
+    package.settings.ShortcutCount = "1";  // only switches the stage on
+    package.settings.InstallTypeCount = "2";
+    package.settings.DefaultGroupName = c.groupSetting;
     package.addFile(0, "prog.exe", "p\\", 6, "P");
-    package.files["Setup.l"] =
-        "0,\"Primo\",\"\",\"\"\r\n0,\"Secondo\",\"\",\"" + location + "\"\r\n";
+    package.addFile(1, "mini.exe", "p\\", 1, "M");  // not installed with the first type
+    package.files["Setup.f"] += c.moreFiles;
+    package.files["Setup.l"] = c.shortcutList;
     InstallTestRun run(package);
-    EXPECT_EQ(run.install("answer OK\n"), 0);
-    EXPECT_EQ(run.messages(),
-              Lines{"msgbox title=\"Setup\" text=\"Errore nel file setup.l. Contattare il "
-                    "fornitore per una nuova copia del Setup\" style=16 answer=OK"});
-    // The empty group puts the first shortcut into the Programs folder, which exists: no folder
-    // record.
-    EXPECT_EQ(run.log(), (Lines{"d" + std::string(kProgramFolder),
-                                "f" + std::string(kProgramFolder) + "prog.exe",
-                                "f" + std::string(kProgramsFolder) + "\\Primo.lnk"}));
-    EXPECT_TRUE(run.exists(std::string(kProgramsFolder) + "\\Primo.lnk"));
+    if (!c.pathless.empty())
+      SetRegistryValue(run.machine().platform().registry, regroot::CurrentUser, kShellFoldersKey,
+                       c.pathless, "", regtype::Sz);
+    ASSERT_EQ(run.install(kCompletion, 0), 0);
+
+    EXPECT_EQ(run.wizard().T_NomeGruppo.text(), c.group);
+    const Lines log = run.log();
+    EXPECT_EQ(log,
+              concat(concat({"d" + pf, "f" + pf + "prog.exe"}, c.records), lastRecords(c.group)));
+    for (const std::string& record : log) {
+      if (record.ends_with(".lnk")) {
+        EXPECT_TRUE(run.exists(record.substr(1))) << record;
+      }
+    }
+    EXPECT_FALSE(run.exists(tools + "\\Mini.lnk"));  // mini.exe is not installed
+    Made made;
+    for (const ShortcutRequest& request : run.machine().shortcutsMade())
+      made.emplace_back(request.name, request.target);
+    EXPECT_EQ(made, concat(c.shortcuts, {{"UnInstall Demo", pf + "UnInstall.VLQUninstall"}}));
+    // The copying caption of file 0 (once, when two records have the number), then one caption
+    // per shortcut made, numbered from 1.
+    Lines captions = {"Sto copiando il file numero 1"};
+    for (std::size_t n = 1; n <= c.shortcuts.size(); ++n)
+      captions.push_back("Creo il collegamento numero " + std::to_string(n));
+    EXPECT_EQ(run.captions(), concat(captions, kLastCaptions));
+    EXPECT_EQ(run.backdrop().L_R.caption(), "Installazione completata ...");
   }
 }
 

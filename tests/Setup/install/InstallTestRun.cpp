@@ -73,6 +73,14 @@ std::vector<std::string> InstallTestRun::log(const std::string& programFolder) {
   return lines;
 }
 
+std::vector<std::string> InstallTestRun::captions() const {
+  const std::string prefix = "caption F_Principale L_R \"";
+  std::vector<std::string> out;
+  for (const std::string& line : transcriptLines(prefix))
+    out.push_back(line.substr(prefix.size(), line.size() - prefix.size() - 1));
+  return out;
+}
+
 std::optional<std::pair<uint32_t, std::string>> InstallTestRun::value(RegKey root,
                                                                       const std::string& key,
                                                                       const std::string& name) {

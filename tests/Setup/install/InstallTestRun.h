@@ -53,6 +53,9 @@ class InstallTestRun : public SetupTestRun {
   std::optional<std::string> text(RegKey root, const std::string& key, const std::string& name);
   // The message boxes of the transcript.
   std::vector<std::string> messages() const { return transcriptLines("msgbox"); }
+  // The captions the progress panel (the backdrop's L_R) showed, in order, as the transcript
+  // quotes them; a caption shown again at once makes no second line.
+  std::vector<std::string> captions() const;
 
  private:
   SettingsFields settings_;
