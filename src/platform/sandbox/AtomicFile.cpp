@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/Errors.h"
+#include "platform/sandbox/Descriptor.h"
 
 namespace vlq::sandbox {
 
@@ -17,33 +18,25 @@ namespace {
   throw Error(what + " " + path.string() + ": " + std::strerror(error));
 }
 
-// Closes a descriptor and, unless released, removes the half-written temporary file.
+// A temporary file open for writing, removed again unless renamed.
 class TemporaryFile {
  public:
-  explicit TemporaryFile(std::filesystem::path path) : path_(std::move(path)) {
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd_ < 0) fail("cannot create", path_, errno);
+  explicit TemporaryFile(std::filesystem::path path)
+      : path_(std::move(path)),
+        fd_(::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644)) {
+    if (!fd_) fail("cannot create", path_, errno);
   }
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
   ~TemporaryFile() {
-    if (fd_ >= 0) ::close(fd_);
+    fd_.reset();
     if (!kept_) ::unlink(path_.c_str());
   }
 
   void write(std::string_view content) {
-    while (!content.empty()) {
-      const ssize_t written = ::write(fd_, content.data(), content.size());
-      if (written < 0) {
-        if (errno == EINTR) continue;
-        fail("cannot write", path_, errno);
-      }
-      content.remove_prefix(static_cast<std::size_t>(written));
-    }
-    if (::fsync(fd_) != 0) fail("cannot flush", path_, errno);
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) fail("cannot close", path_, errno);
+    if (const int error = writeAll(fd_.get(), content)) fail("cannot write", path_, error);
+    if (::fsync(fd_.get()) != 0) fail("cannot flush", path_, errno);
+    if (::close(fd_.release()) != 0) fail("cannot close", path_, errno);
   }
 
   void renameTo(const std::filesystem::path& target) {
@@ -53,17 +46,16 @@ class TemporaryFile {
 
  private:
   std::filesystem::path path_;
-  int fd_ = -1;
+  Descriptor fd_;
   bool kept_ = false;
 };
 
 // Makes the rename itself durable. A folder that cannot be opened or flushed leaves the rename
 // done but perhaps not yet on the disk; nothing is torn either way.
 void flushFolder(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  const Descriptor fd(
+      ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd) ::fsync(fd.get());
 }
 
 }  // namespace

@@ -18,10 +18,6 @@ constexpr std::u16string_view kOldHeader = u"REGEDIT4";
 // regedit breaks a hex line once it reaches this many columns.
 constexpr std::size_t kHexLineLimit = 77;
 
-bool isStringType(uint32_t type) {
-  return type == regtype::Sz || type == regtype::ExpandSz || type == regtype::MultiSz;
-}
-
 // The lower-case hex digits of a number, at least width of them.
 void appendHexDigits(uint32_t number, int width, std::u16string& out) {
   static constexpr char16_t kDigits[] = u"0123456789abcdef";
