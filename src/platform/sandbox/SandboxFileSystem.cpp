@@ -82,7 +82,7 @@ void copyData(int in, int out, off_t length, const Resolved& target) {
   for (;;) {
     const ssize_t got = ::read(in, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throwHostError(errno, "cannot read", target.path.text());
+    if (got < 0) throwHostError(errno, "cannot read", text(target));
     if (got == 0) return;
     if (const int error = writeAll(out, std::string_view(buffer, static_cast<std::size_t>(got))))
       throwHostError(error, "cannot write", text(target));
@@ -304,7 +304,7 @@ bool SandboxFileSystem::probeRead(const std::string& path) {
   }
   if (resolved.kind == Kind::Missing) return false;
   requireReadableFile(resolved);
-  openHost(resolved, O_RDONLY);
+  openHost(resolved, O_RDONLY);  // and closed again: it can be read
   return true;
 }
 
