@@ -32,6 +32,11 @@ constexpr uint32_t Dword = 4;
 constexpr uint32_t MultiSz = 7;
 }  // namespace regtype
 
+// The types whose data is text (the ANSI functions hand it over in the code page).
+constexpr bool isStringType(uint32_t type) {
+  return type == regtype::Sz || type == regtype::ExpandSz || type == regtype::MultiSz;
+}
+
 // Access masks.
 namespace regaccess {
 constexpr uint32_t QueryValue = 0x0001;

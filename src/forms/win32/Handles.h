@@ -2,37 +2,14 @@
 // RAII owners of the GDI handles that the Win32 host uses (the COM ones are the backend's,
 // platform/win32/ComHandles.h).
 
-#include <utility>
-
 #include "forms/win32/WindowsApi.h"
+#include "platform/UniqueHandle.h"
 
 namespace vlq::forms::win32 {
 
 // A GDI object (font, brush, bitmap) deleted with DeleteObject.
 template <class H>
-class GdiObject {
- public:
-  GdiObject() = default;
-  explicit GdiObject(H handle) : handle_(handle) {}
-  GdiObject(GdiObject&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-  GdiObject& operator=(GdiObject&& other) noexcept {
-    if (this != &other) {
-      reset();
-      handle_ = std::exchange(other.handle_, nullptr);
-    }
-    return *this;
-  }
-  ~GdiObject() { reset(); }
-  H get() const { return handle_; }
-  explicit operator bool() const { return handle_ != nullptr; }
-  void reset() {
-    if (handle_) DeleteObject(handle_);
-    handle_ = nullptr;
-  }
-
- private:
-  H handle_ = nullptr;
-};
+using GdiObject = UniqueHandle<H, DeleteObject, nullptr>;
 
 // The device context of a window (or of the screen, for a null window), released again.
 class WindowDc {
@@ -50,19 +27,10 @@ class WindowDc {
   HDC dc_;
 };
 
-// A memory device context compatible with another one.
-class MemoryDc {
+// A memory device context compatible with another one, deleted with DeleteDC.
+class MemoryDc : public UniqueHandle<HDC, DeleteDC, nullptr> {
  public:
-  explicit MemoryDc(HDC compatibleWith) : dc_(CreateCompatibleDC(compatibleWith)) {}
-  MemoryDc(const MemoryDc&) = delete;
-  MemoryDc& operator=(const MemoryDc&) = delete;
-  ~MemoryDc() {
-    if (dc_) DeleteDC(dc_);
-  }
-  HDC get() const { return dc_; }
-
- private:
-  HDC dc_;
+  explicit MemoryDc(HDC compatibleWith) : UniqueHandle(CreateCompatibleDC(compatibleWith)) {}
 };
 
 // Selects an object into a device context and selects the previous one back.

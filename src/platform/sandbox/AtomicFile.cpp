@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/Errors.h"
+#include "platform/ScopeExit.h"
+#include "platform/sandbox/Descriptor.h"
 
 namespace vlq::sandbox {
 
@@ -17,53 +19,12 @@ namespace {
   throw Error(what + " " + path.string() + ": " + std::strerror(error));
 }
 
-// Closes a descriptor and, unless released, removes the half-written temporary file.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(std::filesystem::path path) : path_(std::move(path)) {
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd_ < 0) fail("cannot create", path_, errno);
-  }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-  ~TemporaryFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!kept_) ::unlink(path_.c_str());
-  }
-
-  void write(std::string_view content) {
-    while (!content.empty()) {
-      const ssize_t written = ::write(fd_, content.data(), content.size());
-      if (written < 0) {
-        if (errno == EINTR) continue;
-        fail("cannot write", path_, errno);
-      }
-      content.remove_prefix(static_cast<std::size_t>(written));
-    }
-    if (::fsync(fd_) != 0) fail("cannot flush", path_, errno);
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) fail("cannot close", path_, errno);
-  }
-
-  void renameTo(const std::filesystem::path& target) {
-    if (::rename(path_.c_str(), target.c_str()) != 0) fail("cannot replace", target, errno);
-    kept_ = true;
-  }
-
- private:
-  std::filesystem::path path_;
-  int fd_ = -1;
-  bool kept_ = false;
-};
-
 // Makes the rename itself durable. A folder that cannot be opened or flushed leaves the rename
 // done but perhaps not yet on the disk; nothing is torn either way.
 void flushFolder(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  const Descriptor fd(
+      ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd) ::fsync(fd.get());
 }
 
 }  // namespace
@@ -75,9 +36,17 @@ std::filesystem::path temporaryFileFor(const std::filesystem::path& file) {
 }
 
 void replaceFileAtomically(const std::filesystem::path& file, std::string_view content) {
-  TemporaryFile temporary(temporaryFileFor(file));
-  temporary.write(content);
-  temporary.renameTo(file);
+  const std::filesystem::path temporary = temporaryFileFor(file);
+  Descriptor fd(
+      ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
+  if (!fd) fail("cannot create", temporary, errno);
+  // A temporary file that does not take the file's place is removed again.
+  ScopeExit discard([&temporary] { ::unlink(temporary.c_str()); });
+  if (const int error = writeAll(fd.get(), content)) fail("cannot write", temporary, error);
+  if (::fsync(fd.get()) != 0) fail("cannot flush", temporary, errno);
+  if (::close(fd.release()) != 0) fail("cannot close", temporary, errno);
+  if (::rename(temporary.c_str(), file.c_str()) != 0) fail("cannot replace", file, errno);
+  discard.dismiss();
   flushFolder(file.parent_path());
 }
 

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <memory>
 
 #include "platform/Ansi.h"
+#include "platform/sandbox/Descriptor.h"
 #include "platform/sandbox/HostError.h"
 #include "platform/sandbox/WindowsPath.h"
 
@@ -20,7 +20,6 @@ namespace vlq::sandbox {
 namespace {
 
 using Kind = HostEntry::Kind;
-using Directory = std::unique_ptr<DIR, int (*)(DIR*)>;
 
 // The changes that alter a folder's entries, and the folder's own deletion or move.
 constexpr uint32_t kWatchedChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
@@ -74,7 +73,7 @@ std::optional<HostEntry> findOnHost(const std::string& folder, const std::string
     return HostEntry{sameBytes, kindOfMode(info.st_mode), {info.st_dev, info.st_ino}};
   const std::string folded = lowerAnsi(name);
   std::optional<std::string> first;
-  if (const Directory dir(::opendir(folder.c_str()), ::closedir); dir) {
+  if (const FolderListing dir(::opendir(folder.c_str())); dir) {
     while (const dirent* entry = ::readdir(dir.get())) {
       const auto visible = visibleName(entry->d_name);
       if (visible && lowerAnsi(*visible) == folded && (!first || entry->d_name < *first))
@@ -98,10 +97,6 @@ std::optional<std::string> visibleName(const std::string& hostName) {
 }
 
 FolderIndex::FolderIndex() : inotify_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
-
-FolderIndex::~FolderIndex() {
-  if (inotify_ >= 0) ::close(inotify_);
-}
 
 std::optional<HostEntry> FolderIndex::find(const std::string& folder, FolderId id,
                                            const std::string& name) {
@@ -130,16 +125,14 @@ std::optional<HostEntry> FolderIndex::find(const std::string& folder, FolderId i
 }
 
 FolderIndex::Folder* FolderIndex::indexOf(const std::string& folder, FolderId id) {
-  if (inotify_ < 0) return nullptr;
+  if (!inotify_) return nullptr;
   if (const auto known = folders_.find(id); known != folders_.end()) return &known->second;
 
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  const Directory dir(::fdopendir(fd), ::closedir);
-  if (!dir) {
-    ::close(fd);
-    return nullptr;
-  }
+  Descriptor opened(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!opened) return nullptr;
+  const FolderListing dir(::fdopendir(opened.get()));
+  if (!dir) return nullptr;
+  const int fd = opened.release();  // the listing's own now, closed with it
   // The path may name another folder by now than the one the caller found.
   struct stat info {};
   if (::fstat(fd, &info) != 0 || FolderId{info.st_dev, info.st_ino} != id) return nullptr;
@@ -148,13 +141,13 @@ FolderIndex::Folder* FolderIndex::indexOf(const std::string& folder, FolderId id
         folders_.begin(), folders_.end(),
         [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
     const int watch = oldest->second.watch;
-    ::inotify_rm_watch(inotify_, watch);
+    ::inotify_rm_watch(inotify_.get(), watch);
     forget(watch);
   }
   // The open folder is watched before it is listed, so that a change made while it is read is
   // reported too.
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  const int watch = ::inotify_add_watch(inotify_, self.c_str(), kWatchedChanges);
+  const int watch = ::inotify_add_watch(inotify_.get(), self.c_str(), kWatchedChanges);
   if (watch < 0) return nullptr;
   forget(watch);  // a descriptor given out again no longer names the folder it named
   watched_[watch] = id;
@@ -168,10 +161,10 @@ FolderIndex::Folder* FolderIndex::indexOf(const std::string& folder, FolderId id
 }
 
 void FolderIndex::update() {
-  if (inotify_ < 0 || folders_.empty()) return;
+  if (!inotify_ || folders_.empty()) return;
   alignas(inotify_event) char buffer[16384];
   for (;;) {
-    const ssize_t got = ::read(inotify_, buffer, sizeof buffer);
+    const ssize_t got = ::read(inotify_.get(), buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       // Nothing more to read; any other failure leaves the indexes in doubt.
@@ -191,7 +184,7 @@ void FolderIndex::update() {
       const auto folder = watched_.find(event->wd);
       if (folder == watched_.end()) continue;
       if (event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) {
-        if (event->mask & IN_MOVE_SELF) ::inotify_rm_watch(inotify_, event->wd);
+        if (event->mask & IN_MOVE_SELF) ::inotify_rm_watch(inotify_.get(), event->wd);
         forget(event->wd);
         continue;
       }
@@ -226,7 +219,7 @@ void FolderIndex::forget(int watch) {
 }
 
 void FolderIndex::forgetAll() {
-  for (const auto& [watch, folder] : watched_) ::inotify_rm_watch(inotify_, watch);
+  for (const auto& [watch, folder] : watched_) ::inotify_rm_watch(inotify_.get(), watch);
   folders_.clear();
   watched_.clear();
   ++generation_;

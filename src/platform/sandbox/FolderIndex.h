@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/sandbox/Descriptor.h"
+
 namespace vlq::sandbox {
 
 // The code-page name under which the machine sees a host name; none for "." and "..", for a name
@@ -34,7 +36,6 @@ struct HostEntry {
 class FolderIndex {
  public:
   FolderIndex();
-  ~FolderIndex();
   FolderIndex(const FolderIndex&) = delete;
   FolderIndex& operator=(const FolderIndex&) = delete;
 
@@ -80,7 +81,7 @@ class FolderIndex {
     std::size_t operator()(const FolderId& id) const { return id.first * 31 + id.second; }
   };
 
-  int inotify_ = -1;
+  InotifyDescriptor inotify_;
   std::unordered_map<FolderId, Folder, FolderIdHash> folders_;
   std::unordered_map<int, FolderId> watched_;  // the folders by watch descriptor
   std::uint64_t uses_ = 0;

@@ -1,13 +1,13 @@
 #include "platform/sandbox/MachineSnapshot.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "platform/Ansi.h"
 #include "platform/Errors.h"
+#include "platform/sandbox/RegFile.h"
 #include "platform/sandbox/SandboxMachine.h"
+#include "platform/sandbox/SandboxRegistry.h"
 #include "platform/sandbox/Utf16.h"
 
 namespace vlq::sandbox {
@@ -60,48 +60,16 @@ void addFiles(SandboxMachine& machine, std::map<std::string, std::string>& entri
   }
 }
 
-// The end of a value's name in a value line: after "@" or after the closing quote of "name".
-std::size_t nameEnd(const std::string& line) {
-  if (line.rfind("@=", 0) == 0) return 1;
-  for (std::size_t i = 1; i < line.size(); ++i) {
-    if (line[i] == '\\')
-      ++i;
-    else if (line[i] == '"')
-      return i + 1;
-  }
-  return std::string::npos;
-}
-
-// Every key and value of the registry file, as it writes them (continued lines joined).
+// Every key that the registry file gives a section and every value, as the file writes them.
 void addRegistry(SandboxMachine& machine, std::map<std::string, std::string>& entries) {
-  std::ifstream in(machine.folder() / SandboxMachine::kRegistryFile, std::ios::binary);
-  std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  const std::string text = bytes.rfind("\xFF\xFE", 0) == 0
-                               ? utf16ToUtf8(littleEndianToUtf16(std::string_view(bytes).substr(2)))
-                               : bytes;
-  std::istringstream lines(text);
-  std::string line, key, pending;
-  while (std::getline(lines, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!pending.empty()) {
-      line = pending + line.substr(line.find_first_not_of(' ') == std::string::npos
-                                       ? line.size()
-                                       : line.find_first_not_of(' '));
-      pending.clear();
-    }
-    if (!line.empty() && line.back() == '\\' && !key.empty() && line.front() != '[') {
-      pending = line.substr(0, line.size() - 1);
-      continue;
-    }
-    if (line.size() > 2 && line.front() == '[' && line.back() == ']') {
-      key = line.substr(1, line.size() - 2);
-      entries["key " + key] = "";
-    } else if (!key.empty() && (line.front() == '"' || line.front() == '@')) {
-      const std::size_t end = nameEnd(line);
-      if (end == std::string::npos || end >= line.size() || line[end] != '=') continue;
-      entries["value " + key + "\\" + line.substr(0, end)] = line.substr(end + 1);
-    }
-  }
+  RegFile::forEachSection(
+      machine.registry().tree(), [&entries](std::u16string_view path, const RegistryKey& key) {
+        const std::string name = utf16ToUtf8(path);
+        entries["key " + name] = "";
+        for (const RegistryValue& value : key.values())
+          entries["value " + name + "\\" + utf16ToUtf8(RegFile::nameText(value))] =
+              utf16ToUtf8(RegFile::dataText(value));
+      });
 }
 
 }  // namespace

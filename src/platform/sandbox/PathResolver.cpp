@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <memory>
 
 #include "platform/Ansi.h"
 #include "platform/Errors.h"
 #include "platform/WinError.h"
+#include "platform/sandbox/Descriptor.h"
 
 namespace vlq::sandbox {
 
@@ -69,7 +69,7 @@ PathResolver::Root PathResolver::driveRoot(char letter) const {
 
 std::vector<PathResolver::Entry> PathResolver::entries(const std::filesystem::path& folder) {
   std::vector<Entry> found;
-  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+  const FolderListing dir(::opendir(folder.c_str()));
   if (!dir) return found;
   while (const dirent* entry = ::readdir(dir.get())) {
     const std::string hostName = entry->d_name;

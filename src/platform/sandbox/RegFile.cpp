@@ -18,10 +18,6 @@ constexpr std::u16string_view kOldHeader = u"REGEDIT4";
 // regedit breaks a hex line once it reaches this many columns.
 constexpr std::size_t kHexLineLimit = 77;
 
-bool isStringType(uint32_t type) {
-  return type == regtype::Sz || type == regtype::ExpandSz || type == regtype::MultiSz;
-}
-
 // The lower-case hex digits of a number, at least width of them.
 void appendHexDigits(uint32_t number, int width, std::u16string& out) {
   static constexpr char16_t kDigits[] = u"0123456789abcdef";
@@ -65,7 +61,8 @@ std::optional<std::u16string> plainText(const RegistryValue& value) {
   return text;
 }
 
-void appendHex(const RegistryValue& value, std::u16string& out) {
+// Hex data, broken into lines as regedit breaks them when breakLines.
+void appendHex(const RegistryValue& value, bool breakLines, std::u16string& out) {
   const std::size_t lineStart = out.rfind(u'\n') + 1;
   if (value.type == regtype::Binary) {
     out += u"hex:";
@@ -80,21 +77,24 @@ void appendHex(const RegistryValue& value, std::u16string& out) {
     if (i + 1 == value.data.size()) break;
     out += u',';
     column += 3;
-    if (column >= kHexLineLimit) {
+    if (breakLines && column >= kHexLineLimit) {
       out += u"\\\r\n  ";
       column = 2;
     }
   }
 }
 
-void appendValue(const RegistryValue& value, std::u16string& out) {
+void appendName(const RegistryValue& value, std::u16string& out) {
   if (value.name.empty()) {
-    out += u"@=";
+    out += u'@';
   } else {
     out += u'"';
     appendEscaped(value.name, out);
-    out += u"\"=";
+    out += u'"';
   }
+}
+
+void appendData(const RegistryValue& value, bool breakLines, std::u16string& out) {
   if (const auto text = plainText(value)) {
     out += u'"';
     appendEscaped(*text, out);
@@ -105,28 +105,35 @@ void appendValue(const RegistryValue& value, std::u16string& out) {
     out += u"dword:";
     appendHexDigits(number, 8, out);
   } else {
-    appendHex(value, out);
+    appendHex(value, breakLines, out);
   }
-  out += u"\r\n";
 }
 
 void appendSection(const RegistryKey& key, std::u16string_view path, std::u16string& out) {
-  if (!key.listed() && key.values().empty()) return;
   out += u"\r\n[";
   out += path;
   out += u"]\r\n";
-  for (const RegistryValue& value : key.values()) appendValue(value, out);
+  for (const RegistryValue& value : key.values()) {
+    appendName(value, out);
+    out += u'=';
+    appendData(value, true, out);
+    out += u"\r\n";
+  }
 }
 
-// The sections of a key and of every key below it, in order, walked without recursion.
-void appendTree(const RegistryKey& top, std::u16string& out) {
+// Calls visit(path, key) for each key from top down that has a section, in the file's order,
+// walking without recursion.
+void forEachSectionBelow(const RegistryKey& top, const RegFile::SectionVisitor& visit) {
   struct Level {
     const RegistryKey* key;
     RegistryKey::SubKeys::const_iterator next;
     std::size_t pathLength;
   };
+  const auto visitIfListed = [&visit](const RegistryKey& key, std::u16string_view path) {
+    if (key.listed() || !key.values().empty()) visit(path, key);
+  };
   std::u16string path = RegistryTree::fullPath(top);
-  appendSection(top, path, out);
+  visitIfListed(top, path);
   std::vector<Level> levels = {{&top, top.subKeys().begin(), path.size()}};
   while (!levels.empty()) {
     Level& level = levels.back();
@@ -138,7 +145,7 @@ void appendTree(const RegistryKey& top, std::u16string& out) {
     path.resize(level.pathLength);
     path += u'\\';
     path += key.name();
-    appendSection(key, path, out);
+    visitIfListed(key, path);
     levels.push_back({&key, key.subKeys().begin(), path.size()});
   }
 }
@@ -395,7 +402,10 @@ namespace {
 std::string fileOf(const std::vector<const RegistryKey*>& tops) {
   std::u16string text(kHeader);
   text += u"\r\n";
-  for (const RegistryKey* top : tops) appendTree(*top, text);
+  for (const RegistryKey* top : tops)
+    forEachSectionBelow(*top, [&text](std::u16string_view path, const RegistryKey& key) {
+      appendSection(key, path, text);
+    });
   text += u"\r\n";
   return "\xFF\xFE" + utf16ToLittleEndian(text);
 }
@@ -410,6 +420,22 @@ std::string RegFile::write(const RegistryTree& tree) {
 
 std::string RegFile::write(const RegistryKey& key) {
   return fileOf({&key});
+}
+
+void RegFile::forEachSection(const RegistryTree& tree, const SectionVisitor& visit) {
+  for (const auto& root : tree.roots()) forEachSectionBelow(*root, visit);
+}
+
+std::u16string RegFile::nameText(const RegistryValue& value) {
+  std::u16string text;
+  appendName(value, text);
+  return text;
+}
+
+std::u16string RegFile::dataText(const RegistryValue& value) {
+  std::u16string text;
+  appendData(value, false, text);
+  return text;
 }
 
 void RegFile::read(std::string_view bytes, RegistryTree& tree, const std::string& source) {

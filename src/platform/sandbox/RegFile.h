@@ -16,6 +16,7 @@
 // A line that is none of these, or that cannot be read whole, is an error naming its number; so is
 // a key more than RegistryKey::kMaxDepth levels deep.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,15 @@ class RegFile {
   static std::string write(const RegistryTree& tree);
   // The same of one key and the keys below it.
   static std::string write(const RegistryKey& key);
+
+  // The file's parts one at a time, for a listing of what a registry holds: each key that the
+  // file gives a section, with its full path, in the file's order; a value's name as its line
+  // writes it ("name" escaped, @ for the default value) and its data as written after the = (hex
+  // data on one line).
+  using SectionVisitor = std::function<void(std::u16string_view path, const RegistryKey& key)>;
+  static void forEachSection(const RegistryTree& tree, const SectionVisitor& visit);
+  static std::u16string nameText(const RegistryValue& value);
+  static std::u16string dataText(const RegistryValue& value);
 
   // Applies a file's sections to the tree. Throws vlq::Error "source:line: what" at the first line
   // that cannot be read, having applied the lines before it.

@@ -13,7 +13,9 @@
 
 #include "platform/Ansi.h"
 #include "platform/Errors.h"
+#include "platform/ScopeExit.h"
 #include "platform/WinError.h"
+#include "platform/sandbox/Descriptor.h"
 #include "platform/sandbox/DosAttributes.h"
 #include "platform/sandbox/HostError.h"
 #include "platform/sandbox/SandboxTextFileWriter.h"
@@ -41,25 +43,12 @@ struct stat statOf(const Resolved& resolved) {
   return info;
 }
 
-// A descriptor closed when it goes out of scope.
-class Descriptor {
- public:
-  Descriptor(const Resolved& resolved, int flags)
-      : fd_(::open(resolved.host.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0666)) {
-    if (fd_ < 0) throwHostError(errno, "cannot open", text(resolved));
-  }
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
+// The host file of a resolved path opened; throws PlatformError when it cannot be.
+Descriptor openHost(const Resolved& resolved, int flags) {
+  Descriptor fd(::open(resolved.host.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0666));
+  if (!fd) throwHostError(errno, "cannot open", text(resolved));
+  return fd;
+}
 
 // The process's file creation mask, which mkstemp's owner-only mode does not follow; read once,
 // as the programs never change it.
@@ -70,15 +59,6 @@ mode_t currentUmask() {
     return value;
   }();
   return mask;
-}
-
-void writeAll(int fd, const char* data, std::size_t size, const Resolved& resolved) {
-  for (std::size_t done = 0; done < size;) {
-    const ssize_t written = ::write(fd, data + done, size - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0) throwHostError(errno, "cannot write", text(resolved));
-    done += static_cast<std::size_t>(written);
-  }
 }
 
 // Copies the whole of in (length bytes as it was looked at) to out: in the kernel where it can,
@@ -102,9 +82,10 @@ void copyData(int in, int out, off_t length, const Resolved& target) {
   for (;;) {
     const ssize_t got = ::read(in, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throwHostError(errno, "cannot read", target.path.text());
+    if (got < 0) throwHostError(errno, "cannot read", text(target));
     if (got == 0) return;
-    writeAll(out, buffer, static_cast<std::size_t>(got), target);
+    if (const int error = writeAll(out, std::string_view(buffer, static_cast<std::size_t>(got))))
+      throwHostError(error, "cannot write", text(target));
   }
 }
 
@@ -259,7 +240,7 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to)
   const Resolved source = resolve(from);
   requireReadableFile(source);
   const Resolved target = resolveAgain(to);
-  Descriptor in(source, O_RDONLY);
+  const Descriptor in = openHost(source, O_RDONLY);
   struct stat info {};
   if (::fstat(in.get(), &info) != 0) throwHostError(errno, "cannot read", text(source));
   const bool replacing = target.kind == Kind::File;
@@ -279,18 +260,12 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to)
   // an existing one is replaced only by renaming a whole copy, written beside it, over it.
   std::string written =
       replacing ? target.host.substr(0, target.host.rfind('/')) + "/.vlq-copy-XXXXXX" : target.host;
-  const int fd = replacing ? ::mkstemp(written.data())
-                           : ::open(written.c_str(),
-                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-  if (fd < 0) throwHostError(errno, "cannot write", text(target));
-  struct Discard {
-    const std::string& path;
-    bool keep = false;
-    ~Discard() {
-      if (!keep) ::unlink(path.c_str());
-    }
-  } discard{written};
-  Descriptor out(fd);
+  const Descriptor out(
+      replacing
+          ? ::mkstemp(written.data())
+          : ::open(written.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+  if (!out) throwHostError(errno, "cannot write", text(target));
+  ScopeExit discard([&written] { ::unlink(written.c_str()); });
   copyData(in.get(), out.get(), info.st_size, target);
   // A copy keeps the time of last change of its source, as on Windows, and gets the attributes;
   // those of a new file (archive alone) need no DOSATTRIB text. A file made by mkstemp is the
@@ -308,7 +283,7 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to)
   }
   if (replacing && ::rename(written.c_str(), target.host.c_str()) != 0)
     throwHostError(errno, "cannot write", text(target));
-  discard.keep = true;
+  discard.dismiss();
 }
 
 void SandboxFileSystem::deleteFile(const std::string& path) {
@@ -329,14 +304,14 @@ bool SandboxFileSystem::probeRead(const std::string& path) {
   }
   if (resolved.kind == Kind::Missing) return false;
   requireReadableFile(resolved);
-  Descriptor file(resolved, O_RDONLY);
+  openHost(resolved, O_RDONLY);  // and closed again: it can be read
   return true;
 }
 
 std::string SandboxFileSystem::readFile(const std::string& path) {
   const Resolved resolved = resolve(path);
   requireReadableFile(resolved);
-  Descriptor file(resolved, O_RDONLY);
+  const Descriptor file = openHost(resolved, O_RDONLY);
   std::string content;
   char buffer[65536];
   for (;;) {
@@ -348,28 +323,29 @@ std::string SandboxFileSystem::readFile(const std::string& path) {
   }
 }
 
-int SandboxFileSystem::openForWriting(Resolved& resolved) const {
+Descriptor SandboxFileSystem::openForWriting(Resolved& resolved) const {
   requireWritableFile(resolved, *openFiles_);
   // A replaced file keeps its hidden and system bits; every written file is archive.
   const uint32_t kept = resolved.kind == Kind::File
                             ? storedAttributes(resolved) & (fileattr::Hidden | fileattr::System)
                             : 0;
-  Descriptor file(resolved, O_WRONLY | O_CREAT | O_TRUNC);
+  Descriptor file = openHost(resolved, O_WRONLY | O_CREAT | O_TRUNC);
   resolved.kind = Kind::File;
   storeAttributes(resolved, kept | fileattr::Archive);
-  return file.release();
+  return file;
 }
 
 std::unique_ptr<TextFileWriter> SandboxFileSystem::createTextFile(const std::string& path) {
   Resolved resolved = resolve(path);
-  const int fd = openForWriting(resolved);
-  return std::make_unique<SandboxTextFileWriter>(fd, text(resolved), openFiles_);
+  Descriptor fd = openForWriting(resolved);
+  return std::make_unique<SandboxTextFileWriter>(std::move(fd), text(resolved), openFiles_);
 }
 
 void SandboxFileSystem::writeFile(const std::string& path, const std::string& bytes) {
   Resolved resolved = resolve(path);
-  const Descriptor file(openForWriting(resolved));
-  writeAll(file.get(), bytes.data(), bytes.size(), resolved);
+  const Descriptor file = openForWriting(resolved);
+  if (const int error = writeAll(file.get(), bytes))
+    throwHostError(error, "cannot write", text(resolved));
 }
 
 std::vector<FolderEntry> SandboxFileSystem::findFiles(const std::string& pattern) {

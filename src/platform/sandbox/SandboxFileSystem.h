@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/sandbox/Descriptor.h"
 #include "platform/sandbox/OpenFiles.h"
 #include "platform/sandbox/PathResolver.h"
 
@@ -48,8 +49,8 @@ class SandboxFileSystem : public FileSystem {
   void writeFile(const std::string& path, const std::string& bytes);
 
  private:
-  // Opens a file to be written from its start; the descriptor of the file.
-  int openForWriting(PathResolver::Resolved& resolved) const;
+  // Opens a file to be written from its start.
+  Descriptor openForWriting(PathResolver::Resolved& resolved) const;
 
   PathResolver resolver_;
   WindowsPath currentFolder_;

@@ -35,10 +35,6 @@ bool isPredefined(RegKey handle) {
   return handle >= regroot::ClassesRoot && handle <= regroot::CurrentConfig;
 }
 
-bool isStringType(uint32_t type) {
-  return type == regtype::Sz || type == regtype::ExpandSz || type == regtype::MultiSz;
-}
-
 // The rights a requested access mask grants, generic rights mapped as for keys.
 uint32_t granted(uint32_t access) {
   if (access & (kMaximumAllowed | kGenericAll)) access |= kKeyAllAccess;

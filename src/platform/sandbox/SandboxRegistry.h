@@ -48,6 +48,8 @@ class SandboxRegistry : public Registry {
   uint32_t closeKey(RegKey key) override;
 
   const std::filesystem::path& file() const { return file_; }
+  // The keys and values as they are now, as the registry file holds them after a save.
+  const RegistryTree& tree() const { return tree_; }
   // Writes the registry file now; throws vlq::Error when it cannot.
   void save() const;
 

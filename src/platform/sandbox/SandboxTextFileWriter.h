@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/FileSystem.h"
+#include "platform/sandbox/Descriptor.h"
 #include "platform/sandbox/OpenFiles.h"
 
 namespace vlq::sandbox {
@@ -13,7 +14,7 @@ namespace vlq::sandbox {
 class SandboxTextFileWriter : public TextFileWriter {
  public:
   // Takes over the descriptor fd of the file named path, listed in openFiles until destroyed.
-  SandboxTextFileWriter(int fd, std::string path, std::shared_ptr<OpenFiles> openFiles);
+  SandboxTextFileWriter(Descriptor fd, std::string path, std::shared_ptr<OpenFiles> openFiles);
   SandboxTextFileWriter(const SandboxTextFileWriter&) = delete;
   SandboxTextFileWriter& operator=(const SandboxTextFileWriter&) = delete;
   ~SandboxTextFileWriter() override;
@@ -21,7 +22,7 @@ class SandboxTextFileWriter : public TextFileWriter {
   void writeLine(const std::string& line) override;
 
  private:
-  int fd_;
+  Descriptor fd_;
   std::string path_;
   std::shared_ptr<OpenFiles> openFiles_;
   OpenFiles::Id id_{};

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/Errors.h"
+#include "platform/UniqueHandle.h"
 #include "platform/win32/ComHandles.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/WindowsApi.h"
@@ -13,6 +14,9 @@
 namespace vlq::win32 {
 
 namespace {
+
+// A process's access token, closed with CloseHandle.
+using TokenHandle = UniqueHandle<HANDLE, CloseHandle, nullptr>;
 
 // A failed HRESULT as a PlatformError: the Windows error number it carries, or the HRESULT itself.
 void check(HRESULT result, const char* operation, const std::string& path) {
@@ -104,14 +108,13 @@ void Win32Shell::openDocument(const std::string& target) {
 
 void Win32Shell::restartWindows() {
   // A restart needs the shutdown privilege, which a process holds but has not enabled.
-  HANDLE token = nullptr;
-  if (OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) {
+  TokenHandle token;
+  if (OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, token.put())) {
     TOKEN_PRIVILEGES privileges{};
     privileges.PrivilegeCount = 1;
     privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
     if (LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", &privileges.Privileges[0].Luid))
-      AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr);
-    CloseHandle(token);
+      AdjustTokenPrivileges(token.get(), FALSE, &privileges, 0, nullptr, nullptr);
   }
   ExitWindowsEx(EWX_REBOOT, 0);
 }
