@@ -37,6 +37,12 @@ bool wineCmd(const std::string& line) {
   return std::system(command.c_str()) == 0;
 }
 
+// Whether a path, its links followed, lies in the prefix.
+bool insidePrefix(const fs::path& path) {
+  const std::string inside = fs::canonical(prefix()).string() + "/";
+  return fs::weakly_canonical(path).string().rfind(inside, 0) == 0;
+}
+
 // The user's folder of the prefix, C:\users\<name>: the one beside Public.
 fs::path userFolder() {
   for (const fs::directory_entry& entry : fs::directory_iterator(prefix() / "drive_c" / "users"))
@@ -57,12 +63,11 @@ TEST_F(WinePrefix, UserFoldersAreFoldersOfThePrefix) {
     EXPECT_EQ(status.type(), fs::file_type::directory) << user / name;
   }
   // No link anywhere among the users' folders leads out of the prefix.
-  const std::string inside = fs::canonical(prefix()).string() + "/";
   for (const fs::directory_entry& entry :
        fs::recursive_directory_iterator(prefix() / "drive_c" / "users")) {
     if (!entry.is_symlink()) continue;
-    const std::string target = fs::weakly_canonical(entry.path()).string();
-    EXPECT_EQ(target.rfind(inside, 0), 0u) << entry.path() << " -> " << target;
+    EXPECT_TRUE(insidePrefix(entry.path()))
+        << entry.path() << " -> " << fs::weakly_canonical(entry.path());
   }
 }
 
@@ -73,7 +78,8 @@ TEST_F(WinePrefix, WhatAProgramSavesInAUserFolderStaysInThePrefix) {
   for (const char* name : {"Desktop", "Documents"}) {
     ASSERT_TRUE(wineCmd(std::string("echo probe>%USERPROFILE%\\") + name + "\\" + probe));
     EXPECT_TRUE(fs::is_regular_file(user / name / probe)) << user / name / probe;
-    EXPECT_FALSE(fs::exists(home() / probe)) << home() / probe;
+    // Where it really lies: in the prefix, not in the home or wherever a link leads.
+    EXPECT_TRUE(insidePrefix(user / name / probe)) << fs::weakly_canonical(user / name / probe);
     fs::remove(user / name / probe);
   }
 }
