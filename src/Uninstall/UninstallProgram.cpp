@@ -8,9 +8,9 @@
 namespace vlq {
 
 UninstallProgram::UninstallProgram(Platform& platform, forms::Host& host,
-                                   std::string rawCommandLine)
+                                   const std::string& rawCommandLine)
     : platform_(platform),
-      commandLine_(uninstallCommandLine(std::move(rawCommandLine))),
+      commandLine_(uninstallCommandLine(rawCommandLine)),
       app_(std::make_unique<forms::Application>(host, "Zapura")),
       form_(std::make_unique<F_Uninstall>(*this)) {}
 

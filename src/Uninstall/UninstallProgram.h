@@ -20,7 +20,7 @@ class F_Uninstall;
 
 class UninstallProgram {
  public:
-  UninstallProgram(Platform& platform, forms::Host& host, std::string rawCommandLine);
+  UninstallProgram(Platform& platform, forms::Host& host, const std::string& rawCommandLine);
   UninstallProgram(const UninstallProgram&) = delete;
   UninstallProgram& operator=(const UninstallProgram&) = delete;
   ~UninstallProgram();

@@ -6,6 +6,7 @@
 
 #include <stdlib.h>
 #include <sys/wait.h>
+#include "platform/sandbox/Utf16.h"
 #include "support/HostProgramTest.h"
 
 #include <filesystem>
@@ -49,8 +50,17 @@ class MachineTool : public vlq::test::HostProgramTest {
     ASSERT_EQ(setup.exitCode, 0) << setup.output;
   }
 
+  // Merges a registry file of code-page text (REGEDIT4) into the machine.
+  void importRegistry(const std::string& lines) {
+    const fs::path file = write("import.reg", "REGEDIT4\r\n\r\n" + lines);
+    const Result import = tool({"reg", "import", machine_.string(), file.string()});
+    ASSERT_EQ(import.exitCode, 0) << import.output;
+  }
+
   fs::path machine_;
 };
+
+const std::string kDemoLog = "c:\\Programmi\\VLQ Demo\\UnInstall.VLQUninstall";
 
 TEST_F(MachineTool, ANewMachineAndWhatChangesOnIt) {
   ASSERT_EQ(tool({"new", machine_.string()}).exitCode, 0);
@@ -98,6 +108,82 @@ TEST_F(MachineTool, ProgramsOpenAndUninstall) {
   EXPECT_EQ(
       tool({"uninstall", machine_.string(), "Demo Editor", "--script", answers.string()}).exitCode,
       1);
+}
+
+// Windows drops one pair of quotes around the uninstaller's whole command line: the log's path in
+// quotes, as an UninstallString may hold it, uninstalls through the list and by the native zapura.
+TEST_F(MachineTool, AQuotedLogPathUninstalls) {
+  const fs::path answers = write("answers.script", "answer Yes\nanswer OK\n");
+  const std::string quotedLog = "\"" + kDemoLog + "\"";
+  const std::string machine = "VLQ_MACHINE='" + machine_.string() + "' ";
+  const std::string transcript = (folder_ / "uninstall.txt").string();
+  const std::string environment =
+      machine + "VLQ_SCRIPT='" + answers.string() + "' VLQ_TRANSCRIPT='" + transcript + "'";
+  for (const bool throughTheList : {true, false}) {
+    SCOPED_TRACE(throughTheList ? "vlq-machine uninstall" : "zapura");
+    fs::remove_all(machine_);
+    ASSERT_EQ(tool({"new", machine_.string()}).exitCode, 0);
+    installDemo();
+    ASSERT_TRUE(fs::exists(machine_ / "drives" / "C" / "Programmi" / "VLQ Demo"));
+    Result uninstall;
+    if (throughTheList) {
+      importRegistry(
+          "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Demo "
+          "Editor]\r\n\"UninstallString\"=\"C:\\\\WINDOWS\\\\Zapura.exe \\\"c:\\\\Programmi\\\\VLQ "
+          "Demo\\\\UnInstall.VLQUninstall\\\"\"\r\n");
+      EXPECT_NE(tool({"programs", machine_.string()})
+                    .output.find("UninstallString: C:\\WINDOWS\\Zapura.exe " + quotedLog + "\n"),
+                std::string::npos);
+      uninstall =
+          tool({"uninstall", machine_.string(), "Demo Editor", "--script", answers.string()},
+               "VLQ_TRANSCRIPT='" + transcript + "'");
+    } else {
+      uninstall = run(environment, VLQ_NATIVE_ZAPURA, {quotedLog});
+    }
+    EXPECT_EQ(uninstall.exitCode, 0) << uninstall.output;
+    EXPECT_NE(readHostFile(transcript).find("disinstallato correttamente"), std::string::npos)
+        << readHostFile(transcript);
+    EXPECT_FALSE(fs::exists(machine_ / "drives" / "C" / "Programmi" / "VLQ Demo"));
+    EXPECT_EQ(tool({"programs", machine_.string()}).output, "");
+  }
+}
+
+// The export into a file is regedit's, UTF-16 after a byte-order mark, as on a standard output
+// that is no terminal; a terminal gets UTF-8 text. An empty KEY is the whole registry.
+TEST_F(MachineTool, TheRegistryExportsIntoAFileOrAsTextOnATerminal) {
+  ASSERT_EQ(tool({"new", machine_.string()}).exitCode, 0);
+  importRegistry("[HKEY_CURRENT_USER\\Software\\Prova]\r\n\"Luogo\"=\"citt\xE0\"\r\n");
+  const std::string key = "HKEY_CURRENT_USER\\Software\\Prova";
+  const std::string expectedText =
+      "Windows Registry Editor Version 5.00\n\n[" + key + "]\n\"Luogo\"=\"citt\u00e0\"\n\n";
+  const auto textOf = [](const std::string& file) {
+    EXPECT_EQ(file.substr(0, 2), "\xFF\xFE");
+    std::string text = vlq::sandbox::utf16ToUtf8(
+        vlq::sandbox::littleEndianToUtf16(std::string_view(file).substr(2)));
+    std::erase(text, '\r');
+    return text;
+  };
+
+  const fs::path keyFile = folder_ / "prova.reg";
+  ASSERT_EQ(tool({"reg", "export", machine_.string(), key, keyFile.string()}).exitCode, 0);
+  const std::string keyExport = readHostFile(keyFile);
+  EXPECT_EQ(textOf(keyExport), expectedText);
+  EXPECT_EQ(tool({"reg", "export", machine_.string(), key}).output, keyExport);
+
+  const fs::path wholeFile = folder_ / "all.reg";
+  ASSERT_EQ(tool({"reg", "export", machine_.string(), "", wholeFile.string()}).exitCode, 0);
+  const std::string whole = readHostFile(wholeFile);
+  EXPECT_EQ(tool({"reg", "export", machine_.string()}).output, whole);
+  EXPECT_NE(textOf(whole).find("[HKEY_CURRENT_USER\\Software\\Prova]\n"), std::string::npos);
+  EXPECT_NE(textOf(whole).find("Shell Folders]\n"), std::string::npos);
+
+  // On a terminal (script gives the tool one; its line discipline ends lines in CR LF).
+  const std::string command =
+      std::string(VLQ_MACHINE_TOOL) + " reg export \"" + machine_.string() + "\" \"" + key + "\"";
+  Result terminal = run("", "script", {"-qec", command, "/dev/null"});
+  EXPECT_EQ(terminal.exitCode, 0);
+  std::erase(terminal.output, '\r');
+  EXPECT_EQ(terminal.output, expectedText);
 }
 
 TEST_F(MachineTool, AWrongCallIsAUsageError) {
