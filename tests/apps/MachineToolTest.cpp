@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -186,10 +187,108 @@ TEST_F(MachineTool, TheRegistryExportsIntoAFileOrAsTextOnATerminal) {
   EXPECT_EQ(terminal.output, expectedText);
 }
 
+// diff with a copy of the install's log and its package tells for each change whether the log
+// names it, or which kind of change the install never logs. The changes are made by hand here: a
+// file of the user in a logged folder is no value of setup.r, only a file the log does not name.
+TEST_F(MachineTool, DiffWithTheLogTellsWhyEachChangeIsLeft) {
+  ASSERT_EQ(tool({"new", machine_.string()}).exitCode, 0);
+  const std::string before = (folder_ / "before.txt").string();
+  ASSERT_EQ(tool({"snapshot", machine_.string(), before}).exitCode, 0);
+  const fs::path drive = machine_ / "drives" / "C";
+  fs::create_directories(drive / "Prog" / "A");
+  fs::create_directories(drive / "WINDOWS" / "SYSTEM" / "Sub");
+  for (const fs::path& file :
+       {drive / "Prog" / "A" / "named.txt", drive / "Prog" / "A" / "utente.txt",
+        drive / "WINDOWS" / "Zapura.exe", drive / "WINDOWS" / "SYSTEM" / "x.dll",
+        drive / "WINDOWS" / "SYSTEM" / "Sub" / "y.dll"})
+    std::ofstream(file, std::ios::binary) << "x";
+  const std::string uninstallKey =
+      "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+  importRegistry("[" + uninstallKey + "]\r\n[" + uninstallKey +
+                 "\\P]\r\n\"DisplayName\"=\"P 1\"\r\n" +
+                 "[HKEY_CLASSES_ROOT\\.txt]\r\n@=\"txtfileA\"\r\n"
+                 "[HKEY_CLASSES_ROOT\\txtfileA]\r\n@=\"Testo\"\r\n"
+                 "[HKEY_CLASSES_ROOT\\.nuova]\r\n@=\"nuovafileA\"\r\n"
+                 "[HKEY_CLASSES_ROOT\\.VLQUninstall]\r\n@=\"VLQUninstall\"\r\n"
+                 "[HKEY_CLASSES_ROOT\\VLQUninstall\\Shell]\r\n@=\"Disinstalla\"\r\n"
+                 "[HKEY_CURRENT_USER\\Software\\Pkg]\r\n[HKEY_CURRENT_USER\\Software\\Pkg\\App]"
+                 "\r\n\"Nome\"=\"v\"\r\n\"a\\\\b\"=\"w\"\r\n"
+                 "\"Altro\"=\"z\"\r\n"
+                 "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Altro]\r\n\"x\"=\"y\"\r\n");
+  const fs::path log = write("log.txt",
+                             "dC:\\Prog\\A\\\r\nfc:\\prog\\a\\named.txt\r\n.txt/txtfile\r\n"
+                             "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\P\\\r\n");
+  fs::create_directories(folder_ / "package");
+  std::ofstream(folder_ / "package" / "setup.r", std::ios::binary)
+      << "1,\"Software\\Pkg\\App\",\"Nome\",\"v\",0\r\n"
+         "1,\"Software\\Pkg\\App\",\"a\\b\",\"w\",0\r\n"
+         "1,\"Software\\Pkg\\App\",\"Altro\",\"z\",7\r\n";
+  const Result diff = tool({"diff", machine_.string(), before, "--log", log.string(), "--package",
+                            (folder_ / "package").string()});
+  ASSERT_EQ(diff.exitCode, 0) << diff.output;
+
+  const std::string named = "named by the log", notNamed = "not named by the log";
+  const std::string type = notNamed +
+                           ": a file type written by an association: the log names "
+                           "only earlier types";
+  const std::string logType =
+      notNamed + ": the file type of uninstall logs, shared by every installed program";
+  const std::string setupKey = notNamed + ": a key of setup.r, or made on the way to one";
+  const std::string classes = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\";
+  const struct {
+    std::string change, reason;
+  } cases[] = {
+      {"+ folder C:\\Prog\\A\\", named},
+      {"+ folder C:\\Prog\\", notNamed},
+      {"+ file C:\\Prog\\A\\named.txt", named},
+      {"+ file C:\\Prog\\A\\utente.txt", notNamed},
+      {"+ file C:\\WINDOWS\\Zapura.exe",
+       notNamed + ": the uninstaller's copy, shared by every installed program"},
+      {"+ file C:\\WINDOWS\\SYSTEM\\x.dll",
+       notNamed + ": copied to the Windows, system or fonts folder without a sub-path"},
+      {"+ file C:\\WINDOWS\\SYSTEM\\Sub\\y.dll", notNamed},
+      {"+ folder C:\\WINDOWS\\SYSTEM\\Sub\\", notNamed},
+      {"+ key " + uninstallKey + "\\P", named},
+      {"+ value " + uninstallKey + "\\P\\\"DisplayName\"", named},
+      {"+ key " + uninstallKey, notNamed + ": a key made on the way to the logged key"},
+      {"~ value " + classes + ".txt\\@", named + ", which puts back the file type it had before"},
+      {"+ key " + classes + "txtfileA", type},
+      {"+ value " + classes + "txtfileA\\@", type},
+      {"+ key " + classes + ".nuova",
+       notNamed + ": an extension that had no file type before: nothing to put back"},
+      {"+ value " + classes + ".nuova\\@",
+       notNamed + ": an extension that had no file type before: nothing to put back"},
+      {"+ key " + classes + ".VLQUninstall", logType},
+      {"+ value " + classes + ".VLQUninstall\\@", logType},
+      {"+ key " + classes + "VLQUninstall\\Shell", logType},
+      {"+ value " + classes + "VLQUninstall\\Shell\\@", logType},
+      {"+ key HKEY_CURRENT_USER\\Software\\Pkg\\App", setupKey},
+      {"+ key HKEY_CURRENT_USER\\Software\\Pkg", setupKey},
+      {"+ value HKEY_CURRENT_USER\\Software\\Pkg\\App\\\"Nome\"",
+       notNamed + ": a value of setup.r"},
+      {"+ value HKEY_CURRENT_USER\\Software\\Pkg\\App\\\"a\\\\b\"",
+       notNamed + ": a value of setup.r"},
+      {"+ value HKEY_CURRENT_USER\\Software\\Pkg\\App\\\"Altro\"",
+       notNamed},  // its record's type code 7 writes nothing
+      {"+ key HKEY_LOCAL_MACHINE\\SOFTWARE\\Altro", notNamed},
+      {"+ value HKEY_LOCAL_MACHINE\\SOFTWARE\\Altro\\\"x\"", notNamed},
+  };
+  std::istringstream lines(diff.output);
+  std::map<std::string, std::string> reasons;  // each change's line -> the reason below it
+  for (std::string change, reason; std::getline(lines, change) && std::getline(lines, reason);)
+    reasons[change.substr(0, change.find("  "))] = reason;
+  for (const auto& c : cases) {
+    ASSERT_TRUE(reasons.contains(c.change)) << c.change << "\n" << diff.output;
+    EXPECT_EQ(reasons[c.change], "    " + c.reason) << c.change;
+  }
+  EXPECT_EQ(reasons.size(), std::size(cases)) << diff.output;
+}
+
 TEST_F(MachineTool, AWrongCallIsAUsageError) {
   EXPECT_EQ(tool({}).exitCode, 64);
   EXPECT_EQ(tool({"snapshot", machine_.string()}).exitCode, 64);
   EXPECT_EQ(tool({"dance", machine_.string()}).exitCode, 64);
+  EXPECT_EQ(tool({"diff", machine_.string(), "a", "--package", "b"}).exitCode, 64);
 }
 
 }  // namespace

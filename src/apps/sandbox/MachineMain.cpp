@@ -2,7 +2,12 @@
 //
 //   vlq-machine new DIR                      lays out a fresh Italian Windows in DIR
 //   vlq-machine snapshot DIR FILE            writes what the machine holds into FILE
-//   vlq-machine diff DIR FILE                what changed since the snapshot in FILE
+//   vlq-machine diff DIR FILE [--log LOG [--package FOLDER]]
+//                                            what changed since the snapshot in FILE; with the
+//                                            copy LOG of an install's uninstall log (and the
+//                                            package's host FOLDER, for its setup.r), each change
+//                                            with whether the log names it or why it is never
+//                                            logged (ChangeReasons.h)
 //   vlq-machine programs DIR                 the system's list of uninstallable programs
 //   vlq-machine uninstall DIR NAME --script FILE
 //                                            runs the UninstallString of the entry NAME (its key
@@ -29,11 +34,13 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "apps/sandbox/ChangeReasons.h"
 #include "platform/Ansi.h"
 #include "platform/Errors.h"
 #include "platform/sandbox/MachineSnapshot.h"
@@ -136,24 +143,74 @@ int open(const std::string& folder, const std::string& path,
 }
 
 int usage() {
-  std::cerr << "usage: vlq-machine new DIR | snapshot DIR FILE | diff DIR FILE | programs DIR |\n"
+  std::cerr << "usage: vlq-machine new DIR | snapshot DIR FILE | programs DIR |\n"
+               "       diff DIR FILE [--log LOG [--package FOLDER]] |\n"
                "       uninstall DIR NAME --script FILE | open DIR PATH [--script FILE] |\n"
                "       reg export DIR [KEY] [FILE] | reg import DIR FILE.reg\n"
                "(reg export DIR \"\" FILE writes the whole registry into FILE)\n";
   return kUsage;
 }
 
+// The entry that a line of compareSnapshots is about: "+ name  state", "- name  state" (the
+// blanks and state left out when the state is empty) or "~ name  before -> after", the name found
+// where the rest is the entry's state.
+std::string changedEntry(const std::string& change, const MachineSnapshot& before,
+                         const MachineSnapshot& after) {
+  const auto stateIn = [](const MachineSnapshot& snapshot, const std::string& name) {
+    const auto at = snapshot.entries().find(name);
+    return at == snapshot.entries().end() ? std::optional<std::string>() : at->second;
+  };
+  for (std::size_t end = change.find("  ", 2);; end = change.find("  ", end + 1)) {
+    if (end == std::string::npos) end = change.size();
+    const std::string name = change.substr(2, end - 2);
+    const std::string rest = end == change.size() ? "" : change.substr(end + 2);
+    const auto was = stateIn(before, name);
+    const auto is = stateIn(after, name);
+    if ((change[0] == '+' && is == rest) || (change[0] == '-' && was == rest) ||
+        (change[0] == '~' && was && is && rest == *was + " -> " + *is))
+      return name;
+    if (end == change.size()) return "";
+  }
+}
+
+// What changed since the snapshot; with the install's log (and its package's setup.r), each
+// change is followed by whether the log names it, or which change the install never logs.
+int diff(const std::string& folder, const std::string& snapshotFile,
+         const std::optional<std::string>& log, const std::optional<std::string>& package) {
+  auto machine = openMachine(folder);
+  const MachineSnapshot before = MachineSnapshot::parse(readHostFile(snapshotFile));
+  const MachineSnapshot after = MachineSnapshot::take(*machine);
+  std::optional<vlq::native::ChangeReasons> reasons;
+  if (log)
+    reasons.emplace(*machine, readHostFile(*log),
+                    package ? readHostFile((std::filesystem::path(*package) / "setup.r").string())
+                            : std::optional<std::string>());
+  for (const std::string& change : compareSnapshots(before, after)) {
+    std::cout << change << '\n';
+    if (reasons)
+      std::cout << "    " << reasons->reasonFor(changedEntry(change, before, after)) << '\n';
+  }
+  return 0;
+}
+
 int run(std::vector<std::string> args) {
-  std::optional<std::string> script;
+  std::map<std::string, std::string> options;
   for (auto it = args.begin(); it != args.end();) {
-    if (*it == "--script") {
-      if (std::next(it) == args.end()) throw UsageError{"--script needs a file"};
-      script = *std::next(it);
+    if (*it == "--script" || *it == "--log" || *it == "--package") {
+      if (std::next(it) == args.end()) throw UsageError{*it + " needs a file"};
+      options[*it] = *std::next(it);
       it = args.erase(it, std::next(it, 2));
     } else {
       ++it;
     }
   }
+  const auto option = [&](const std::string& name) {
+    const auto at = options.find(name);
+    return at == options.end() ? std::optional<std::string>() : at->second;
+  };
+  const std::optional<std::string> script = option("--script");
+  if (options.contains("--package") && !options.contains("--log"))
+    throw UsageError{"--package goes with --log"};
   if (args.empty()) return usage();
   const std::string& verb = args[0];
   if (verb == "new" && args.size() == 2) {
@@ -165,13 +222,8 @@ int run(std::vector<std::string> args) {
     writeHostFile(args[2], MachineSnapshot::take(*machine).text());
     return 0;
   }
-  if (verb == "diff" && args.size() == 3) {
-    auto machine = openMachine(args[1]);
-    const MachineSnapshot before = MachineSnapshot::parse(readHostFile(args[2]));
-    for (const std::string& change : compareSnapshots(before, MachineSnapshot::take(*machine)))
-      std::cout << change << '\n';
-    return 0;
-  }
+  if (verb == "diff" && args.size() == 3)
+    return diff(args[1], args[2], option("--log"), option("--package"));
   if (verb == "reg" && args.size() >= 3 && args[1] == "export" && args.size() <= 5) {
     const auto key = vlq::sandbox::utf8ToUtf16(args.size() >= 4 ? args[3] : "");
     if (!key) throw UsageError{"not UTF-8: " + args[3]};
