@@ -228,9 +228,10 @@ TEST_F(MachineTool, DiffWithTheLogTellsWhyEachChangeIsLeft) {
   ASSERT_EQ(diff.exitCode, 0) << diff.output;
 
   const std::string named = "named by the log", notNamed = "not named by the log";
-  const std::string type = notNamed +
-                           ": a file type written by an association: the log names "
-                           "only earlier types";
+  const std::string type =
+      notNamed + ": a file type written by an association (the log names only earlier types)";
+  const std::string noType =
+      notNamed + ": an extension that had no file type before (nothing to put back)";
   const std::string logType =
       notNamed + ": the file type of uninstall logs, shared by every installed program";
   const std::string setupKey = notNamed + ": a key of setup.r, or made on the way to one";
@@ -254,10 +255,8 @@ TEST_F(MachineTool, DiffWithTheLogTellsWhyEachChangeIsLeft) {
       {"~ value " + classes + ".txt\\@", named + ", which puts back the file type it had before"},
       {"+ key " + classes + "txtfileA", type},
       {"+ value " + classes + "txtfileA\\@", type},
-      {"+ key " + classes + ".nuova",
-       notNamed + ": an extension that had no file type before: nothing to put back"},
-      {"+ value " + classes + ".nuova\\@",
-       notNamed + ": an extension that had no file type before: nothing to put back"},
+      {"+ key " + classes + ".nuova", noType},
+      {"+ value " + classes + ".nuova\\@", noType},
       {"+ key " + classes + ".VLQUninstall", logType},
       {"+ value " + classes + ".VLQUninstall\\@", logType},
       {"+ key " + classes + "VLQUninstall\\Shell", logType},

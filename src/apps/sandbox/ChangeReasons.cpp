@@ -182,8 +182,8 @@ std::string ChangeReasons::keyReason(const std::string& key, const std::string* 
   if (equalsNoCase(type, logExtension_) || (!logType_.empty() && equalsNoCase(type, logType_)))
     return notNamed("the file type of uninstall logs, shared by every installed program");
   if (type.front() == '.')
-    return notNamed("an extension that had no file type before: nothing to put back");
-  return notNamed("a file type written by an association: the log names only earlier types");
+    return notNamed("an extension that had no file type before (nothing to put back)");
+  return notNamed("a file type written by an association (the log names only earlier types)");
 }
 
 }  // namespace vlq::native
