@@ -7,6 +7,7 @@
 #include "Setup/wizard/F_Principale.h"
 #include "Setup/wizard/F_S.h"
 #include "forms/Application.h"
+#include "forms/ProgramRun.h"
 #include "platform/Errors.h"
 
 namespace vlq {
@@ -40,19 +41,17 @@ void SetupProgram::hideWizard() const {
 }
 
 int SetupProgram::run() {
-  try {
-    backdrop_->load();  // the start-up
-    backdrop_->show();  // maximised; its first Resize runs the wizard
-  } catch (const EndProgram& end) {
-    return end.exitCode;
-  } catch (const std::exception& fault) {
-    // A programming error, which no error mode swallows, or a failure outside every error mode. The
-    // program ends as a fatal error would, naming it; the uninstall log keeps every line written so
-    // far.
-    app_->msgBox(fatalInstallMessage() + "\r\n\r\n(" + fault.what() + ")");
-    return kProgramFault;
-  }
-  return 0;
+  // A failure outside every error mode ends the program as a fatal error would, naming it; the
+  // uninstall log keeps every line written so far.
+  return forms::runProgram(
+      *app_,
+      [&] {
+        backdrop_->load();  // the start-up
+        backdrop_->show();  // maximised; its first Resize runs the wizard
+      },
+      [](const std::string& fault) {
+        return forms::FaultMessage{fatalInstallMessage() + "\r\n\r\n(" + fault + ")"};
+      });
 }
 
 int runSetup(Platform& platform, forms::Host& host) {

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "forms/ExitCodes.h"
 #include "forms/Host.h"
 #include "platform/Platform.h"
 
@@ -34,7 +35,7 @@ class ProgressPanel;
 class SetupProgram {
  public:
   // The exit code of a run ended by a programming error.
-  static constexpr int kProgramFault = 3;
+  static constexpr int kProgramFault = exitcode::ProgramFault;
 
   SetupProgram(Platform& platform, forms::Host& host);
   SetupProgram(const SetupProgram&) = delete;

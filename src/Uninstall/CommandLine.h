@@ -4,14 +4,15 @@
 // when the whole of it is so enclosed, the quotes are dropped (a bare "" is the empty line).
 
 #include <string>
+#include <string_view>
 
 namespace vlq {
 
-inline std::string uninstallCommandLine(std::string raw) {
+inline std::string uninstallCommandLine(std::string_view raw) {
   if (raw.size() >= 2 && raw.front() == '"' && raw.back() == '"' &&
       raw.find('"', 1) == raw.size() - 1)
-    return raw.substr(1, raw.size() - 2);
-  return raw;
+    raw = raw.substr(1, raw.size() - 2);
+  return std::string(raw);
 }
 
 }  // namespace vlq

@@ -12,26 +12,6 @@
 
 namespace vlq {
 
-namespace {
-
-// The lines of the log without their line ends (CR LF, or a bare LF or CR).
-std::vector<std::string_view> logLines(std::string_view bytes) {
-  std::vector<std::string_view> lines;
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    const std::size_t end = bytes.find_first_of("\r\n", at);
-    if (end == std::string_view::npos) {
-      lines.push_back(bytes.substr(at));
-      break;
-    }
-    lines.push_back(bytes.substr(at, end - at));
-    at = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-  }
-  return lines;
-}
-
-}  // namespace
-
 F_Uninstall::F_Uninstall(UninstallProgram& program)
     : Form(program.app(), "F_Uninstall"), program_(program) {
   setCaption("Form1");

@@ -1,35 +1,31 @@
 #include "Uninstall/UninstallProgram.h"
 
+#include "Uninstall/CommandLine.h"
 #include "Uninstall/F_Uninstall.h"
 #include "forms/Application.h"
-#include "platform/Errors.h"
+#include "forms/ProgramRun.h"
 
 namespace vlq {
 
-UninstallProgram::UninstallProgram(Platform& platform, forms::Host& host, std::string commandLine)
+UninstallProgram::UninstallProgram(Platform& platform, forms::Host& host,
+                                   const std::string& rawCommandLine)
     : platform_(platform),
-      commandLine_(std::move(commandLine)),
+      commandLine_(uninstallCommandLine(rawCommandLine)),
       app_(std::make_unique<forms::Application>(host, "Zapura")),
       form_(std::make_unique<F_Uninstall>(*this)) {}
 
 UninstallProgram::~UninstallProgram() = default;
 
 int UninstallProgram::run() {
-  try {
-    form_->load();
-  } catch (const EndProgram& end) {
-    return end.exitCode;
-  } catch (const std::exception& fault) {
-    // A programming error, which no error mode swallows: the program ends naming it, with what
-    // was done kept.
-    app_->msgBox("Zapura: " + std::string(fault.what()), forms::msgbox::Critical);
-    return kProgramFault;
-  }
-  return 0;
+  return forms::runProgram(
+      *app_, [&] { form_->load(); },
+      [](const std::string& fault) {
+        return forms::FaultMessage{"Zapura: " + fault, forms::msgbox::Critical};
+      });
 }
 
-int runUninstall(Platform& platform, forms::Host& host, const std::string& commandLine) {
-  UninstallProgram program(platform, host, commandLine);
+int runUninstall(Platform& platform, forms::Host& host, const std::string& rawCommandLine) {
+  UninstallProgram program(platform, host, rawCommandLine);
   return program.run();
 }
 

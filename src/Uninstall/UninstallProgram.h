@@ -1,7 +1,8 @@
 #pragma once
 // One run of the uninstaller `Zapura`: the Application (titled "Zapura"), its form and its command
-// line, on a machine (Platform) and a host. run() loads F_Uninstall, whose Load handler is the
-// whole run, and turns the end of the program into the exit code.
+// line, on a machine (Platform) and a host. The program is given the command line as Windows hands
+// it over and reads it by its own rule (CommandLine.h), whichever entry point started it. run()
+// loads F_Uninstall, whose Load handler is the whole run, in the programs' frame (ProgramRun.h).
 
 #include <memory>
 #include <string>
@@ -19,10 +20,7 @@ class F_Uninstall;
 
 class UninstallProgram {
  public:
-  // The exit code of a run ended by a programming error.
-  static constexpr int kProgramFault = 3;
-
-  UninstallProgram(Platform& platform, forms::Host& host, std::string commandLine);
+  UninstallProgram(Platform& platform, forms::Host& host, const std::string& rawCommandLine);
   UninstallProgram(const UninstallProgram&) = delete;
   UninstallProgram& operator=(const UninstallProgram&) = delete;
   ~UninstallProgram();
@@ -31,6 +29,7 @@ class UninstallProgram {
 
   Platform& platform() const { return platform_; }
   forms::Application& app() const { return *app_; }
+  // The command line as the program reads it.
   const std::string& commandLine() const { return commandLine_; }
   F_Uninstall& form() const { return *form_; }
 
@@ -41,7 +40,7 @@ class UninstallProgram {
   std::unique_ptr<F_Uninstall> form_;
 };
 
-// Runs the uninstaller with its command line; returns the exit code.
-int runUninstall(Platform& platform, forms::Host& host, const std::string& commandLine);
+// Runs the uninstaller with its command line as Windows hands it over; returns the exit code.
+int runUninstall(Platform& platform, forms::Host& host, const std::string& rawCommandLine);
 
 }  // namespace vlq

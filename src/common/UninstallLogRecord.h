@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace vlq {
 
@@ -47,6 +48,10 @@ using LogRecord =
 // The record of one line of the log, given without its CR LF. Tests in this order: "f", "d", "."
 // (the separator is the last "/" that is not the line's final character), anything else.
 LogRecord parseLogLine(std::string_view line);
+
+// The lines of a log's bytes without their line ends (CR LF, or a bare LF or CR), as the
+// uninstaller reads them.
+std::vector<std::string_view> logLines(std::string_view bytes);
 
 // The line of a record, without its CR LF; parseLogLine gives the record back.
 std::string logLine(const LogRecord& record);

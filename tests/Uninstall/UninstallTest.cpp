@@ -111,6 +111,12 @@ TEST(Zapura, TheLogIsNamedByItsPathOrItsFolder) {
     std::string lastTried;
   } cases[] = {
       {"path", kLog, {kLog}, kLog, ""},
+      {"path in one pair of quotes", "\"" + kLog + "\"", {kLog}, kLog, ""},
+      {"folder in one pair of quotes",
+       "\"" + kFolder + "\"",
+       {kLog},
+       kFolder + "Uninstall.vlquninstall",
+       ""},
       {"folder, the installer's name", kFolder, {kLog}, kFolder + "Uninstall.vlquninstall", ""},
       {"folder, the free edition's name first",
        kFolder,

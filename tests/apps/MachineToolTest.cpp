@@ -6,10 +6,12 @@
 
 #include <stdlib.h>
 #include <sys/wait.h>
+#include "platform/sandbox/Utf16.h"
 #include "support/HostProgramTest.h"
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -49,8 +51,17 @@ class MachineTool : public vlq::test::HostProgramTest {
     ASSERT_EQ(setup.exitCode, 0) << setup.output;
   }
 
+  // Merges a registry file of code-page text (REGEDIT4) into the machine.
+  void importRegistry(const std::string& lines) {
+    const fs::path file = write("import.reg", "REGEDIT4\r\n\r\n" + lines);
+    const Result import = tool({"reg", "import", machine_.string(), file.string()});
+    ASSERT_EQ(import.exitCode, 0) << import.output;
+  }
+
   fs::path machine_;
 };
+
+const std::string kDemoLog = "c:\\Programmi\\VLQ Demo\\UnInstall.VLQUninstall";
 
 TEST_F(MachineTool, ANewMachineAndWhatChangesOnIt) {
   ASSERT_EQ(tool({"new", machine_.string()}).exitCode, 0);
@@ -100,10 +111,183 @@ TEST_F(MachineTool, ProgramsOpenAndUninstall) {
       1);
 }
 
+// Windows drops one pair of quotes around the uninstaller's whole command line: the log's path in
+// quotes, as an UninstallString may hold it, uninstalls through the list and by the native zapura.
+TEST_F(MachineTool, AQuotedLogPathUninstalls) {
+  const fs::path answers = write("answers.script", "answer Yes\nanswer OK\n");
+  const std::string quotedLog = "\"" + kDemoLog + "\"";
+  const std::string machine = "VLQ_MACHINE='" + machine_.string() + "' ";
+  const std::string transcript = (folder_ / "uninstall.txt").string();
+  const std::string environment =
+      machine + "VLQ_SCRIPT='" + answers.string() + "' VLQ_TRANSCRIPT='" + transcript + "'";
+  for (const bool throughTheList : {true, false}) {
+    SCOPED_TRACE(throughTheList ? "vlq-machine uninstall" : "zapura");
+    fs::remove_all(machine_);
+    ASSERT_EQ(tool({"new", machine_.string()}).exitCode, 0);
+    installDemo();
+    ASSERT_TRUE(fs::exists(machine_ / "drives" / "C" / "Programmi" / "VLQ Demo"));
+    Result uninstall;
+    if (throughTheList) {
+      importRegistry(
+          "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Demo "
+          "Editor]\r\n\"UninstallString\"=\"C:\\\\WINDOWS\\\\Zapura.exe \\\"c:\\\\Programmi\\\\VLQ "
+          "Demo\\\\UnInstall.VLQUninstall\\\"\"\r\n");
+      EXPECT_NE(tool({"programs", machine_.string()})
+                    .output.find("UninstallString: C:\\WINDOWS\\Zapura.exe " + quotedLog + "\n"),
+                std::string::npos);
+      uninstall =
+          tool({"uninstall", machine_.string(), "Demo Editor", "--script", answers.string()},
+               "VLQ_TRANSCRIPT='" + transcript + "'");
+    } else {
+      uninstall = run(environment, VLQ_NATIVE_ZAPURA, {quotedLog});
+    }
+    EXPECT_EQ(uninstall.exitCode, 0) << uninstall.output;
+    EXPECT_NE(readHostFile(transcript).find("disinstallato correttamente"), std::string::npos)
+        << readHostFile(transcript);
+    EXPECT_FALSE(fs::exists(machine_ / "drives" / "C" / "Programmi" / "VLQ Demo"));
+    EXPECT_EQ(tool({"programs", machine_.string()}).output, "");
+  }
+}
+
+// The export into a file is regedit's, UTF-16 after a byte-order mark, as on a standard output
+// that is no terminal; a terminal gets UTF-8 text. An empty KEY is the whole registry.
+TEST_F(MachineTool, TheRegistryExportsIntoAFileOrAsTextOnATerminal) {
+  ASSERT_EQ(tool({"new", machine_.string()}).exitCode, 0);
+  importRegistry("[HKEY_CURRENT_USER\\Software\\Prova]\r\n\"Luogo\"=\"citt\xE0\"\r\n");
+  const std::string key = "HKEY_CURRENT_USER\\Software\\Prova";
+  const std::string expectedText =
+      "Windows Registry Editor Version 5.00\n\n[" + key + "]\n\"Luogo\"=\"citt\u00e0\"\n\n";
+  const auto textOf = [](const std::string& file) {
+    EXPECT_EQ(file.substr(0, 2), "\xFF\xFE");
+    std::string text = vlq::sandbox::utf16ToUtf8(
+        vlq::sandbox::littleEndianToUtf16(std::string_view(file).substr(2)));
+    std::erase(text, '\r');
+    return text;
+  };
+
+  const fs::path keyFile = folder_ / "prova.reg";
+  ASSERT_EQ(tool({"reg", "export", machine_.string(), key, keyFile.string()}).exitCode, 0);
+  const std::string keyExport = readHostFile(keyFile);
+  EXPECT_EQ(textOf(keyExport), expectedText);
+  EXPECT_EQ(tool({"reg", "export", machine_.string(), key}).output, keyExport);
+
+  const fs::path wholeFile = folder_ / "all.reg";
+  ASSERT_EQ(tool({"reg", "export", machine_.string(), "", wholeFile.string()}).exitCode, 0);
+  const std::string whole = readHostFile(wholeFile);
+  EXPECT_EQ(tool({"reg", "export", machine_.string()}).output, whole);
+  EXPECT_NE(textOf(whole).find("[HKEY_CURRENT_USER\\Software\\Prova]\n"), std::string::npos);
+  EXPECT_NE(textOf(whole).find("Shell Folders]\n"), std::string::npos);
+
+  // On a terminal (script gives the tool one; its line discipline ends lines in CR LF).
+  const std::string command =
+      std::string(VLQ_MACHINE_TOOL) + " reg export \"" + machine_.string() + "\" \"" + key + "\"";
+  Result terminal = run("", "script", {"-qec", command, "/dev/null"});
+  EXPECT_EQ(terminal.exitCode, 0);
+  std::erase(terminal.output, '\r');
+  EXPECT_EQ(terminal.output, expectedText);
+}
+
+// diff with a copy of the install's log and its package tells for each change whether the log
+// names it, or which kind of change the install never logs. The changes are made by hand here: a
+// file of the user in a logged folder is no value of setup.r, only a file the log does not name.
+TEST_F(MachineTool, DiffWithTheLogTellsWhyEachChangeIsLeft) {
+  ASSERT_EQ(tool({"new", machine_.string()}).exitCode, 0);
+  const std::string before = (folder_ / "before.txt").string();
+  ASSERT_EQ(tool({"snapshot", machine_.string(), before}).exitCode, 0);
+  const fs::path drive = machine_ / "drives" / "C";
+  fs::create_directories(drive / "Prog" / "A");
+  fs::create_directories(drive / "WINDOWS" / "SYSTEM" / "Sub");
+  for (const fs::path& file :
+       {drive / "Prog" / "A" / "named.txt", drive / "Prog" / "A" / "utente.txt",
+        drive / "WINDOWS" / "Zapura.exe", drive / "WINDOWS" / "SYSTEM" / "x.dll",
+        drive / "WINDOWS" / "SYSTEM" / "Sub" / "y.dll"})
+    std::ofstream(file, std::ios::binary) << "x";
+  const std::string uninstallKey =
+      "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+  importRegistry("[" + uninstallKey + "]\r\n[" + uninstallKey +
+                 "\\P]\r\n\"DisplayName\"=\"P 1\"\r\n" +
+                 "[HKEY_CLASSES_ROOT\\.txt]\r\n@=\"txtfileA\"\r\n"
+                 "[HKEY_CLASSES_ROOT\\txtfileA]\r\n@=\"Testo\"\r\n"
+                 "[HKEY_CLASSES_ROOT\\.nuova]\r\n@=\"nuovafileA\"\r\n"
+                 "[HKEY_CLASSES_ROOT\\.VLQUninstall]\r\n@=\"VLQUninstall\"\r\n"
+                 "[HKEY_CLASSES_ROOT\\VLQUninstall\\Shell]\r\n@=\"Disinstalla\"\r\n"
+                 "[HKEY_CURRENT_USER\\Software\\Pkg]\r\n[HKEY_CURRENT_USER\\Software\\Pkg\\App]"
+                 "\r\n\"Nome\"=\"v\"\r\n\"a\\\\b\"=\"w\"\r\n"
+                 "\"Altro\"=\"z\"\r\n"
+                 "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Altro]\r\n\"x\"=\"y\"\r\n");
+  const fs::path log = write("log.txt",
+                             "dC:\\Prog\\A\\\r\nfc:\\prog\\a\\named.txt\r\n.txt/txtfile\r\n"
+                             "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\P\\\r\n");
+  fs::create_directories(folder_ / "package");
+  std::ofstream(folder_ / "package" / "setup.r", std::ios::binary)
+      << "1,\"Software\\Pkg\\App\",\"Nome\",\"v\",0\r\n"
+         "1,\"Software\\Pkg\\App\",\"a\\b\",\"w\",0\r\n"
+         "1,\"Software\\Pkg\\App\",\"Altro\",\"z\",7\r\n";
+  const Result diff = tool({"diff", machine_.string(), before, "--log", log.string(), "--package",
+                            (folder_ / "package").string()});
+  ASSERT_EQ(diff.exitCode, 0) << diff.output;
+
+  const std::string named = "named by the log", notNamed = "not named by the log";
+  const std::string type =
+      notNamed + ": a file type written by an association (the log names only earlier types)";
+  const std::string noType =
+      notNamed + ": an extension that had no file type before (nothing to put back)";
+  const std::string logType =
+      notNamed + ": the file type of uninstall logs, shared by every installed program";
+  const std::string setupKey = notNamed + ": a key of setup.r, or made on the way to one";
+  const std::string classes = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\";
+  const struct {
+    std::string change, reason;
+  } cases[] = {
+      {"+ folder C:\\Prog\\A\\", named},
+      {"+ folder C:\\Prog\\", notNamed},
+      {"+ file C:\\Prog\\A\\named.txt", named},
+      {"+ file C:\\Prog\\A\\utente.txt", notNamed},
+      {"+ file C:\\WINDOWS\\Zapura.exe",
+       notNamed + ": the uninstaller's copy, shared by every installed program"},
+      {"+ file C:\\WINDOWS\\SYSTEM\\x.dll",
+       notNamed + ": copied to the Windows, system or fonts folder without a sub-path"},
+      {"+ file C:\\WINDOWS\\SYSTEM\\Sub\\y.dll", notNamed},
+      {"+ folder C:\\WINDOWS\\SYSTEM\\Sub\\", notNamed},
+      {"+ key " + uninstallKey + "\\P", named},
+      {"+ value " + uninstallKey + "\\P\\\"DisplayName\"", named},
+      {"+ key " + uninstallKey, notNamed + ": a key made on the way to the logged key"},
+      {"~ value " + classes + ".txt\\@", named + ", which puts back the file type it had before"},
+      {"+ key " + classes + "txtfileA", type},
+      {"+ value " + classes + "txtfileA\\@", type},
+      {"+ key " + classes + ".nuova", noType},
+      {"+ value " + classes + ".nuova\\@", noType},
+      {"+ key " + classes + ".VLQUninstall", logType},
+      {"+ value " + classes + ".VLQUninstall\\@", logType},
+      {"+ key " + classes + "VLQUninstall\\Shell", logType},
+      {"+ value " + classes + "VLQUninstall\\Shell\\@", logType},
+      {"+ key HKEY_CURRENT_USER\\Software\\Pkg\\App", setupKey},
+      {"+ key HKEY_CURRENT_USER\\Software\\Pkg", setupKey},
+      {"+ value HKEY_CURRENT_USER\\Software\\Pkg\\App\\\"Nome\"",
+       notNamed + ": a value of setup.r"},
+      {"+ value HKEY_CURRENT_USER\\Software\\Pkg\\App\\\"a\\\\b\"",
+       notNamed + ": a value of setup.r"},
+      {"+ value HKEY_CURRENT_USER\\Software\\Pkg\\App\\\"Altro\"",
+       notNamed},  // its record's type code 7 writes nothing
+      {"+ key HKEY_LOCAL_MACHINE\\SOFTWARE\\Altro", notNamed},
+      {"+ value HKEY_LOCAL_MACHINE\\SOFTWARE\\Altro\\\"x\"", notNamed},
+  };
+  std::istringstream lines(diff.output);
+  std::map<std::string, std::string> reasons;  // each change's line -> the reason below it
+  for (std::string change, reason; std::getline(lines, change) && std::getline(lines, reason);)
+    reasons[change.substr(0, change.find("  "))] = reason;
+  for (const auto& c : cases) {
+    ASSERT_TRUE(reasons.contains(c.change)) << c.change << "\n" << diff.output;
+    EXPECT_EQ(reasons[c.change], "    " + c.reason) << c.change;
+  }
+  EXPECT_EQ(reasons.size(), std::size(cases)) << diff.output;
+}
+
 TEST_F(MachineTool, AWrongCallIsAUsageError) {
   EXPECT_EQ(tool({}).exitCode, 64);
   EXPECT_EQ(tool({"snapshot", machine_.string()}).exitCode, 64);
   EXPECT_EQ(tool({"dance", machine_.string()}).exitCode, 64);
+  EXPECT_EQ(tool({"diff", machine_.string(), "a", "--package", "b"}).exitCode, 64);
 }
 
 }  // namespace

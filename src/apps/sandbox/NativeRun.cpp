@@ -22,7 +22,7 @@ std::optional<std::string> environment(const char* name) {
 
 int runNative(const std::string& name, const std::string& scriptPurpose,
               const MachineOpener& openMachine, const Program& program) {
-  const auto fail = [&](const std::string& message, int code = kSetUpFailure) {
+  const auto fail = [&](const std::string& message, int code = exitcode::HostFailure) {
     std::cerr << name << ": " << message << '\n';
     return code;
   };
@@ -53,7 +53,7 @@ int runNative(const std::string& name, const std::string& scriptPurpose,
   } catch (const RunRefused& refused) {
     return fail(refused.message);
   } catch (const forms::ScriptFailure& failure) {
-    return fail("script failure: " + failure.message, kScriptFailure);
+    return fail("script failure: " + failure.message, exitcode::ScriptFailure);
   } catch (const EndProgram& end) {
     return end.exitCode;
   } catch (const std::exception& e) {

@@ -8,15 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "forms/ExitCodes.h"
 #include "forms/Host.h"
 #include "platform/Platform.h"
 #include "platform/sandbox/SandboxMachine.h"
 
 namespace vlq::native {
-
-// Exit codes besides the program's own.
-constexpr int kSetUpFailure = 1;   // the machine, the program's place, the script or transcript
-constexpr int kScriptFailure = 2;  // the script could not drive the run (as in the Windows build)
 
 // A failure found before the run, with the message that explains it.
 struct RunRefused {
@@ -29,7 +26,10 @@ using MachineOpener =
 using Program = std::function<int(Platform& platform, forms::Host& host)>;
 
 // Runs program on the machine under the script host; messages go to the standard error after
-// "name: ". scriptPurpose says what the script is for, in the message of a missing VLQ_SCRIPT.
+// "name: ". Besides the program's own exit codes: exitcode::HostFailure when the run cannot start
+// (the machine, the program's place, the script or transcript), exitcode::ScriptFailure when the
+// script cannot drive it. scriptPurpose says what the script is for, in the message of a missing
+// VLQ_SCRIPT.
 int runNative(const std::string& name, const std::string& scriptPurpose,
               const MachineOpener& openMachine, const Program& program);
 

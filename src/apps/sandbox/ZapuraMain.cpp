@@ -5,8 +5,8 @@
 //   VLQ_SCRIPT      the answers to its message boxes (forms/script/Script.h)
 //   VLQ_TRANSCRIPT  optional: the file that receives the transcript of the run
 //
-// Its arguments, joined by blanks, are the command line (the log's path, or a folder ending in a
-// backslash).
+// Its arguments, joined by blanks, are the command line as Windows would hand it over (the log's
+// path, or a folder ending in a backslash, perhaps in one pair of quotes); the program reads it.
 
 #include <filesystem>
 #include <string>

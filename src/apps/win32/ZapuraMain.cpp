@@ -1,15 +1,14 @@
-// The Windows entry point of the uninstaller Zapura: the uninstaller on the real machine. Its
-// command line is the log's path (see Uninstall/CommandLine.h). Driven by a script when VLQ_SCRIPT
-// names one (see Win32Run.h).
+// The Windows entry point of the uninstaller Zapura: the uninstaller on the real machine, given its
+// command line as Windows hands it over (the program reads it, see Uninstall/CommandLine.h). Driven
+// by a script when VLQ_SCRIPT names one (see Win32Run.h).
 
-#include "Uninstall/CommandLine.h"
 #include "Uninstall/UninstallProgram.h"
 #include "forms/win32/Win32Run.h"
 #include "platform/win32/Win32Platform.h"
 #include "platform/win32/WindowsApi.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
-  const std::string line = vlq::uninstallCommandLine(commandLine ? commandLine : "");
+  const std::string line = commandLine ? commandLine : "";
   return vlq::forms::runOnWin32Host([&](vlq::forms::Host& host) {
     vlq::win32::Win32Platform machine;
     return vlq::runUninstall(machine.platform(), host, line);

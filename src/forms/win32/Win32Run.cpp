@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/ExitCodes.h"
 #include "forms/Transcript.h"
 #include "forms/script/Script.h"
 #include "forms/win32/Win32Host.h"
@@ -61,15 +62,15 @@ int runOnWin32Host(const std::function<int(Host&)>& program) {
     return runHosted(program);
   } catch (const ScriptFailure& failure) {
     writeStandardError("script failure: " + failure.message);
-    return kScriptFailureExitCode;
+    return exitcode::ScriptFailure;
   } catch (const EndProgram& end) {
     return end.exitCode;
   } catch (const std::exception& e) {
     writeStandardError(std::string("error: ") + e.what());
-    return 1;
+    return exitcode::HostFailure;
   } catch (...) {
     writeStandardError("error: an unknown failure");
-    return 1;
+    return exitcode::HostFailure;
   }
 }
 

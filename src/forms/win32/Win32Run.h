@@ -11,11 +11,9 @@
 
 namespace vlq::forms {
 
-// The exit code of a script failure (its message goes to the standard error).
-inline constexpr int kScriptFailureExitCode = 2;
-
-// Runs program on the host and returns its exit code; a script failure, vlq::EndProgram or any
-// other exception that leaves the program ends here too.
+// Runs program on the host and returns its exit code; a script failure (exitcode::ScriptFailure,
+// its message on the standard error), vlq::EndProgram or any other exception that leaves the
+// program (exitcode::HostFailure) ends here too.
 int runOnWin32Host(const std::function<int(Host&)>& program);
 
 }  // namespace vlq::forms

@@ -1,0 +1,189 @@
+#include "apps/sandbox/ChangeReasons.h"
+
+#include <algorithm>
+#include <array>
+
+#include "Setup/PackageFieldReader.h"
+#include "platform/Ansi.h"
+#include "platform/Errors.h"
+#include "platform/Registry.h"
+#include "platform/SharedNames.h"
+#include "platform/sandbox/SandboxMachine.h"
+#include "platform/sandbox/WindowsPath.h"
+
+namespace vlq::native {
+
+using sandbox::SandboxMachine;
+using sandbox::WindowsPath;
+
+namespace {
+
+// HKEY_CLASSES_ROOT as the registry file names it.
+constexpr std::string_view kClasses = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes";
+
+// The roots of setup.r's root codes 0 to 4 as the registry file names them (RegistryTree.h).
+constexpr std::array<std::string_view, 5> kSetupRoots = {
+    kClasses, "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE", "HKEY_USERS",
+    "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Hardware Profiles\\Current"};
+
+constexpr const char* kNamed = "named by the log";
+constexpr const char* kNotNamed = "not named by the log";
+
+std::string notNamed(const std::string& kind) {
+  return std::string(kNotNamed) + ": " + kind;
+}
+
+// Whether path is base or lies below it, case-blind.
+bool atOrBelow(std::string_view path, std::string_view base) {
+  return path.size() >= base.size() && equalsNoCase(path.substr(0, base.size()), base) &&
+         (path.size() == base.size() || path[base.size()] == '\\');
+}
+
+// A file or folder path as the machine reads it, for comparing; the text itself when it is none.
+std::string normalPath(const std::string& path) {
+  try {
+    return WindowsPath::parse(path, WindowsPath{}).text();
+  } catch (const PlatformError&) {
+    return path;
+  }
+}
+
+// A value's name as the registry file writes it: @, or the name quoted with its escapes.
+std::string valueNameText(const std::string& name) {
+  if (name.empty()) return "@";
+  std::string text = "\"";
+  for (const char c : name) {
+    switch (c) {
+      case '\\':
+      case '"':
+        text += {'\\', c};
+        break;
+      case '\r':
+        text += "\\r";
+        break;
+      case '\n':
+        text += "\\n";
+        break;
+      default:
+        text += c;
+    }
+  }
+  return text + "\"";
+}
+
+std::string withoutTrailingBackslashes(std::string path) {
+  while (!path.empty() && path.back() == '\\') path.pop_back();
+  return path;
+}
+
+}  // namespace
+
+ChangeReasons::ChangeReasons(SandboxMachine& machine, std::string_view log,
+                             const std::optional<std::string>& setupR)
+    : windowsFolder_(machine.settings().windowsFolder),
+      systemFolder_(machine.settings().systemFolder) {
+  Registry& registry = machine.platform().registry;
+  fontsFolder_ =
+      normalPath(RegistryText(registry, regroot::CurrentUser, kShellFoldersKey, "Fonts"));
+  const std::string logName = kUninstallLogFileName;
+  logExtension_ = logName.substr(logName.rfind('.'));
+  logType_ = RegistryText(registry, regroot::ClassesRoot, logExtension_, "");
+
+  for (const std::string_view line : logLines(log)) log_.push_back(parseLogLine(line));
+
+  // setup.r: root code, key, value name, data, type code; a record whose codes are outside the
+  // tables writes nothing.
+  if (!setupR) return;
+  PackageFieldReader reader(*setupR);
+  while (!reader.atEnd()) {
+    PackageField fields[5];
+    try {
+      for (PackageField& field : fields) field = reader.read();
+    } catch (const EndOfFileError&) {
+      break;
+    }
+    std::optional<std::string_view> root;
+    for (std::size_t code = 0; code < kSetupRoots.size(); ++code)
+      if (fields[0].equalsNumber(static_cast<double>(code))) root = kSetupRoots[code];
+    if (!root ||
+        !(fields[4].equalsNumber(0) || fields[4].equalsNumber(1) || fields[4].equalsNumber(2)))
+      continue;
+    const std::string key =
+        std::string(*root) + "\\" + withoutTrailingBackslashes(fields[1].toText());
+    setupKeys_.push_back(key);
+    setupValues_.push_back(key + "\\" + valueNameText(fields[2].toText()));
+  }
+}
+
+std::string ChangeReasons::reasonFor(const std::string& entry) const {
+  const auto ansi = utf8ToAnsi(entry);
+  if (!ansi) return kNotNamed;
+  const std::size_t blank = ansi->find(' ');
+  const std::string kind = ansi->substr(0, blank);
+  const std::string name = blank == std::string::npos ? "" : ansi->substr(blank + 1);
+  if (kind == "file" || kind == "folder") return fileReason(name, kind == "folder");
+  if (kind == "key") return keyReason(name, nullptr);
+  if (kind == "value") {
+    // "K\@" or "K\"name"".
+    const std::size_t split =
+        name.size() >= 2 && name.ends_with("\\@") ? name.size() - 2 : name.find("\\\"");
+    if (split == std::string::npos) return kNotNamed;
+    const std::string valueName = name.substr(split + 1);
+    return keyReason(name.substr(0, split), &valueName);
+  }
+  return kNotNamed;
+}
+
+std::string ChangeReasons::fileReason(const std::string& path, bool folder) const {
+  const std::string normal = normalPath(path);
+  for (const LogRecord& record : log_) {
+    const auto* file = std::get_if<FileRecord>(&record);
+    const auto* madeFolder = std::get_if<FolderRecord>(&record);
+    if ((file && !folder && equalsNoCase(normalPath(file->path), normal)) ||
+        (madeFolder && folder && equalsNoCase(normalPath(madeFolder->path), normal)))
+      return kNamed;
+  }
+  if (folder) return kNotNamed;
+  if (equalsNoCase(normal, normalPath(windowsFolder_ + "\\" + kUninstallerFileName)))
+    return notNamed("the uninstaller's copy, shared by every installed program");
+  const std::string parent = normal.substr(0, normal.rfind('\\'));
+  for (const std::string& unlogged : {windowsFolder_, systemFolder_, fontsFolder_})
+    if (!unlogged.empty() && equalsNoCase(parent, normalPath(unlogged)))
+      return notNamed("copied to the Windows, system or fonts folder without a sub-path");
+  return kNotNamed;
+}
+
+std::string ChangeReasons::keyReason(const std::string& key, const std::string* valueName) const {
+  const std::string classes = std::string(kClasses) + "\\";
+  bool aboveLoggedKey = false;
+  for (const LogRecord& record : log_) {
+    if (const auto* logged = std::get_if<RegistryKeyRecord>(&record)) {
+      const std::string path = "HKEY_LOCAL_MACHINE\\" + withoutTrailingBackslashes(logged->keyPath);
+      if (atOrBelow(key, path)) return kNamed;
+      aboveLoggedKey = aboveLoggedKey || atOrBelow(path, key);
+    } else if (const auto* association = std::get_if<AssociationRecord>(&record)) {
+      if (valueName && *valueName == "@" && equalsNoCase(key, classes + association->extension))
+        return std::string(kNamed) + ", which puts back the file type it had before";
+    }
+  }
+  if (valueName) {
+    const std::string value = key + "\\" + *valueName;
+    if (std::any_of(setupValues_.begin(), setupValues_.end(),
+                    [&](const std::string& v) { return equalsNoCase(v, value); }))
+      return notNamed("a value of setup.r");
+  } else if (std::any_of(setupKeys_.begin(), setupKeys_.end(),
+                         [&](const std::string& k) { return atOrBelow(k, key); })) {
+    return notNamed("a key of setup.r, or made on the way to one");
+  }
+  if (!valueName && aboveLoggedKey) return notNamed("a key made on the way to the logged key");
+  if (!atOrBelow(key, kClasses) || equalsNoCase(key, kClasses)) return kNotNamed;
+  const std::size_t typeEnd = std::min(key.find('\\', classes.size()), key.size());
+  const std::string type = key.substr(classes.size(), typeEnd - classes.size());
+  if (equalsNoCase(type, logExtension_) || (!logType_.empty() && equalsNoCase(type, logType_)))
+    return notNamed("the file type of uninstall logs, shared by every installed program");
+  if (type.front() == '.')
+    return notNamed("an extension that had no file type before (nothing to put back)");
+  return notNamed("a file type written by an association (the log names only earlier types)");
+}
+
+}  // namespace vlq::native

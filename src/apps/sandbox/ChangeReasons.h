@@ -1,0 +1,55 @@
+#pragma once
+// Why an uninstall leaves a change of its install on the machine: whether the install's uninstall
+// log names it, and if not, which kind of change the install never logs. The changes are taken to
+// be those of one install (and its uninstall): the machine's snapshot before it compared with the
+// machine now. The install writes only these, each kind found here by its rule:
+//
+//   - what its log names: the files ("f") and folders ("d") it made, the key under
+//     HKEY_LOCAL_MACHINE it made for the system's list of programs (with the keys and values below
+//     it), the default value of each extension that had a file type before ("extension/type");
+//   - the uninstaller's copy in the Windows folder and the file type of uninstall logs (the log's
+//     extension and the type it names), shared by every installed program;
+//   - the files it copies into the Windows, system or fonts folder itself, with no sub-path;
+//   - the values of the package's setup.r, with their keys and the keys made on the way to them;
+//   - the keys made on the way to the logged key;
+//   - for each extension chosen, the extension's key and default value under HKEY_CLASSES_ROOT
+//     (logged only when it named a type before) and the file type it names, a key of
+//     HKEY_CLASSES_ROOT whose name has no leading dot.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/UninstallLogRecord.h"
+
+namespace vlq::sandbox {
+class SandboxMachine;
+}
+
+namespace vlq::native {
+
+class ChangeReasons {
+ public:
+  // log: the bytes of the install's uninstall log; setupR: the bytes of the package's setup.r,
+  // when known. The machine gives the Windows, system and fonts folders and the type that the
+  // log's extension names.
+  ChangeReasons(sandbox::SandboxMachine& machine, std::string_view log,
+                const std::optional<std::string>& setupR);
+
+  // The reason for the change of an entry of MachineSnapshot ("file C:\...", "key HKEY_...\K",
+  // "value HKEY_...\K\"name"", UTF-8), one line.
+  std::string reasonFor(const std::string& entry) const;
+
+ private:
+  std::string fileReason(const std::string& path, bool folder) const;
+  std::string keyReason(const std::string& key, const std::string* valueName) const;
+
+  std::vector<LogRecord> log_;
+  std::string windowsFolder_, systemFolder_, fontsFolder_;
+  std::string logExtension_, logType_;
+  // The keys and values of setup.r as the snapshot names them: "HKEY_...\K" and "HKEY_...\K\"n"".
+  std::vector<std::string> setupKeys_, setupValues_;
+};
+
+}  // namespace vlq::native
