@@ -1,14 +1,16 @@
 #include "apps/sandbox/ChangeReasons.h"
 
 #include <algorithm>
-#include <array>
 
-#include "Setup/PackageFieldReader.h"
+#include "Setup/RegistryAdditions.h"
 #include "platform/Ansi.h"
 #include "platform/Errors.h"
 #include "platform/Registry.h"
 #include "platform/SharedNames.h"
+#include "platform/sandbox/RegFile.h"
+#include "platform/sandbox/RegistryTree.h"
 #include "platform/sandbox/SandboxMachine.h"
+#include "platform/sandbox/Utf16.h"
 #include "platform/sandbox/WindowsPath.h"
 
 namespace vlq::native {
@@ -18,13 +20,10 @@ using sandbox::WindowsPath;
 
 namespace {
 
-// HKEY_CLASSES_ROOT as the registry file names it.
-constexpr std::string_view kClasses = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes";
-
-// The roots of setup.r's root codes 0 to 4 as the registry file names them (RegistryTree.h).
-constexpr std::array<std::string_view, 5> kSetupRoots = {
-    kClasses, "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE", "HKEY_USERS",
-    "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Hardware Profiles\\Current"};
+// A predefined key's path as the registry file (and so a snapshot) names it, in code-page text.
+std::string keyPathOf(RegKey root) {
+  return sandbox::utf16ToAnsi(sandbox::RegistryTree::predefinedPath(root));
+}
 
 constexpr const char* kNamed = "named by the log";
 constexpr const char* kNotNamed = "not named by the log";
@@ -50,25 +49,7 @@ std::string normalPath(const std::string& path) {
 
 // A value's name as the registry file writes it: @, or the name quoted with its escapes.
 std::string valueNameText(const std::string& name) {
-  if (name.empty()) return "@";
-  std::string text = "\"";
-  for (const char c : name) {
-    switch (c) {
-      case '\\':
-      case '"':
-        text += {'\\', c};
-        break;
-      case '\r':
-        text += "\\r";
-        break;
-      case '\n':
-        text += "\\n";
-        break;
-      default:
-        text += c;
-    }
-  }
-  return text + "\"";
+  return sandbox::utf16ToAnsi(sandbox::RegFile::nameText({sandbox::ansiToUtf16(name), 0, {}}));
 }
 
 std::string withoutTrailingBackslashes(std::string path) {
@@ -91,27 +72,12 @@ ChangeReasons::ChangeReasons(SandboxMachine& machine, std::string_view log,
 
   for (const std::string_view line : logLines(log)) log_.push_back(parseLogLine(line));
 
-  // setup.r: root code, key, value name, data, type code; a record whose codes are outside the
-  // tables writes nothing.
   if (!setupR) return;
-  PackageFieldReader reader(*setupR);
-  while (!reader.atEnd()) {
-    PackageField fields[5];
-    try {
-      for (PackageField& field : fields) field = reader.read();
-    } catch (const EndOfFileError&) {
-      break;
-    }
-    std::optional<std::string_view> root;
-    for (std::size_t code = 0; code < kSetupRoots.size(); ++code)
-      if (fields[0].equalsNumber(static_cast<double>(code))) root = kSetupRoots[code];
-    if (!root ||
-        !(fields[4].equalsNumber(0) || fields[4].equalsNumber(1) || fields[4].equalsNumber(2)))
-      continue;
+  for (const RegistryAddition& addition : readRegistryAdditions(*setupR)) {
     const std::string key =
-        std::string(*root) + "\\" + withoutTrailingBackslashes(fields[1].toText());
+        keyPathOf(addition.root) + "\\" + withoutTrailingBackslashes(addition.keyPath);
     setupKeys_.push_back(key);
-    setupValues_.push_back(key + "\\" + valueNameText(fields[2].toText()));
+    setupValues_.push_back(key + "\\" + valueNameText(addition.valueName));
   }
 }
 
@@ -154,11 +120,13 @@ std::string ChangeReasons::fileReason(const std::string& path, bool folder) cons
 }
 
 std::string ChangeReasons::keyReason(const std::string& key, const std::string* valueName) const {
-  const std::string classes = std::string(kClasses) + "\\";
+  const std::string classesKey = keyPathOf(regroot::ClassesRoot);
+  const std::string classes = classesKey + "\\";
   bool aboveLoggedKey = false;
   for (const LogRecord& record : log_) {
     if (const auto* logged = std::get_if<RegistryKeyRecord>(&record)) {
-      const std::string path = "HKEY_LOCAL_MACHINE\\" + withoutTrailingBackslashes(logged->keyPath);
+      const std::string path =
+          keyPathOf(regroot::LocalMachine) + "\\" + withoutTrailingBackslashes(logged->keyPath);
       if (atOrBelow(key, path)) return kNamed;
       aboveLoggedKey = aboveLoggedKey || atOrBelow(path, key);
     } else if (const auto* association = std::get_if<AssociationRecord>(&record)) {
@@ -176,7 +144,7 @@ std::string ChangeReasons::keyReason(const std::string& key, const std::string* 
     return notNamed("a key of setup.r, or made on the way to one");
   }
   if (!valueName && aboveLoggedKey) return notNamed("a key made on the way to the logged key");
-  if (!atOrBelow(key, kClasses) || equalsNoCase(key, kClasses)) return kNotNamed;
+  if (!atOrBelow(key, classesKey) || equalsNoCase(key, classesKey)) return kNotNamed;
   const std::size_t typeEnd = std::min(key.find('\\', classes.size()), key.size());
   const std::string type = key.substr(classes.size(), typeEnd - classes.size());
   if (equalsNoCase(type, logExtension_) || (!logType_.empty() && equalsNoCase(type, logType_)))

@@ -135,6 +135,19 @@ std::shared_ptr<RegistryKey> RegistryTree::predefined(RegKey handle) {
   }
 }
 
+std::u16string RegistryTree::predefinedPath(RegKey handle) {
+  switch (handle) {
+    case regroot::ClassesRoot:
+      return std::u16string(u"HKEY_LOCAL_MACHINE\\") + std::u16string(kClassesPath);
+    case regroot::CurrentConfig:
+      return std::u16string(u"HKEY_LOCAL_MACHINE\\") + std::u16string(kCurrentConfigPath);
+    default:
+      for (const RootName& root : kRootNames)
+        if (root.handle == handle) return std::u16string(root.full);
+      return {};
+  }
+}
+
 std::shared_ptr<RegistryKey> RegistryTree::rootByName(std::u16string_view name) {
   const std::u16string lower = lowerUtf16(name);
   for (const RootName& root : kRootNames)

@@ -107,6 +107,9 @@ class RegistryTree {
                                              bool* created = nullptr);
   // The full path of a key, beginning with its root's name.
   static std::u16string fullPath(const RegistryKey& key);
+  // The full path that a predefined handle's key has in the registry file (HKEY_CLASSES_ROOT is
+  // HKEY_LOCAL_MACHINE\SOFTWARE\Classes); empty for a handle that is not predefined.
+  static std::u16string predefinedPath(RegKey handle);
 
  private:
   std::vector<std::shared_ptr<RegistryKey>> roots_;
