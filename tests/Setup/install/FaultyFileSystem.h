@@ -1,13 +1,16 @@
 #pragma once
 // A file system that fails on demand: every call goes to the machine's own, after the test's
-// fault has looked at it (and thrown, for the calls it picks).
+// fault has looked at it (and thrown, for the calls it picks). The lines written to a text file it
+// created pass the fault too, as "writeLine" with the line.
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Setup/install/InstallTestRun.h"
 #include "platform/FileSystem.h"
+#include "platform/Platform.h"
 
 namespace vlq::test {
 
@@ -43,7 +46,7 @@ class FaultyFileSystem : public FileSystem {
   }
   std::unique_ptr<TextFileWriter> createTextFile(const std::string& path) override {
     fault_("createTextFile", path);
-    return inner_.createTextFile(path);
+    return std::make_unique<Writer>(inner_.createTextFile(path), fault_);
   }
   std::vector<FolderEntry> findFiles(const std::string& pattern) override {
     fault_("findFiles", pattern);
@@ -69,8 +72,34 @@ class FaultyFileSystem : public FileSystem {
   bool driveReady(char letter) override { return inner_.driveReady(letter); }
 
  private:
+  class Writer : public TextFileWriter {
+   public:
+    Writer(std::unique_ptr<TextFileWriter> inner, const Fault& fault)
+        : inner_(std::move(inner)), fault_(fault) {}
+    void writeLine(const std::string& line) override {
+      fault_("writeLine", line);
+      inner_->writeLine(line);
+    }
+
+   private:
+    std::unique_ptr<TextFileWriter> inner_;
+    const Fault& fault_;
+  };
+
   FileSystem& inner_;
   Fault fault_;
+};
+
+// The machine of an install run with a file system that fails as fault says.
+struct FaultyMachine {
+  FaultyMachine(InstallTestRun& run, FaultyFileSystem::Fault fault)
+      : files(run.machine().platform().fileSystem, std::move(fault)),
+        platform{run.machine().platform().registry, files, run.machine().platform().system,
+                 run.machine().platform().shell} {
+    run.usePlatform(platform);
+  }
+  FaultyFileSystem files;
+  Platform platform;
 };
 
 }  // namespace vlq::test
