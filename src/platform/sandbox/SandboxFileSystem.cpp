@@ -18,6 +18,7 @@
 #include "platform/sandbox/Descriptor.h"
 #include "platform/sandbox/DosAttributes.h"
 #include "platform/sandbox/HostError.h"
+#include "platform/sandbox/OpenFiles.h"
 #include "platform/sandbox/SandboxTextFileWriter.h"
 
 namespace vlq::sandbox {
@@ -138,9 +139,12 @@ void requireReadableFile(const Resolved& resolved) {
     throw PlatformError(winerr::InvalidName, "a file name ends in a backslash: " + text(resolved));
 }
 
-// A file that is to be replaced, deleted or created: no folder, no file held open by a writer,
-// no read-only file. info is the look at an existing file, taken if not given.
-void requireWritableFile(const Resolved& resolved, const OpenFiles& openFiles,
+enum class Change { Write, Delete };
+
+// A file that is to be replaced, deleted or created: no folder, no file in use, no read-only
+// file. As on Windows, a running image is not written (a sharing violation) and not deleted
+// (access denied). info is the look at an existing file, taken if not given.
+void requireWritableFile(const Resolved& resolved, Change change,
                          std::optional<struct stat> info = std::nullopt) {
   if (resolved.kind == Kind::Folder)
     throw PlatformError(winerr::AccessDenied, "a folder is not a file: " + text(resolved));
@@ -148,8 +152,11 @@ void requireWritableFile(const Resolved& resolved, const OpenFiles& openFiles,
     throw PlatformError(winerr::InvalidName, "a file name ends in a backslash: " + text(resolved));
   if (resolved.kind == Kind::Missing) return;
   if (!info) info = statOf(resolved);
-  if (openFiles.contains({info->st_dev, info->st_ino}))
-    throw PlatformError(winerr::SharingViolation, "the file is in use: " + text(resolved));
+  if (const auto use = useOf(resolved.host)) {
+    const bool denied = *use == FileUse::Running && change == Change::Delete;
+    throw PlatformError(denied ? winerr::AccessDenied : winerr::SharingViolation,
+                        "the file is in use: " + text(resolved));
+  }
   if (storedAttributes(resolved, *info) & fileattr::ReadOnly)
     throw PlatformError(winerr::AccessDenied, "the file is read-only: " + text(resolved));
 }
@@ -196,6 +203,21 @@ bool precedes(const std::string& a, const std::string& b) {
 }  // namespace
 
 SandboxFileSystem::SandboxFileSystem(PathResolver resolver) : resolver_(std::move(resolver)) {}
+
+void SandboxFileSystem::setProgramImage(const std::string& path) {
+  programImage_.reset();
+  Resolved resolved;
+  try {
+    if (!path.empty()) resolved = resolve(path);
+  } catch (const PlatformError&) {
+    return;  // no such file: nothing runs from the machine's drives
+  }
+  if (resolved.kind != Kind::File) return;
+  Descriptor image = openHost(resolved, O_RDONLY);
+  if (const int error = holdInUse(image.get(), FileUse::Running))
+    throwHostError(error, "cannot run", text(resolved));
+  programImage_ = std::move(image);
+}
 
 PathResolver::Resolved SandboxFileSystem::resolve(const std::string& path, bool wildcards) const {
   return resolver_.resolve(WindowsPath::parse(path, currentFolder_, wildcards));
@@ -251,7 +273,7 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to)
       throw PlatformError(winerr::SharingViolation,
                           "a file is not copied onto itself: " + text(source));
   }
-  requireWritableFile(target, *openFiles_, existing);
+  requireWritableFile(target, Change::Write, existing);
   const uint32_t attributes =
       (storedAttributes(readDosAttributes(in.get()), info) | fileattr::Archive) & kStoredBits;
   const mode_t mode = (attributes & fileattr::ReadOnly) ? 0444 : 0666;
@@ -290,7 +312,7 @@ void SandboxFileSystem::deleteFile(const std::string& path) {
   const Resolved resolved = resolve(path);
   if (resolved.kind == Kind::Missing)
     throw PlatformError(winerr::FileNotFound, "file not found: " + text(resolved));
-  requireWritableFile(resolved, *openFiles_);
+  requireWritableFile(resolved, Change::Delete);
   if (::unlink(resolved.host.c_str()) != 0) throwHostError(errno, "cannot delete", text(resolved));
 }
 
@@ -324,12 +346,20 @@ std::string SandboxFileSystem::readFile(const std::string& path) {
 }
 
 Descriptor SandboxFileSystem::openForWriting(Resolved& resolved) const {
-  requireWritableFile(resolved, *openFiles_);
+  requireWritableFile(resolved, Change::Write);
   // A replaced file keeps its hidden and system bits; every written file is archive.
   const uint32_t kept = resolved.kind == Kind::File
                             ? storedAttributes(resolved) & (fileattr::Hidden | fileattr::System)
                             : 0;
-  Descriptor file = openHost(resolved, O_WRONLY | O_CREAT | O_TRUNC);
+  // The file is held in use before it is emptied, so that of two programs that open it at once
+  // one fails and the other's content stays whole.
+  Descriptor file = openHost(resolved, O_WRONLY | O_CREAT);
+  if (const int error = holdInUse(file.get(), FileUse::Written)) {
+    if (error == EAGAIN)
+      throw PlatformError(winerr::SharingViolation, "the file is in use: " + text(resolved));
+    throwHostError(error, "cannot open", text(resolved));
+  }
+  if (::ftruncate(file.get(), 0) != 0) throwHostError(errno, "cannot write", text(resolved));
   resolved.kind = Kind::File;
   storeAttributes(resolved, kept | fileattr::Archive);
   return file;
@@ -338,7 +368,7 @@ Descriptor SandboxFileSystem::openForWriting(Resolved& resolved) const {
 std::unique_ptr<TextFileWriter> SandboxFileSystem::createTextFile(const std::string& path) {
   Resolved resolved = resolve(path);
   Descriptor fd = openForWriting(resolved);
-  return std::make_unique<SandboxTextFileWriter>(std::move(fd), text(resolved), openFiles_);
+  return std::make_unique<SandboxTextFileWriter>(std::move(fd), text(resolved));
 }
 
 void SandboxFileSystem::writeFile(const std::string& path, const std::string& bytes) {

@@ -104,12 +104,14 @@ void SandboxMachine::setProgramPath(const std::string& programPath) {
   if (programPath.empty()) {
     fileSystem_->setCurrentFolder(WindowsPath{});
     system_->setProgramFolder("");
+    fileSystem_->setProgramImage("");
     return;
   }
   const WindowsPath program = WindowsPath::parse(programPath, WindowsPath{});
   const WindowsPath folder = program.parent();
   fileSystem_->setCurrentFolder(folder);
   system_->setProgramFolder(folder.text());
+  fileSystem_->setProgramImage(program.text());
 }
 
 std::filesystem::path SandboxMachine::hostPath(const std::string& windowsPath) const {
