@@ -129,6 +129,29 @@ void storeAttributes(const Resolved& resolved, uint32_t attributes) {
     throwHostError(errno, "cannot set the attributes of", text(resolved));
 }
 
+// The devices that a device name reaches: NUL takes what is written and reads as empty; the
+// programs have no console (CON is no handle) and the machine neither printer nor ports (the
+// others are not found). Throws the error of opening any device but NUL.
+void openDevice(const Resolved& resolved) {
+  const std::string device = resolved.path.device();
+  if (device == "NUL") return;
+  throw PlatformError(device == "CON" ? winerr::InvalidHandle : winerr::FileNotFound,
+                      "no such device on the machine: " + text(resolved));
+}
+
+// A device is no entry of a folder: it is neither made, removed nor deleted.
+void requireNoDevice(const Resolved& resolved) {
+  if (resolved.kind != Kind::Device) return;
+  openDevice(resolved);
+  throw PlatformError(winerr::AccessDenied, "a device is not a file: " + text(resolved));
+}
+
+// What is written to the null device.
+class NullWriter : public TextFileWriter {
+ public:
+  void writeLine(const std::string&) override {}
+};
+
 // A file that is to be read.
 void requireReadableFile(const Resolved& resolved) {
   if (resolved.kind == Kind::Missing)
@@ -229,6 +252,10 @@ PathResolver::Resolved SandboxFileSystem::resolveAgain(const std::string& path) 
 
 void SandboxFileSystem::createFolder(const std::string& path) {
   const Resolved resolved = resolve(path);
+  requireNoDevice(resolved);
+  if (text(resolved).size() > kMaxFolderLength)
+    throw PlatformError(hosterr::FilenameTooLong,
+                        "the folder's path is too long: " + text(resolved));
   if (resolved.kind != Kind::Missing)
     throw PlatformError(winerr::AlreadyExists, "already exists: " + text(resolved));
   if (::mkdir(resolved.host.c_str(), 0777) != 0)
@@ -239,6 +266,7 @@ void SandboxFileSystem::removeFolder(const std::string& path) {
   if (path.substr(0, path.find('\0')).empty())
     throw PlatformError(winerr::InvalidName, "empty folder name");
   const Resolved resolved = resolve(path);
+  requireNoDevice(resolved);
   if (resolved.kind == Kind::Missing)
     throw PlatformError(winerr::FileNotFound, "folder not found: " + text(resolved));
   if (resolved.kind == Kind::File) {
@@ -262,6 +290,7 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to)
   const Resolved source = resolve(from);
   requireReadableFile(source);
   const Resolved target = resolveAgain(to);
+  if (target.kind == Kind::Device) return openDevice(target);
   const Descriptor in = openHost(source, O_RDONLY);
   struct stat info {};
   if (::fstat(in.get(), &info) != 0) throwHostError(errno, "cannot read", text(source));
@@ -310,6 +339,7 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to)
 
 void SandboxFileSystem::deleteFile(const std::string& path) {
   const Resolved resolved = resolve(path);
+  requireNoDevice(resolved);
   if (resolved.kind == Kind::Missing)
     throw PlatformError(winerr::FileNotFound, "file not found: " + text(resolved));
   requireWritableFile(resolved, Change::Delete);
@@ -325,6 +355,10 @@ bool SandboxFileSystem::probeRead(const std::string& path) {
     throw;
   }
   if (resolved.kind == Kind::Missing) return false;
+  if (resolved.kind == Kind::Device) {
+    openDevice(resolved);
+    return true;
+  }
   requireReadableFile(resolved);
   openHost(resolved, O_RDONLY);  // and closed again: it can be read
   return true;
@@ -332,6 +366,10 @@ bool SandboxFileSystem::probeRead(const std::string& path) {
 
 std::string SandboxFileSystem::readFile(const std::string& path) {
   const Resolved resolved = resolve(path);
+  if (resolved.kind == Kind::Device) {
+    openDevice(resolved);
+    return {};
+  }
   requireReadableFile(resolved);
   const Descriptor file = openHost(resolved, O_RDONLY);
   std::string content;
@@ -367,12 +405,17 @@ Descriptor SandboxFileSystem::openForWriting(Resolved& resolved) const {
 
 std::unique_ptr<TextFileWriter> SandboxFileSystem::createTextFile(const std::string& path) {
   Resolved resolved = resolve(path);
+  if (resolved.kind == Kind::Device) {
+    openDevice(resolved);
+    return std::make_unique<NullWriter>();
+  }
   Descriptor fd = openForWriting(resolved);
   return std::make_unique<SandboxTextFileWriter>(std::move(fd), text(resolved));
 }
 
 void SandboxFileSystem::writeFile(const std::string& path, const std::string& bytes) {
   Resolved resolved = resolve(path);
+  if (resolved.kind == Kind::Device) return openDevice(resolved);
   const Descriptor file = openForWriting(resolved);
   if (const int error = writeAll(file.get(), bytes))
     throwHostError(error, "cannot write", text(resolved));
@@ -418,18 +461,25 @@ std::vector<FolderEntry> SandboxFileSystem::findFiles(const std::string& pattern
 
 uint32_t SandboxFileSystem::attributes(const std::string& path) {
   const Resolved resolved = resolve(path);
+  // As Windows answers for a device, whether it opens or not.
+  if (resolved.kind == Kind::Device) return fileattr::Archive;
   requireEntry(resolved);
   return reportedAttributes(resolved);
 }
 
 void SandboxFileSystem::setAttributes(const std::string& path, uint32_t attributes) {
   const Resolved resolved = resolve(path);
+  requireNoDevice(resolved);
   requireEntry(resolved);
   storeAttributes(resolved, attributes);
 }
 
 uint64_t SandboxFileSystem::fileLength(const std::string& path) {
   const Resolved resolved = resolve(path);
+  if (resolved.kind == Kind::Device) {
+    openDevice(resolved);
+    return 0;
+  }
   requireEntry(resolved);
   if (resolved.kind == Kind::Folder) return 0;
   return static_cast<uint64_t>(statOf(resolved).st_size);
@@ -437,6 +487,7 @@ uint64_t SandboxFileSystem::fileLength(const std::string& path) {
 
 LocalTime SandboxFileSystem::lastWriteTime(const std::string& path) {
   const Resolved resolved = resolve(path);
+  requireNoDevice(resolved);
   requireEntry(resolved);
   const std::time_t seconds = statOf(resolved).st_mtim.tv_sec;
   std::tm local{};
