@@ -116,13 +116,13 @@ struct DeviceCase {
 class DeviceName : public FileNamesContract, public ::testing::WithParamInterface<DeviceCase> {};
 
 // A device name, with or without an extension, names the device in whatever folder it stands:
-// writing, copying or making a folder there leaves no entry of that name, and the device is there
-// with the archive attribute alone.
+// writing or making a folder there leaves no entry of that name, a copy (written beside its
+// target, then renamed onto it) fails, and the device is there with the archive attribute alone.
 TEST_P(DeviceName, NamesADeviceNotAFileOfTheFolder) {
   const std::string path = dir_ + GetParam().file;
   thrownCode([&] { writeLines(fs_, path, {"text"}); });
-  thrownCode([&] { fs_.copyFile(dir_ + "plain.txt", path); });
   thrownCode([&] { fs_.createFolder(path); });
+  EXPECT_NE("none", thrownCode([&] { fs_.copyFile(dir_ + "plain.txt", path); }));
   EXPECT_EQ(std::vector<std::string>{"plain.txt"}, names());
   EXPECT_EQ(fileattr::Archive, fs_.attributes(path));
 }

@@ -139,7 +139,8 @@ void openDevice(const Resolved& resolved) {
                       "no such device on the machine: " + text(resolved));
 }
 
-// A device is no entry of a folder: it is neither made, removed nor deleted.
+// A device is no entry of a folder: it is neither made, removed nor deleted, nor is a copy renamed
+// onto it (copyFile writes its copy beside the target).
 void requireNoDevice(const Resolved& resolved) {
   if (resolved.kind != Kind::Device) return;
   openDevice(resolved);
@@ -290,7 +291,7 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to)
   const Resolved source = resolve(from);
   requireReadableFile(source);
   const Resolved target = resolveAgain(to);
-  if (target.kind == Kind::Device) return openDevice(target);
+  requireNoDevice(target);
   const Descriptor in = openHost(source, O_RDONLY);
   struct stat info {};
   if (::fstat(in.get(), &info) != 0) throwHostError(errno, "cannot read", text(source));
