@@ -4,6 +4,7 @@
 
 #include "platform/Ansi.h"
 #include "platform/Errors.h"
+#include "platform/WinError.h"
 #include "platform/sandbox/ItalianLayout.h"
 #include "platform/sandbox/PathResolver.h"
 #include "platform/sandbox/SandboxFileSystem.h"
@@ -115,7 +116,10 @@ void SandboxMachine::setProgramPath(const std::string& programPath) {
 }
 
 std::filesystem::path SandboxMachine::hostPath(const std::string& windowsPath) const {
-  return fileSystem_->resolve(windowsPath).host;
+  const PathResolver::Resolved resolved = fileSystem_->resolve(windowsPath);
+  if (resolved.kind == PathResolver::Kind::Device)
+    throw PlatformError(winerr::AccessDenied, "a device has no host path: " + windowsPath);
+  return resolved.host;
 }
 
 std::optional<std::string> SandboxMachine::windowsPath(

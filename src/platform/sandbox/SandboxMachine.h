@@ -62,7 +62,7 @@ class SandboxMachine {
   void setProgramPath(const std::string& programPath);
 
   // The host path of a Windows path of this machine, existing or not (for tests and tools).
-  // Throws PlatformError as the file operations do.
+  // Throws PlatformError as the file operations do, and for a device name, which has none.
   std::filesystem::path hostPath(const std::string& windowsPath) const;
   // The Windows path of a host path inside one of the drives, or none.
   std::optional<std::string> windowsPath(const std::filesystem::path& hostPath) const;
