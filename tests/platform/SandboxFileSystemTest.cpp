@@ -345,6 +345,12 @@ TEST_F(SandboxFileSystem, ARunningProgramsImageIsNeitherReplacedNorDeleted) {
     ASSERT_TRUE(second.started());
     refused();
   }
+  // A file being written does not run.
+  {
+    const auto writer = fs().createTextFile("C:\\Prova\\nuovo.exe");
+    const OtherProgram other(machineFolder(), "C:\\Prova\\nuovo.exe");
+    EXPECT_FALSE(other.started());
+  }
   // This program now runs from it: its own image is no more writable to it.
   reopen();
   refused();

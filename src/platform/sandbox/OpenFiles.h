@@ -3,7 +3,7 @@
 // runs as its image, is in use for every program of the machine, the holder included: it may be
 // read, but neither replaced nor deleted.
 //
-// The holder puts an open file description lock (F_OFD_SETLK) on one byte of the host file, the
+// The holder puts an open file description lock (F_OFD_SETLK) on a byte of the host file, the
 // byte telling how the file is used, for as long as its descriptor stays open; the others look for
 // it with F_OFD_GETLK on a descriptor of their own. Such locks belong to the open file, not to a
 // process, so that they conflict between two opens in one process as between two processes, and
@@ -23,7 +23,7 @@ enum class FileUse {
 
 // Marks the open file fd as used so while it stays open (fd open for writing for Written, for
 // reading for Running). Returns 0, or the host error: EAGAIN when another open file holds it in a
-// use that excludes this one.
+// use that excludes this one (a writer excludes any other use; images are shared).
 [[nodiscard]] int holdInUse(int fd, FileUse use);
 
 // How another open file uses the host file at host, if any (the file looked at through a

@@ -163,6 +163,10 @@ void requireReadableFile(const Resolved& resolved) {
     throw PlatformError(winerr::InvalidName, "a file name ends in a backslash: " + text(resolved));
 }
 
+[[noreturn]] void throwInUse(const Resolved& resolved, uint32_t code) {
+  throw PlatformError(code, "the file is in use: " + text(resolved));
+}
+
 enum class Change { Write, Delete };
 
 // A file that is to be replaced, deleted or created: no folder, no file in use, no read-only
@@ -178,8 +182,7 @@ void requireWritableFile(const Resolved& resolved, Change change,
   if (!info) info = statOf(resolved);
   if (const auto use = useOf(resolved.host)) {
     const bool denied = *use == FileUse::Running && change == Change::Delete;
-    throw PlatformError(denied ? winerr::AccessDenied : winerr::SharingViolation,
-                        "the file is in use: " + text(resolved));
+    throwInUse(resolved, denied ? winerr::AccessDenied : winerr::SharingViolation);
   }
   if (storedAttributes(resolved, *info) & fileattr::ReadOnly)
     throw PlatformError(winerr::AccessDenied, "the file is read-only: " + text(resolved));
@@ -238,8 +241,10 @@ void SandboxFileSystem::setProgramImage(const std::string& path) {
   }
   if (resolved.kind != Kind::File) return;
   Descriptor image = openHost(resolved, O_RDONLY);
-  if (const int error = holdInUse(image.get(), FileUse::Running))
+  if (const int error = holdInUse(image.get(), FileUse::Running)) {
+    if (error == EAGAIN) throwInUse(resolved, winerr::SharingViolation);
     throwHostError(error, "cannot run", text(resolved));
+  }
   programImage_ = std::move(image);
 }
 
@@ -394,8 +399,7 @@ Descriptor SandboxFileSystem::openForWriting(Resolved& resolved) const {
   // one fails and the other's content stays whole.
   Descriptor file = openHost(resolved, O_WRONLY | O_CREAT);
   if (const int error = holdInUse(file.get(), FileUse::Written)) {
-    if (error == EAGAIN)
-      throw PlatformError(winerr::SharingViolation, "the file is in use: " + text(resolved));
+    if (error == EAGAIN) throwInUse(resolved, winerr::SharingViolation);
     throwHostError(error, "cannot open", text(resolved));
   }
   if (::ftruncate(file.get(), 0) != 0) throwHostError(errno, "cannot write", text(resolved));
