@@ -25,7 +25,7 @@ struct flock lockOf(FileUse use, short type, off_t length) {
 }  // namespace
 
 int holdInUse(int fd, FileUse use) {
-  // A writer excludes another writer; images are shared by the programs that run them.
+  // A writer excludes any other use; an image is shared by the programs that run it.
   struct flock lock = use == FileUse::Written ? lockOf(use, F_WRLCK, 2) : lockOf(use, F_RDLCK, 1);
   while (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
     if (errno == EINTR) continue;
