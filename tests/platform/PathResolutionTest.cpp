@@ -12,7 +12,9 @@
 #include "platform/Ansi.h"
 #include "platform/SandboxTestSupport.h"
 #include "platform/WinError.h"
+#include "platform/sandbox/HostError.h"
 #include "platform/sandbox/PathResolver.h"
+#include "platform/sandbox/WindowsPath.h"
 
 namespace vlq::sandbox::test {
 namespace {
@@ -97,27 +99,64 @@ TEST_P(BadPath, FailsWithTheWindowsError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, BadPath,
-    ::testing::Values(FailureCase{"DriveNotReady", "A:\\setup.exe", winerr::NotReady},
-                      FailureCase{"NoSuchDrive", "Q:\\setup.exe", winerr::PathNotFound},
-                      FailureCase{"MissingFolderOnTheWay", "C:\\Manca\\x", winerr::PathNotFound},
-                      FailureCase{"FileOnTheWay", "C:\\Programmi\\Città\\leggimi.txt\\x"_ansi,
-                                  winerr::PathNotFound},
-                      FailureCase{"NetworkPath", "\\\\server\\share\\x", winerr::PathNotFound},
-                      FailureCase{"Empty", "", winerr::PathNotFound},
-                      FailureCase{"LessThan", "C:\\a<b", winerr::InvalidName},
-                      FailureCase{"GreaterThan", "C:\\a>b", winerr::InvalidName},
-                      FailureCase{"Colon", "C:\\a:b", winerr::InvalidName},
-                      FailureCase{"Quote", "C:\\a\"b", winerr::InvalidName},
-                      FailureCase{"Bar", "C:\\a|b", winerr::InvalidName},
-                      FailureCase{"Question", "C:\\a?b", winerr::InvalidName},
-                      FailureCase{"StarOnTheWay", "C:\\*\\b", winerr::InvalidName},
-                      FailureCase{"Tab", "C:\\a\tb", winerr::InvalidName},
-                      FailureCase{"ControlCharacter",
-                                  "C:\\a\x01"
-                                  "b",
-                                  winerr::InvalidName},
-                      FailureCase{"OnlyDotsAfterTrimming", "C:\\...\\x", winerr::InvalidName}),
+    ::testing::Values(
+        FailureCase{"DriveNotReady", "A:\\setup.exe", winerr::NotReady},
+        FailureCase{"NoSuchDrive", "Q:\\setup.exe", winerr::PathNotFound},
+        FailureCase{"MissingFolderOnTheWay", "C:\\Manca\\x", winerr::PathNotFound},
+        FailureCase{"FileOnTheWay", "C:\\Programmi\\Città\\leggimi.txt\\x"_ansi,
+                    winerr::PathNotFound},
+        FailureCase{"NetworkPath", "\\\\server\\share\\x", winerr::PathNotFound},
+        FailureCase{"Empty", "", winerr::PathNotFound},
+        FailureCase{"LessThan", "C:\\a<b", winerr::InvalidName},
+        FailureCase{"GreaterThan", "C:\\a>b", winerr::InvalidName},
+        FailureCase{"Colon", "C:\\a:b", winerr::InvalidName},
+        FailureCase{"Quote", "C:\\a\"b", winerr::InvalidName},
+        FailureCase{"Bar", "C:\\a|b", winerr::InvalidName},
+        FailureCase{"Question", "C:\\a?b", winerr::InvalidName},
+        FailureCase{"StarOnTheWay", "C:\\*\\b", winerr::InvalidName},
+        FailureCase{"Tab", "C:\\a\tb", winerr::InvalidName},
+        FailureCase{"ControlCharacter",
+                    "C:\\a\x01"
+                    "b",
+                    winerr::InvalidName},
+        FailureCase{"OnlyDotsAfterTrimming", "C:\\...\\x", winerr::InvalidName},
+        // MAX_PATH holds the NUL (Wine takes 260 characters).
+        FailureCase{"MaxPathCharacters", "C:\\" + std::string(257, 'x'), hosterr::FilenameTooLong},
+        FailureCase{"RelativePathTooLongInFull", std::string(250, 'x'), hosterr::FilenameTooLong}),
     CaseName());
+
+// CreateDirectoryA leaves room for an 8.3 name in every folder it makes (Wine does not).
+TEST_F(PathResolution, NoFolderIsMadeWithoutRoomForAnEightDotThreeName) {
+  const std::string folder = "C:\\Pacchetto\\" + std::string(kMaxFolderLength - 13, 'x');
+  EXPECT_PLATFORM_ERROR(hosterr::FilenameTooLong, fs().createFolder(folder + "y"));
+  fs().createFolder(folder);
+  EXPECT_EQ(fileattr::Directory, fs().attributes(folder));
+}
+
+// The machine's devices: NUL, no console for the programs, no printer and no ports. A device name
+// reaches the device in any folder, a missing one too, and never a file: not even one that the
+// host holds under that name.
+TEST_F(PathResolution, ADeviceNameReachesTheMachinesDeviceInAnyFolder) {
+  EXPECT_PLATFORM_ERROR(winerr::InvalidHandle, fs().createTextFile("C:\\Pacchetto\\con.txt"));
+  for (const char* name : {"AUX", "prn.txt", "COM1.log", "lpt2"}) {
+    EXPECT_PLATFORM_ERROR(winerr::FileNotFound,
+                          fs().createTextFile(std::string("C:\\Pacchetto\\") + name));
+    EXPECT_PLATFORM_ERROR(winerr::FileNotFound, fs().deleteFile(std::string("C:\\") + name));
+  }
+  EXPECT_EQ("", fs().readFile("C:\\Manca\\NUL"));
+  EXPECT_EQ(0u, fs().fileLength("C:\\Manca\\nul.txt"));
+  EXPECT_PLATFORM_ERROR(winerr::AccessDenied, fs().deleteFile("C:\\Pacchetto\\NUL"));
+  EXPECT_PLATFORM_ERROR(winerr::AccessDenied, fs().createFolder("C:\\Pacchetto\\nul.dir"));
+  EXPECT_PLATFORM_ERROR(winerr::AccessDenied, fs().removeFolder("C:\\Pacchetto\\NUL\\"));
+
+  writeHostFile(onC("Pacchetto/aux.txt"), "on the host");
+  const auto listed = fs().findFiles("C:\\Pacchetto\\a*");
+  ASSERT_EQ(1u, listed.size());
+  EXPECT_EQ("aux.txt", listed[0].name);
+  EXPECT_PLATFORM_ERROR(winerr::FileNotFound, fs().readFile("C:\\Pacchetto\\aux.txt"));
+  EXPECT_PLATFORM_ERROR(winerr::FileNotFound, fs().deleteFile("C:\\Pacchetto\\aux.txt"));
+  EXPECT_EQ("on the host", readHostFile(onC("Pacchetto/aux.txt")));
+}
 
 // A link planted in a drive's folder is never followed, not even to a place inside the drive.
 TEST_F(PathResolution, SymbolicLinksAreNeverFollowed) {

@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <ctime>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -250,6 +254,109 @@ TEST_F(SandboxFileSystem, EachLineIsInTheHostFileWhenWriteLineReturns) {
   EXPECT_EQ("uno\r\n", readHostFile(host("log.txt")));
   writer->writeLine("due");
   EXPECT_EQ("uno\r\ndue\r\n", readHostFile(host("log.txt")));
+}
+
+// Another program of the machine in a child process: it opens the machine as the program at
+// programPath, keeps the writer that open gives it (if any) and runs until it is killed.
+class OtherProgram {
+ public:
+  using Open = std::function<std::unique_ptr<TextFileWriter>(FileSystem&)>;
+
+  OtherProgram(const std::filesystem::path& machineFolder, const std::string& programPath,
+               const Open& open = nullptr) {
+    int ready[2];
+    if (::pipe(ready) != 0) throw std::runtime_error("no pipe");
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(ready[0]);
+      std::unique_ptr<SandboxMachine> machine;
+      std::unique_ptr<TextFileWriter> held;
+      try {
+        machine = SandboxMachine::open(machineFolder, programPath);
+        if (open) held = open(machine->platform().fileSystem);
+      } catch (...) {
+        ::_exit(2);
+      }
+      if (::write(ready[1], "r", 1) != 1) ::_exit(3);
+      for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char answer = 0;
+    started_ = ::read(ready[0], &answer, 1) == 1;
+    ::close(ready[0]);
+  }
+  OtherProgram(const OtherProgram&) = delete;
+  OtherProgram& operator=(const OtherProgram&) = delete;
+  ~OtherProgram() { kill(); }
+
+  bool started() const { return started_; }
+  // Ends the program as a kill does, without its closing anything itself.
+  void kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool started_ = false;
+};
+
+TEST_F(SandboxFileSystem, AFileThatAnotherProgramWritesIsInUseUntilThatProgramIsGone) {
+  writeLines(fs(), "C:\\Prova\\src.txt", {"src"});
+  OtherProgram other(machineFolder(), "C:\\Altro\\altro.exe", [](FileSystem& fs) {
+    auto writer = fs.createTextFile("C:\\Prova\\held.log");
+    writer->writeLine("held");
+    return writer;
+  });
+  ASSERT_TRUE(other.started());
+  EXPECT_PLATFORM_ERROR(winerr::SharingViolation, fs().deleteFile("C:\\Prova\\held.log"));
+  EXPECT_PLATFORM_ERROR(winerr::SharingViolation,
+                        fs().copyFile("C:\\Prova\\src.txt", "C:\\Prova\\HELD.LOG"));
+  EXPECT_PLATFORM_ERROR(winerr::SharingViolation, fs().createTextFile("C:\\Prova\\held.log"));
+  EXPECT_EQ("held\r\n", fs().readFile("C:\\Prova\\held.log"));
+
+  // A killed program closes nothing itself: its files are free all the same.
+  other.kill();
+  fs().copyFile("C:\\Prova\\src.txt", "C:\\Prova\\held.log");
+  fs().deleteFile("C:\\Prova\\held.log");
+  EXPECT_FALSE(std::filesystem::exists(host("held.log")));
+}
+
+// Windows neither writes over nor deletes a program's image while it runs, whichever program asks.
+TEST_F(SandboxFileSystem, ARunningProgramsImageIsNeitherReplacedNorDeleted) {
+  fs().createFolder("C:\\Pacchetto");
+  writeLines(fs(), "C:\\Pacchetto\\setup.exe", {"image"});
+  writeLines(fs(), "C:\\Prova\\setup.exe", {"package file"});
+  const auto refused = [this] {
+    EXPECT_PLATFORM_ERROR(winerr::SharingViolation,
+                          fs().copyFile("C:\\Prova\\setup.exe", "C:\\Pacchetto\\setup.exe"));
+    EXPECT_PLATFORM_ERROR(winerr::SharingViolation,
+                          fs().createTextFile("C:\\Pacchetto\\SETUP.EXE"));
+    EXPECT_PLATFORM_ERROR(winerr::AccessDenied, fs().deleteFile("C:\\Pacchetto\\setup.exe"));
+    EXPECT_EQ("image\r\n", fs().readFile("C:\\Pacchetto\\setup.exe"));
+  };
+  {
+    OtherProgram other(machineFolder(), "C:\\Pacchetto\\setup.exe");
+    ASSERT_TRUE(other.started());
+    // Another copy of the same program runs from it as well.
+    OtherProgram second(machineFolder(), "C:\\Pacchetto\\setup.exe");
+    ASSERT_TRUE(second.started());
+    refused();
+  }
+  // A file being written does not run.
+  {
+    const auto writer = fs().createTextFile("C:\\Prova\\nuovo.exe");
+    const OtherProgram other(machineFolder(), "C:\\Prova\\nuovo.exe");
+    EXPECT_FALSE(other.started());
+  }
+  // This program now runs from it: its own image is no more writable to it.
+  reopen();
+  refused();
+  machine_->setProgramPath("C:\\Altro\\altro.exe");
+  fs().copyFile("C:\\Prova\\setup.exe", "C:\\Pacchetto\\setup.exe");
+  EXPECT_EQ("package file\r\n", readHostFile(driveC() / "Pacchetto" / "setup.exe"));
 }
 
 }  // namespace

@@ -29,6 +29,8 @@ class TestMachine {
   // A name of this test's own that nothing in the start menu's Programs folder has yet; the test
   // may make a folder and a link (name + ".lnk") of that name there.
   virtual std::string scratchGroup() = 0;
+  // The file of the running program (the test), as a Windows path.
+  virtual std::string programFile() = 0;
   // The shortcut file at a Windows path. Throws vlq::Error when it cannot be read as one.
   virtual ShortcutContent readShortcut(const std::string& path) = 0;
 };

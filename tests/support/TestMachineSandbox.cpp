@@ -24,12 +24,16 @@ std::filesystem::path newFolder() {
 
 class SandboxTestMachine : public TestMachine {
  public:
+  static constexpr const char* kProgram = "C:\\VLQTest\\test.exe";
+
   SandboxTestMachine()
-      : folder_(newFolder()),
-        machine_(sandbox::SandboxMachine::open(folder_, "C:\\VLQTest\\test.exe")) {
+      : folder_(newFolder()), machine_(sandbox::SandboxMachine::open(folder_, kProgram)) {
     FileSystem& fs = machine_->platform().fileSystem;
     fs.createFolder("C:\\VLQTest");
     fs.createFolder("C:\\Scratch");
+    // The program's image, which then runs.
+    fs.createTextFile(kProgram);
+    machine_->setProgramPath(kProgram);
   }
   ~SandboxTestMachine() override {
     machine_.reset();
@@ -41,6 +45,7 @@ class SandboxTestMachine : public TestMachine {
   std::string scratchFolder() override { return "C:\\Scratch\\"; }
   std::string scratchKey() override { return "Software\\VLQTest"; }
   std::string scratchGroup() override { return "VLQTest"; }
+  std::string programFile() override { return kProgram; }
   ShortcutContent readShortcut(const std::string& path) override {
     const sandbox::ShellLinkContent link =
         sandbox::readShellLink(platform().fileSystem.readFile(path));

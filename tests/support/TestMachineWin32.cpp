@@ -121,6 +121,12 @@ class Win32TestMachine : public TestMachine {
   std::string scratchFolder() override { return scratchFolder_; }
   std::string scratchKey() override { return scratchKey_; }
   std::string scratchGroup() override { return scratchGroup_; }
+  std::string programFile() override {
+    char path[MAX_PATH + 1] = {};
+    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    if (length == 0 || length >= sizeof path) throw Error("the test program has no path");
+    return std::string(path, length);
+  }
   ShortcutContent readShortcut(const std::string& path) override { return readLink(path); }
 
  private:

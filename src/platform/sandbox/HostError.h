@@ -11,8 +11,8 @@ namespace hosterr {
 constexpr uint32_t TooManyOpenFiles = 4;
 constexpr uint32_t GeneralFailure = 31;
 constexpr uint32_t DiskFull = 112;
-constexpr uint32_t FilenameTooLong = 206;
-constexpr uint32_t Directory = 267;  // the name is not a folder's
+constexpr uint32_t FilenameTooLong = 206;  // a path longer than the ANSI functions take
+constexpr uint32_t Directory = 267;        // the name is not a folder's
 }  // namespace hosterr
 
 uint32_t windowsErrorOf(int hostError);

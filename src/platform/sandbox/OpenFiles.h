@@ -1,27 +1,33 @@
 #pragma once
-// The host files that the machine's text writers hold open. As Windows shares a file open for
-// writing with readers only, such a file may be read but neither replaced nor deleted.
+// Files in use. As on Windows, a file that a program of the machine holds open for writing, or
+// runs as its image, is in use for every program of the machine, the holder included: it may be
+// read, but neither replaced nor deleted.
+//
+// The holder puts an open file description lock (F_OFD_SETLK) on a byte of the host file, the
+// byte telling how the file is used, for as long as its descriptor stays open; the others look for
+// it with F_OFD_GETLK on a descriptor of their own. Such locks belong to the open file, not to a
+// process, so that they conflict between two opens in one process as between two processes, and
+// the kernel drops them when the last descriptor of the open file is closed. A process closes all
+// of its descriptors when it ends, however it ends (a kill included): nothing stays in use after
+// its holder is gone, and nothing about it is written anywhere.
 
-#include <sys/types.h>
-
-#include <set>
-#include <utility>
+#include <optional>
+#include <string>
 
 namespace vlq::sandbox {
 
-class OpenFiles {
- public:
-  using Id = std::pair<dev_t, ino_t>;
-
-  void add(Id id) { ids_.insert(id); }
-  void remove(Id id) {
-    const auto at = ids_.find(id);
-    if (at != ids_.end()) ids_.erase(at);
-  }
-  bool contains(Id id) const { return ids_.count(id) != 0; }
-
- private:
-  std::multiset<Id> ids_;
+enum class FileUse {
+  Written,  // open for writing, shared with readers
+  Running,  // a running program's image, which other programs may run too
 };
+
+// Marks the open file fd as used so while it stays open (fd open for writing for Written, for
+// reading for Running). Returns 0, or the host error: EAGAIN when another open file holds it in a
+// use that excludes this one (a writer excludes any other use; images are shared).
+[[nodiscard]] int holdInUse(int fd, FileUse use);
+
+// How another open file uses the host file at host, if any (the file looked at through a
+// descriptor of its own; a file that cannot be opened is in no use that the machine knows).
+std::optional<FileUse> useOf(const std::string& host);
 
 }  // namespace vlq::sandbox

@@ -95,6 +95,10 @@ PathResolver::Resolved PathResolver::resolve(const WindowsPath& path) const {
 
 PathResolver::Resolved PathResolver::resolveAgain(const WindowsPath& path) const {
   Resolved resolved{path, {}, Kind::Folder};
+  if (!path.device().empty()) {
+    resolved.kind = Kind::Device;
+    return resolved;
+  }
   if (path.components.empty()) {
     resolved.host = driveRoot(path.drive).folder.native();
     return resolved;

@@ -26,7 +26,9 @@ struct Drive {
 
 class PathResolver {
  public:
-  enum class Kind { Missing, File, Folder };
+  // A Device is what a device name reaches in any folder (WindowsPath::device); it has no host
+  // entry.
+  enum class Kind { Missing, File, Folder, Device };
 
   struct Resolved {
     WindowsPath path;

@@ -18,6 +18,7 @@
 #include "platform/sandbox/Descriptor.h"
 #include "platform/sandbox/DosAttributes.h"
 #include "platform/sandbox/HostError.h"
+#include "platform/sandbox/OpenFiles.h"
 #include "platform/sandbox/SandboxTextFileWriter.h"
 
 namespace vlq::sandbox {
@@ -117,6 +118,30 @@ void storeAttributes(const Resolved& resolved, uint32_t attributes) {
     throwHostError(errno, "cannot set the attributes of", text(resolved));
 }
 
+// The devices that a device name reaches: NUL takes what is written and reads as empty; the
+// programs have no console (CON is no handle) and the machine neither printer nor ports (the
+// others are not found). Throws the error of opening any device but NUL.
+void openDevice(const Resolved& resolved) {
+  const std::string device = resolved.path.device();
+  if (device == "NUL") return;
+  throw PlatformError(device == "CON" ? winerr::InvalidHandle : winerr::FileNotFound,
+                      "no such device on the machine: " + text(resolved));
+}
+
+// A device is no entry of a folder: it is neither made, removed nor deleted, nor is a copy renamed
+// onto it (copyFile writes its copy beside the target).
+void requireNoDevice(const Resolved& resolved) {
+  if (resolved.kind != Kind::Device) return;
+  openDevice(resolved);
+  throw PlatformError(winerr::AccessDenied, "a device is not a file: " + text(resolved));
+}
+
+// What is written to the null device.
+class NullWriter : public TextFileWriter {
+ public:
+  void writeLine(const std::string&) override {}
+};
+
 // A file that is to be read.
 void requireReadableFile(const Resolved& resolved) {
   if (resolved.kind == Kind::Missing)
@@ -127,9 +152,16 @@ void requireReadableFile(const Resolved& resolved) {
     throw PlatformError(winerr::InvalidName, "a file name ends in a backslash: " + text(resolved));
 }
 
-// A file that is to be replaced, deleted or created: no folder, no file held open by a writer,
-// no read-only file. info is the look at an existing file, taken if not given.
-void requireWritableFile(const Resolved& resolved, const OpenFiles& openFiles,
+[[noreturn]] void throwInUse(const Resolved& resolved, uint32_t code) {
+  throw PlatformError(code, "the file is in use: " + text(resolved));
+}
+
+enum class Change { Write, Delete };
+
+// A file that is to be replaced, deleted or created: no folder, no file in use, no read-only
+// file. As on Windows, a running image is not written (a sharing violation) and not deleted
+// (access denied). info is the look at an existing file, taken if not given.
+void requireWritableFile(const Resolved& resolved, Change change,
                          std::optional<struct stat> info = std::nullopt) {
   if (resolved.kind == Kind::Folder)
     throw PlatformError(winerr::AccessDenied, "a folder is not a file: " + text(resolved));
@@ -137,8 +169,10 @@ void requireWritableFile(const Resolved& resolved, const OpenFiles& openFiles,
     throw PlatformError(winerr::InvalidName, "a file name ends in a backslash: " + text(resolved));
   if (resolved.kind == Kind::Missing) return;
   if (!info) info = statOf(resolved);
-  if (openFiles.contains({info->st_dev, info->st_ino}))
-    throw PlatformError(winerr::SharingViolation, "the file is in use: " + text(resolved));
+  if (const auto use = useOf(resolved.host)) {
+    const bool denied = *use == FileUse::Running && change == Change::Delete;
+    throwInUse(resolved, denied ? winerr::AccessDenied : winerr::SharingViolation);
+  }
   if (storedAttributes(resolved, *info) & fileattr::ReadOnly)
     throw PlatformError(winerr::AccessDenied, "the file is read-only: " + text(resolved));
 }
@@ -186,6 +220,23 @@ bool precedes(const std::string& a, const std::string& b) {
 
 SandboxFileSystem::SandboxFileSystem(PathResolver resolver) : resolver_(std::move(resolver)) {}
 
+void SandboxFileSystem::setProgramImage(const std::string& path) {
+  programImage_.reset();
+  Resolved resolved;
+  try {
+    if (!path.empty()) resolved = resolve(path);
+  } catch (const PlatformError&) {
+    return;  // no such file: nothing runs from the machine's drives
+  }
+  if (resolved.kind != Kind::File) return;
+  Descriptor image = openHost(resolved, O_RDONLY);
+  if (const int error = holdInUse(image.get(), FileUse::Running)) {
+    if (error == EAGAIN) throwInUse(resolved, winerr::SharingViolation);
+    throwHostError(error, "cannot run", text(resolved));
+  }
+  programImage_ = std::move(image);
+}
+
 PathResolver::Resolved SandboxFileSystem::resolve(const std::string& path, bool wildcards) const {
   return resolver_.resolve(WindowsPath::parse(path, currentFolder_, wildcards));
 }
@@ -196,6 +247,10 @@ PathResolver::Resolved SandboxFileSystem::resolveAgain(const std::string& path) 
 
 void SandboxFileSystem::createFolder(const std::string& path) {
   const Resolved resolved = resolve(path);
+  requireNoDevice(resolved);
+  if (text(resolved).size() > kMaxFolderLength)
+    throw PlatformError(hosterr::FilenameTooLong,
+                        "the folder's path is too long: " + text(resolved));
   if (resolved.kind != Kind::Missing)
     throw PlatformError(winerr::AlreadyExists, "already exists: " + text(resolved));
   if (::mkdir(resolved.host.c_str(), 0777) != 0)
@@ -206,6 +261,7 @@ void SandboxFileSystem::removeFolder(const std::string& path) {
   if (path.substr(0, path.find('\0')).empty())
     throw PlatformError(winerr::InvalidName, "empty folder name");
   const Resolved resolved = resolve(path);
+  requireNoDevice(resolved);
   if (resolved.kind == Kind::Missing)
     throw PlatformError(winerr::FileNotFound, "folder not found: " + text(resolved));
   if (resolved.kind == Kind::File) {
@@ -229,6 +285,7 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to)
   const Resolved source = resolve(from);
   requireReadableFile(source);
   const Resolved target = resolveAgain(to);
+  requireNoDevice(target);
   const Descriptor in = openHost(source, O_RDONLY);
   struct stat info {};
   if (::fstat(in.get(), &info) != 0) throwHostError(errno, "cannot read", text(source));
@@ -240,7 +297,7 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to)
       throw PlatformError(winerr::SharingViolation,
                           "a file is not copied onto itself: " + text(source));
   }
-  requireWritableFile(target, *openFiles_, existing);
+  requireWritableFile(target, Change::Write, existing);
   const uint32_t attributes =
       (storedAttributes(readDosAttributes(in.get()), info) | fileattr::Archive) & kStoredBits;
   const mode_t mode = (attributes & fileattr::ReadOnly) ? 0444 : 0666;
@@ -274,9 +331,10 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to)
 
 void SandboxFileSystem::deleteFile(const std::string& path) {
   const Resolved resolved = resolve(path);
+  requireNoDevice(resolved);
   if (resolved.kind == Kind::Missing)
     throw PlatformError(winerr::FileNotFound, "file not found: " + text(resolved));
-  requireWritableFile(resolved, *openFiles_);
+  requireWritableFile(resolved, Change::Delete);
   if (::unlink(resolved.host.c_str()) != 0) throwHostError(errno, "cannot delete", text(resolved));
 }
 
@@ -289,6 +347,10 @@ bool SandboxFileSystem::probeRead(const std::string& path) {
     throw;
   }
   if (resolved.kind == Kind::Missing) return false;
+  if (resolved.kind == Kind::Device) {
+    openDevice(resolved);
+    return true;
+  }
   requireReadableFile(resolved);
   openHost(resolved, O_RDONLY);  // and closed again: it can be read
   return true;
@@ -296,6 +358,10 @@ bool SandboxFileSystem::probeRead(const std::string& path) {
 
 std::string SandboxFileSystem::readFile(const std::string& path) {
   const Resolved resolved = resolve(path);
+  if (resolved.kind == Kind::Device) {
+    openDevice(resolved);
+    return {};
+  }
   requireReadableFile(resolved);
   const Descriptor file = openHost(resolved, O_RDONLY);
   std::string content;
@@ -310,12 +376,19 @@ std::string SandboxFileSystem::readFile(const std::string& path) {
 }
 
 Descriptor SandboxFileSystem::openForWriting(Resolved& resolved) const {
-  requireWritableFile(resolved, *openFiles_);
+  requireWritableFile(resolved, Change::Write);
   // A replaced file keeps its hidden and system bits; every written file is archive.
   const uint32_t kept = resolved.kind == Kind::File
                             ? storedAttributes(resolved) & (fileattr::Hidden | fileattr::System)
                             : 0;
-  Descriptor file = openHost(resolved, O_WRONLY | O_CREAT | O_TRUNC);
+  // The file is held in use before it is emptied, so that of two programs that open it at once
+  // one fails and the other's content stays whole.
+  Descriptor file = openHost(resolved, O_WRONLY | O_CREAT);
+  if (const int error = holdInUse(file.get(), FileUse::Written)) {
+    if (error == EAGAIN) throwInUse(resolved, winerr::SharingViolation);
+    throwHostError(error, "cannot open", text(resolved));
+  }
+  if (::ftruncate(file.get(), 0) != 0) throwHostError(errno, "cannot write", text(resolved));
   resolved.kind = Kind::File;
   storeAttributes(resolved, kept | fileattr::Archive);
   return file;
@@ -323,12 +396,17 @@ Descriptor SandboxFileSystem::openForWriting(Resolved& resolved) const {
 
 std::unique_ptr<TextFileWriter> SandboxFileSystem::createTextFile(const std::string& path) {
   Resolved resolved = resolve(path);
+  if (resolved.kind == Kind::Device) {
+    openDevice(resolved);
+    return std::make_unique<NullWriter>();
+  }
   Descriptor fd = openForWriting(resolved);
-  return std::make_unique<SandboxTextFileWriter>(std::move(fd), text(resolved), openFiles_);
+  return std::make_unique<SandboxTextFileWriter>(std::move(fd), text(resolved));
 }
 
 void SandboxFileSystem::writeFile(const std::string& path, const std::string& bytes) {
   Resolved resolved = resolve(path);
+  if (resolved.kind == Kind::Device) return openDevice(resolved);
   const Descriptor file = openForWriting(resolved);
   if (const int error = writeAll(file.get(), bytes))
     throwHostError(error, "cannot write", text(resolved));
@@ -374,18 +452,25 @@ std::vector<FolderEntry> SandboxFileSystem::findFiles(const std::string& pattern
 
 uint32_t SandboxFileSystem::attributes(const std::string& path) {
   const Resolved resolved = resolve(path);
+  // As Windows answers for a device, whether it opens or not.
+  if (resolved.kind == Kind::Device) return fileattr::Archive;
   requireEntry(resolved);
   return reportedAttributes(resolved);
 }
 
 void SandboxFileSystem::setAttributes(const std::string& path, uint32_t attributes) {
   const Resolved resolved = resolve(path);
+  requireNoDevice(resolved);
   requireEntry(resolved);
   storeAttributes(resolved, attributes);
 }
 
 uint64_t SandboxFileSystem::fileLength(const std::string& path) {
   const Resolved resolved = resolve(path);
+  if (resolved.kind == Kind::Device) {
+    openDevice(resolved);
+    return 0;
+  }
   requireEntry(resolved);
   if (resolved.kind == Kind::Folder) return 0;
   return static_cast<uint64_t>(statOf(resolved).st_size);
@@ -393,6 +478,7 @@ uint64_t SandboxFileSystem::fileLength(const std::string& path) {
 
 LocalTime SandboxFileSystem::lastWriteTime(const std::string& path) {
   const Resolved resolved = resolve(path);
+  requireNoDevice(resolved);
   requireEntry(resolved);
   const std::time_t seconds = statOf(resolved).st_mtim.tv_sec;
   std::tm local{};

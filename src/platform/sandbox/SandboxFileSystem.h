@@ -1,8 +1,9 @@
 #pragma once
 // The machine's file system on the drives' host folders. Windows' rules that the host would not
 // apply are applied here: read-only files are neither written nor deleted (the tests run as the
-// superuser, whom the host lets write anything), a file held open by a text writer is neither
-// replaced nor deleted, new files get the archive attribute. Attributes live in user.DOSATTRIB
+// superuser, whom the host lets write anything), a file in use by a program of the machine (held
+// open by a text writer, or a running program's image: OpenFiles.h) is neither replaced nor
+// deleted, new files get the archive attribute. Attributes live in user.DOSATTRIB
 // (see DosAttributes.h); read-only is also the missing write permission of a file.
 
 #include <memory>
@@ -11,7 +12,6 @@
 
 #include "platform/FileSystem.h"
 #include "platform/sandbox/Descriptor.h"
-#include "platform/sandbox/OpenFiles.h"
 #include "platform/sandbox/PathResolver.h"
 
 namespace vlq::sandbox {
@@ -24,6 +24,9 @@ class SandboxFileSystem : public FileSystem {
   void setCurrentFolder(const WindowsPath& folder) { currentFolder_ = folder; }
   const WindowsPath& currentFolder() const { return currentFolder_; }
   const PathResolver& resolver() const { return resolver_; }
+  // Holds the file at a Windows path in use as the running program's image while this file system
+  // lives, or until another is set; none when there is no such file (or the path is empty).
+  void setProgramImage(const std::string& path);
   // Parses and resolves a Windows path of this machine; throws PlatformError as the operations do.
   PathResolver::Resolved resolve(const std::string& path, bool wildcards = false) const;
   // The same against the entries as the last resolve found them (PathResolver::resolveAgain).
@@ -54,7 +57,7 @@ class SandboxFileSystem : public FileSystem {
 
   PathResolver resolver_;
   WindowsPath currentFolder_;
-  std::shared_ptr<OpenFiles> openFiles_ = std::make_shared<OpenFiles>();
+  Descriptor programImage_;
 };
 
 }  // namespace vlq::sandbox

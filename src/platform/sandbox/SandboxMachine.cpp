@@ -4,6 +4,7 @@
 
 #include "platform/Ansi.h"
 #include "platform/Errors.h"
+#include "platform/WinError.h"
 #include "platform/sandbox/ItalianLayout.h"
 #include "platform/sandbox/PathResolver.h"
 #include "platform/sandbox/SandboxFileSystem.h"
@@ -104,16 +105,21 @@ void SandboxMachine::setProgramPath(const std::string& programPath) {
   if (programPath.empty()) {
     fileSystem_->setCurrentFolder(WindowsPath{});
     system_->setProgramFolder("");
+    fileSystem_->setProgramImage("");
     return;
   }
   const WindowsPath program = WindowsPath::parse(programPath, WindowsPath{});
   const WindowsPath folder = program.parent();
   fileSystem_->setCurrentFolder(folder);
   system_->setProgramFolder(folder.text());
+  fileSystem_->setProgramImage(program.text());
 }
 
 std::filesystem::path SandboxMachine::hostPath(const std::string& windowsPath) const {
-  return fileSystem_->resolve(windowsPath).host;
+  const PathResolver::Resolved resolved = fileSystem_->resolve(windowsPath);
+  if (resolved.kind == PathResolver::Kind::Device)
+    throw PlatformError(winerr::AccessDenied, "a device has no host path: " + windowsPath);
+  return resolved.host;
 }
 
 std::optional<std::string> SandboxMachine::windowsPath(

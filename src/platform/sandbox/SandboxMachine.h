@@ -33,7 +33,8 @@ class SandboxMachine {
 
   // Opens the machine in folder (making a new one when it has no settings file) for the program
   // whose file has the Windows path programPath (C:\Pacchetto\setup.exe); its folder is the
-  // program folder and the folder that relative paths start from. Throws vlq::Error, having
+  // program folder and the folder that relative paths start from. The program's file, when the
+  // machine has it, is in use as a running image (see setProgramPath). Throws vlq::Error, having
   // written nothing, when the settings, the registry file or the program's path cannot be read.
   static std::unique_ptr<SandboxMachine> open(const std::filesystem::path& folder,
                                               const std::string& programPath);
@@ -57,10 +58,11 @@ class SandboxMachine {
   SandboxRegistry& registry() { return *registry_; }
 
   // Changes the running program, for a program that learns its Windows path after the opening.
+  // Its file, when there is one, is in use as a running image for as long as it is the program.
   void setProgramPath(const std::string& programPath);
 
   // The host path of a Windows path of this machine, existing or not (for tests and tools).
-  // Throws PlatformError as the file operations do.
+  // Throws PlatformError as the file operations do, and for a device name, which has none.
   std::filesystem::path hostPath(const std::string& windowsPath) const;
   // The Windows path of a host path inside one of the drives, or none.
   std::optional<std::string> windowsPath(const std::filesystem::path& hostPath) const;

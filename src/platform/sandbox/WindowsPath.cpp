@@ -5,6 +5,7 @@
 
 #include "platform/Errors.h"
 #include "platform/WinError.h"
+#include "platform/sandbox/HostError.h"
 
 namespace vlq::sandbox {
 
@@ -40,6 +41,8 @@ WindowsPath WindowsPath::parse(std::string_view text, const WindowsPath& current
     return path;
   };
   if (text.empty()) throw PlatformError(winerr::PathNotFound, "empty path");
+  if (text.size() > kMaxPathLength)
+    throw PlatformError(hosterr::FilenameTooLong, "the path is too long: " + shown());
   if (text.size() >= 2 && isSeparator(text[0]) && isSeparator(text[1]))
     throw PlatformError(winerr::PathNotFound, "network paths do not exist here: " + shown());
 
@@ -88,7 +91,24 @@ WindowsPath WindowsPath::parse(std::string_view text, const WindowsPath& current
     }
     result.components.emplace_back(name);
   }
+  // A relative path is taken in full.
+  if (result.text().size() > kMaxPathLength)
+    throw PlatformError(hosterr::FilenameTooLong, "the path is too long: " + result.text());
   return result;
+}
+
+std::string WindowsPath::device() const {
+  if (components.empty()) return "";
+  // The name up to its first dot, without the blanks that end it.
+  std::string_view base = components.back();
+  base = base.substr(0, base.find('.'));
+  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+  std::string name;
+  for (const char c : base) name += upper(c);
+  const bool numbered = name.size() == 4 && name[3] >= '1' && name[3] <= '9' &&
+                        (name.compare(0, 3, "COM") == 0 || name.compare(0, 3, "LPT") == 0);
+  if (numbered || name == "CON" || name == "PRN" || name == "AUX" || name == "NUL") return name;
+  return "";
 }
 
 WindowsPath WindowsPath::parent() const {
