@@ -27,7 +27,9 @@ inline constexpr const char* kUninstallLogFileName = "UnInstall.VLQUninstall";
 inline constexpr const char* kEarlierEditionLogFileName = "Uninstall.vlq";
 inline constexpr const char* kUninstallLogFileNameLowerCase = "Uninstall.vlquninstall";
 
-// What a copy that replaces a file writes first, beside it: the file's name with this added.
-inline constexpr const char* kCopySuffix = ".vlq-copy";
+// What a copy that replaces a file writes first, in the file's folder, before it takes the file's
+// place. One name for every file of a folder: it fits wherever the folder's files fit (a folder's
+// path leaves room for it), and a copy that a kill left is removed by the next replacement there.
+inline constexpr const char* kReplacementCopyName = ".vlq-copy";
 
 }  // namespace vlq

@@ -145,11 +145,10 @@ TEST_F(FileOperationsContract, CopyOverAnExistingFileReplacesItAndKeepsItsName) 
   EXPECT_EQ("Target.TXT", entries[0].name);
 }
 
-// A replacement is written beside its target first, under the target's name with kCopySuffix
-// added: one that a kill left there (read-only, even) goes with the next copy onto that target,
-// which leaves none.
+// A replacement is written beside its target first, as kReplacementCopyName: one that a kill left
+// there (read-only, even) goes with the next replacement in that folder, which leaves none.
 TEST_F(FileOperationsContract, ACopyThatAKillLeftBesideATargetGoesWithTheNextCopy) {
-  const std::string left = dir_ + "target.txt" + kCopySuffix;
+  const std::string left = dir_ + kReplacementCopyName;
   writeLines(fs_, dir_ + "target.txt", {"old"});
   writeLines(fs_, left, {"half"});
   fs_.setAttributes(left, fileattr::ReadOnly);

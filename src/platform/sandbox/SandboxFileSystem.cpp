@@ -304,9 +304,11 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to)
 
   // A copy that fails leaves nothing behind: a new target is made under its name and removed again,
   // an existing one is replaced only by renaming a whole copy, written beside it, over it. That
-  // copy's name is the target's with kCopySuffix added, so a copy that a kill cut short is removed
-  // by the next copy onto the same target.
-  const std::string written = replacing ? target.host + kCopySuffix : target.host;
+  // copy is kReplacementCopyName in the target's folder, so a copy that a kill cut short is removed
+  // by the next replacement there.
+  const std::string written =
+      replacing ? target.host.substr(0, target.host.rfind('/') + 1) + kReplacementCopyName
+                : target.host;
   if (replacing) ::unlink(written.c_str());
   const Descriptor out(
       ::open(written.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));

@@ -67,9 +67,11 @@ void Win32FileSystem::copyFile(const std::string& from, const std::string& to) {
                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!probe.valid()) throwLastError("CopyFileA", what);
   }
-  // The copy is written beside the target, under its name with kCopySuffix added (a copy that a
+  // The copy is written beside the target as kReplacementCopyName (a copy that a
   // kill left there goes first), then takes its place.
-  const std::string temporary = to + kCopySuffix;
+  const std::size_t slash = to.find_last_of("\\/");
+  const std::string temporary =
+      (slash == std::string::npos ? std::string() : to.substr(0, slash + 1)) + kReplacementCopyName;
   const auto discard = [&temporary] {
     SetFileAttributesA(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileA(temporary.c_str());
