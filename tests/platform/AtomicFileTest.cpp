@@ -1,6 +1,6 @@
 // A file replaced atomically holds its old content or the new one, never a part of the new: not
 // when the write fails half-way (a full disk, here a file size limit), not after a crash that left
-// a half-written temporary file behind.
+// a half-written temporary file behind. Nothing else is left beside it.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/Errors.h"
 #include "platform/Registry.h"
@@ -21,6 +22,13 @@ namespace vlq::sandbox::test {
 namespace {
 
 // Lets this process write files of at most limit bytes (a write beyond fails with EFBIG).
+// The names of the files in a folder.
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : folderContents(folder)) names.push_back(name);
+  return names;
+}
+
 class FileSizeLimit {
  public:
   explicit FileSizeLimit(rlim_t limit) {
@@ -41,7 +49,7 @@ TEST(AtomicFile, ReplacesTheContentAndLeavesNoTemporaryFile) {
   writeHostFile(file, "old content");
   replaceFileAtomically(file, "new");
   EXPECT_EQ("new", readHostFile(file));
-  EXPECT_FALSE(std::filesystem::exists(temporaryFileFor(file)));
+  EXPECT_EQ(std::vector<std::string>{"registry.reg"}, namesIn(folder.path()));
 }
 
 TEST(AtomicFile, AWriteThatFailsHalfWayLeavesTheOldFile) {
@@ -53,7 +61,7 @@ TEST(AtomicFile, AWriteThatFailsHalfWayLeavesTheOldFile) {
     EXPECT_THROW(replaceFileAtomically(file, std::string(10000, 'x')), Error);
   }
   EXPECT_EQ("old content", readHostFile(file));
-  EXPECT_FALSE(std::filesystem::exists(temporaryFileFor(file)));
+  EXPECT_EQ(std::vector<std::string>{"registry.reg"}, namesIn(folder.path()));
 }
 
 TEST(AtomicFile, ARegistryChangeThatCannotBeSavedReportsAndKeepsTheSavedRegistry) {
@@ -85,14 +93,15 @@ TEST(AtomicFile, ATornTemporaryFileIsIgnoredAndReplaced) {
     ASSERT_EQ(0u, registry.createKey(regroot::CurrentUser, "Software\\VLQ", 0, "", 0,
                                      regaccess::AllButDelete, key.out(), nullptr));
   }
-  writeHostFile(temporaryFileFor(file), RegFile::write(RegistryTree()).substr(0, 31));
+  const auto torn = temporaryFileFor(file);
+  writeHostFile(torn, RegFile::write(RegistryTree()).substr(0, 31));
   SandboxRegistry registry(file);
   RegKeyHandle key(registry);
   ASSERT_EQ(0u, registry.openKey(regroot::CurrentUser, "Software\\VLQ", 0, regaccess::AllButDelete,
                                  key.out()));
   const uint8_t data[] = {1, 0, 0, 0};
   ASSERT_EQ(0u, registry.setValue(key.get(), "N", 0, regtype::Dword, data));
-  EXPECT_FALSE(std::filesystem::exists(temporaryFileFor(file)));
+  EXPECT_FALSE(std::filesystem::exists(torn));
   EXPECT_NE(std::string::npos, utf16FileText(readHostFile(file)).find("\"N\"=dword:00000001"));
 }
 
