@@ -3,6 +3,7 @@
 // the registry whole, with its last change in full or not at all.
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -143,15 +144,17 @@ TEST_F(SharedRegistry, AKeyDeletedByAnotherProgramIsDeletedForItsHandles) {
 
 // Programs of their own writing at once, round after round, while two others read: one the file
 // itself, unlocked, one through a machine. Nothing written is lost; no read fails or sees fewer
-// values than a read before it.
+// values than a read before it, and the last read, once both writers ended, sees them all.
 TEST_F(SharedRegistry, ProgramsWritingAtOnceLoseNothingAndReadersSeeOnlyWholeChanges) {
   constexpr int kRounds = 4, kPerRound = 60;
-  int pipeEnds[2];
-  ASSERT_EQ(0, ::pipe(pipeEnds));
+  int start[2], done[2];  // the writers start at once; done ends (EOF) when both have ended
+  ASSERT_EQ(0, ::pipe(start));
+  ASSERT_EQ(0, ::pipe(done));
   const auto writer = [&](int n) {
     return [&, n] {
+      ::close(done[1]);
       char go = 0;
-      if (::read(pipeEnds[0], &go, 1) != 1) return false;
+      if (::read(start[0], &go, 1) != 1) return false;
       for (int r = 0; r < kRounds; ++r) {
         const auto machine = open();  // each round is a program run of its own
         for (int i = 0; i < kPerRound; ++i)
@@ -163,39 +166,42 @@ TEST_F(SharedRegistry, ProgramsWritingAtOnceLoseNothingAndReadersSeeOnlyWholeCha
       return true;
     };
   };
-  // Reads until both writers are done; fails at a read that is not whole or goes back.
   const auto reader = [&](const std::function<RegistryTree()>& read) {
     return [&, read] {
+      ::close(done[1]);
       std::size_t seen[2] = {0, 0};
-      for (int reads = 0; reads < 100000; ++reads) {
+      for (;;) {
+        pollfd ended{done[0], POLLIN, 0};
+        const bool last = ::poll(&ended, 1, 0) == 1;
         const RegistryTree tree = read();
-        bool done = true;
         for (int n : {0, 1}) {
           const auto values = valuesOf(tree, u"SOFTWARE\\Writer" + ansiToUtf16(std::to_string(n)));
           const auto expected = expectedValues(n, kRounds, kPerRound);
           for (const auto& [name, data] : values)
             if (expected.at(name) != data) return false;
-          if (values.size() < seen[n]) return false;
+          if (values.size() < seen[n] || (last && values != expected)) return false;
           seen[n] = values.size();
-          done = done && values.size() == expected.size();
         }
-        if (done) return true;
+        if (last) return true;
       }
-      return false;
     };
   };
-  const pid_t writers[] = {spawn(writer(0)), spawn(writer(1))};
-  const pid_t readers[] = {spawn(reader([this] { return saved(); })), spawn(reader([this] {
-                             RegistryTree tree;
-                             const auto machine = open();
-                             RegFile::read(RegFile::write(machine->registry().tree()), tree, "");
-                             return tree;
-                           }))};
-  ASSERT_EQ(2, ::write(pipeEnds[1], "gg", 2));
-  for (const pid_t child : writers) EXPECT_EQ(0, exitCodeOf(child));
-  for (const pid_t child : readers) EXPECT_EQ(0, exitCodeOf(child));
-  ::close(pipeEnds[0]);
-  ::close(pipeEnds[1]);
+  const pid_t children[] = {spawn(writer(0)), spawn(writer(1)),
+                            spawn(reader([this] { return saved(); })), spawn(reader([this] {
+                              RegistryTree tree;
+                              const auto machine = open();
+                              RegFile::read(RegFile::write(machine->registry().tree()), tree, "");
+                              return tree;
+                            }))};
+  ::close(done[0]);
+  ASSERT_EQ(2, ::write(start[1], "gg", 2));
+  EXPECT_EQ(0, exitCodeOf(children[0])) << "writer 0";
+  EXPECT_EQ(0, exitCodeOf(children[1])) << "writer 1";
+  ::close(done[1]);
+  EXPECT_EQ(0, exitCodeOf(children[2])) << "reader of the file";
+  EXPECT_EQ(0, exitCodeOf(children[3])) << "reader through a machine";
+  ::close(start[0]);
+  ::close(start[1]);
   for (int n : {0, 1})
     EXPECT_EQ(expectedValues(n, kRounds, kPerRound),
               valuesOf(saved(), u"SOFTWARE\\Writer" + ansiToUtf16(std::to_string(n))));
