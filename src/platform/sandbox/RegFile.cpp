@@ -118,10 +118,16 @@ void appendValue(const RegistryValue& value, std::u16string& out) {
   out += u"\r\n";
 }
 
-void appendSection(const RegistryKey& key, std::u16string_view path, std::u16string& out) {
-  out += u"\r\n[";
+// A key's line: [path], or [-path] for its deletion.
+void appendKeyLine(std::u16string_view path, bool deletion, std::u16string& out) {
+  out += deletion ? u"[-" : u"[";
   out += path;
   out += u"]\r\n";
+}
+
+void appendSection(const RegistryKey& key, std::u16string_view path, std::u16string& out) {
+  out += u"\r\n";
+  appendKeyLine(path, false, out);
   for (const RegistryValue& value : key.values()) appendValue(value, out);
 }
 
@@ -468,9 +474,7 @@ std::string RegFile::change(const std::vector<ChangedKey>& keys) {
   text += kChangeBegins;
   text += u"\r\n";
   for (const ChangedKey& key : keys) {
-    text += key.deleted ? u"[-" : u"[";
-    text += key.path;
-    text += u"]\r\n";
+    appendKeyLine(key.path, key.deleted, text);
     if (key.value) appendValue(*key.value, text);
   }
   text += kChangeEnds;
