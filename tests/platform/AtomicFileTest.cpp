@@ -13,6 +13,7 @@
 #include "platform/Errors.h"
 #include "platform/Registry.h"
 #include "platform/SandboxTestSupport.h"
+#include "platform/WinError.h"
 #include "platform/sandbox/AtomicFile.h"
 #include "platform/sandbox/RegFile.h"
 #include "platform/sandbox/RegistryTree.h"
@@ -81,6 +82,27 @@ TEST(AtomicFile, ARegistryChangeThatCannotBeSavedReportsAndKeepsTheSavedRegistry
   RegistryTree tree;
   RegFile::read(readHostFile(file), tree, file.string());
   EXPECT_TRUE(RegistryTree::find(tree.predefined(regroot::CurrentUser), u"Software\\VLQ"));
+}
+
+// A change appended to the file that the disk cannot take whole: refused, the file as it was, and
+// the change not made for the program either.
+TEST_F(MachineTest, ARegistryChangeThatCannotBeAppendedReportsAndIsNotMade) {
+  RegKeyHandle key(registry());
+  ASSERT_EQ(0u, registry().createKey(regroot::CurrentUser, "Software\\VLQ", 0, "", 0,
+                                     regaccess::AllButDelete, key.out(), nullptr));
+  const auto file = machineFolder() / "registry.reg";
+  const std::string saved = readHostFile(file);
+  {
+    const FileSizeLimit limit(saved.size() + 100);
+    EXPECT_EQ(1016u, registry().setValue(key.get(), "Lungo", 0, regtype::Sz,
+                                         textData(std::string(300, 'x'))));
+  }
+  EXPECT_EQ(saved, readHostFile(file));
+  uint32_t size = 0;
+  EXPECT_EQ(winerr::FileNotFound, registry().queryValue(key.get(), "Lungo", nullptr, {}, &size));
+  ASSERT_EQ(0u, registry().setValue(key.get(), "Corto", 0, regtype::Sz, textData("y")));
+  EXPECT_EQ(0, readHostFile(file).compare(0, saved.size(), saved));  // appended right after it
+  EXPECT_NE(std::string::npos, utf16FileText(readHostFile(file)).find("\"Corto\"=\"y\""));
 }
 
 // What a crash during a save leaves: the old registry and a torn temporary file beside it.
