@@ -2,11 +2,14 @@
 // real Windows registry, read, written back and used by a sandbox machine, with the times printed.
 //
 //   registry_bench [--keys N] [--folder DIR]
+//   registry_bench --values N [--folder DIR]
 //
 // The registry (N keys, 100,000 by default) has a fifth of its keys under one parent, the rest in
 // a tree ten keys wide, one chain at the deepest level Windows allows, names in four scripts and
-// values of every type. DIR (a new temporary folder by default) receives the machine and is
-// removed at the end.
+// values of every type. With --values, N values like those of a package's setup.r (texts, ten to a
+// key) are written one at a time into a new machine through the Registry interface, as the
+// installer writes them, and the time per value is printed. DIR (a new temporary folder by
+// default) receives the machine and is removed at the end.
 
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -139,18 +142,47 @@ int run(std::size_t keys, std::filesystem::path folder) {
   return written == generated && result == 0 ? 0 : 1;
 }
 
+// Writes values one at a time as the installer's registry stage does (the key made and closed,
+// opened again for the value), each change in the registry file when the call returns.
+int writeValues(std::size_t values, const std::filesystem::path& folder) {
+  auto machine = SandboxMachine::open(folder, "");
+  Registry& registry = machine->platform().registry;
+  bool written = true;
+  const auto start = std::chrono::steady_clock::now();
+  for (std::size_t n = 0; n < values; ++n) {
+    const std::string key = "SOFTWARE\\Pacchetto\\Impostazioni " + std::to_string(n / 10);
+    RegKeyHandle made(registry);
+    registry.createKey(regroot::LocalMachine, key, 0, "", 0, 0x3F, made.out(), nullptr);
+    made.close();
+    RegKeyHandle opened(registry);
+    written = registry.openKey(regroot::LocalMachine, key, 0, 0x3F, opened.out()) == 0 &&
+              registry.setValue(
+                  opened.get(), "Valore " + std::to_string(n), 0, regtype::Sz,
+                  textData("C:\\Programmi\\Pacchetto\\file" + std::to_string(n) + ".dat")) == 0 &&
+              written;
+  }
+  machine.reset();  // the clean close, which writes the file whole, counts too
+  const double total = seconds(start);
+  std::printf("values written one at a time  %zu  %.3f s  %.1f us/value  %s\n", values, total,
+              total * 1e6 / values, written ? "saved" : "FAILED");
+  return written ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::size_t keys = 100000;
+  std::size_t values = 0;
   std::filesystem::path folder;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--keys") == 0) {
       keys = std::stoul(argv[i + 1]);
+    } else if (std::strcmp(argv[i], "--values") == 0) {
+      values = std::stoul(argv[i + 1]);
     } else if (std::strcmp(argv[i], "--folder") == 0) {
       folder = argv[i + 1];
     } else {
-      std::cerr << "usage: registry_bench [--keys N] [--folder DIR]\n";
+      std::cerr << "usage: registry_bench [--keys N | --values N] [--folder DIR]\n";
       return 64;
     }
   }
@@ -162,7 +194,7 @@ int main(int argc, char** argv) {
   }
   int code = 1;
   try {
-    code = run(keys, folder / "machine");
+    code = values > 0 ? writeValues(values, folder / "machine") : run(keys, folder / "machine");
   } catch (const std::exception& e) {
     std::cerr << "registry_bench: " << e.what() << '\n';
   }

@@ -426,6 +426,8 @@ TEST_P(UnrelatedWrite, LeavesEveryOtherKeyAndValueAsItWas) {
   ASSERT_EQ(0u, registry().createKey(HKCU, "Software\\VLQ", 0, "", 0, regaccess::AllButDelete,
                                      key.out(), nullptr));
   ASSERT_EQ(0u, registry().setValue(key.get(), "n", 0, regtype::Dword, textData("abc")));
+  key.close();
+  machine_.reset();  // the program ends: its registry file is written whole
   std::u16string expected = kWritten;
   expected.insert(expected.find(u"\r\n[HKEY_USERS"),
                   u"\r\n[HKEY_CURRENT_USER\\Software]\r\n"

@@ -14,6 +14,8 @@ namespace {
 
 constexpr std::u16string_view kHeader = u"Windows Registry Editor Version 5.00";
 constexpr std::u16string_view kOldHeader = u"REGEDIT4";
+constexpr std::u16string_view kChangeBegins = u"; >>> change";
+constexpr std::u16string_view kChangeEnds = u"; <<< change";
 
 // regedit breaks a hex line once it reaches this many columns.
 constexpr std::size_t kHexLineLimit = 77;
@@ -109,16 +111,24 @@ void appendData(const RegistryValue& value, bool breakLines, std::u16string& out
   }
 }
 
-void appendSection(const RegistryKey& key, std::u16string_view path, std::u16string& out) {
-  out += u"\r\n[";
+void appendValue(const RegistryValue& value, std::u16string& out) {
+  appendName(value, out);
+  out += u'=';
+  appendData(value, true, out);
+  out += u"\r\n";
+}
+
+// A key's line: [path], or [-path] for its deletion.
+void appendKeyLine(std::u16string_view path, bool deletion, std::u16string& out) {
+  out += deletion ? u"[-" : u"[";
   out += path;
   out += u"]\r\n";
-  for (const RegistryValue& value : key.values()) {
-    appendName(value, out);
-    out += u'=';
-    appendData(value, true, out);
-    out += u"\r\n";
-  }
+}
+
+void appendSection(const RegistryKey& key, std::u16string_view path, std::u16string& out) {
+  out += u"\r\n";
+  appendKeyLine(path, false, out);
+  for (const RegistryValue& value : key.values()) appendValue(value, out);
 }
 
 // Calls visit(path, key) for each key from top down that has a section, in the file's order,
@@ -215,13 +225,33 @@ std::vector<uint8_t> bytesOf(std::string_view bytes) {
   return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
+// The lines of a file without an unfinished change at its end: those before the last line that
+// opens a change when no line closing it follows.
+std::size_t finishedLines(const std::vector<View>& lines) {
+  for (std::size_t i = lines.size(); i-- > 0;) {
+    const View line = trimmed(lines[i]);
+    if (line == kChangeEnds) return lines.size();
+    if (line == kChangeBegins) return i;
+  }
+  return lines.size();
+}
+
 class Parser {
  public:
   Parser(View text, bool unicode, RegistryTree& tree, const std::string& source)
-      : lines_(splitLines(text)), unicode_(unicode), tree_(tree), source_(source) {}
+      : lines_(splitLines(text)), unicode_(unicode), tree_(tree), source_(source) {
+    const std::size_t finished = finishedLines(lines_);
+    finished_ = finished == lines_.size()
+                    ? text.size()
+                    : static_cast<std::size_t>(lines_[finished].data() - text.data());
+    lines_.resize(finished);
+  }
 
-  void run() {
-    readHeader();
+  // The units of the text that the finished lines take.
+  std::size_t finished() const { return finished_; }
+
+  void run(bool header) {
+    if (header) readHeader();
     while (next_ < lines_.size()) {
       line_ = next_;
       const View line = trimmedLeft(lines_[next_++]);
@@ -387,6 +417,7 @@ class Parser {
   }
 
   std::vector<View> lines_;
+  std::size_t finished_ = 0;
   std::size_t next_ = 0;
   std::size_t line_ = 0;  // the line being read
   bool unicode_;
@@ -438,10 +469,33 @@ std::u16string RegFile::dataText(const RegistryValue& value) {
   return text;
 }
 
-void RegFile::read(std::string_view bytes, RegistryTree& tree, const std::string& source) {
+std::string RegFile::change(const std::vector<ChangedKey>& keys) {
+  std::u16string text = u"\r\n";
+  text += kChangeBegins;
+  text += u"\r\n";
+  for (const ChangedKey& key : keys) {
+    appendKeyLine(key.path, key.deleted, text);
+    if (key.value) appendValue(*key.value, text);
+  }
+  text += kChangeEnds;
+  text += u"\r\n";
+  return utf16ToLittleEndian(text);
+}
+
+std::size_t RegFile::read(std::string_view bytes, RegistryTree& tree, const std::string& source) {
   const bool unicode = bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE';
   const std::u16string text = unicode ? littleEndianToUtf16(bytes.substr(2)) : ansiToUtf16(bytes);
-  Parser(text, unicode, tree, source).run();
+  Parser parser(text, unicode, tree, source);
+  parser.run(true);
+  return unicode ? 2 + 2 * parser.finished() : parser.finished();
+}
+
+std::size_t RegFile::readAppended(std::string_view bytes, RegistryTree& tree,
+                                  const std::string& source) {
+  const std::u16string text = littleEndianToUtf16(bytes);
+  Parser parser(text, true, tree, source);
+  parser.run(false);
+  return 2 * parser.finished();
 }
 
 }  // namespace vlq::sandbox

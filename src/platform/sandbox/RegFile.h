@@ -15,10 +15,16 @@
 // "name"=- deletions, the full root names and their abbreviations (HKLM, HKCU, HKCR, HKU, HKCC).
 // A line that is none of these, or that cannot be read whole, is an error naming its number; so is
 // a key more than RegistryKey::kMaxDepth levels deep.
+//
+// Changes are appended to the file as regedit applies them, after the file's own sections: each
+// one framed by the comment lines "; >>> change" and "; <<< change", so that a change that was not
+// written whole (its writer stopped, the disk full) is told from one that was: the part of a file
+// from its last opening line that no closing line follows is not read.
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/sandbox/RegistryTree.h"
 
@@ -40,9 +46,22 @@ class RegFile {
   static std::u16string nameText(const RegistryValue& value);
   static std::u16string dataText(const RegistryValue& value);
 
+  // The bytes that append one change to a UTF-16 registry file: for each key given, its section
+  // (with the value written in it, if any) or its deletion, in order.
+  struct ChangedKey {
+    std::u16string path;  // the full path
+    const RegistryValue* value = nullptr;
+    bool deleted = false;
+  };
+  static std::string change(const std::vector<ChangedKey>& keys);
+
   // Applies a file's sections to the tree. Throws vlq::Error "source:line: what" at the first line
-  // that cannot be read, having applied the lines before it.
-  static void read(std::string_view bytes, RegistryTree& tree, const std::string& source);
+  // that cannot be read, having applied the lines before it. Returns the number of bytes read: all
+  // but an unfinished change at the end.
+  static std::size_t read(std::string_view bytes, RegistryTree& tree, const std::string& source);
+  // The same of changes appended to a UTF-16 file, the bytes that follow the part already read.
+  static std::size_t readAppended(std::string_view bytes, RegistryTree& tree,
+                                  const std::string& source);
 };
 
 }  // namespace vlq::sandbox

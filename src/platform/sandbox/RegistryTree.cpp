@@ -172,14 +172,14 @@ std::shared_ptr<RegistryKey> RegistryTree::find(std::shared_ptr<RegistryKey> fro
 
 std::shared_ptr<RegistryKey> RegistryTree::create(std::shared_ptr<RegistryKey> from,
                                                   std::u16string_view path, bool listCreated,
-                                                  bool* created) {
-  if (created) *created = false;
+                                                  std::size_t* made) {
+  if (made) *made = 0;
   forEachComponent(path, [&](std::u16string_view name) {
     auto next = from->subKey(name);
     if (!next) {
       next = from->addSubKey(std::u16string(name));
       if (listCreated) next->setListed();
-      if (created) *created = true;
+      if (made) ++*made;
     }
     from = std::move(next);
   });

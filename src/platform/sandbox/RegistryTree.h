@@ -101,10 +101,11 @@ class RegistryTree {
   static std::shared_ptr<RegistryKey> find(std::shared_ptr<RegistryKey> from,
                                            std::u16string_view path);
   // The key at a path below from, creating the missing keys along it (listed when listCreated);
-  // created tells whether any was. The caller keeps the path within kMaxDepth.
+  // made tells how many were: the last ones of the path. The caller keeps the path within
+  // kMaxDepth.
   static std::shared_ptr<RegistryKey> create(std::shared_ptr<RegistryKey> from,
                                              std::u16string_view path, bool listCreated,
-                                             bool* created = nullptr);
+                                             std::size_t* made = nullptr);
   // The full path of a key, beginning with its root's name.
   static std::u16string fullPath(const RegistryKey& key);
   // The full path that a predefined handle's key has in the registry file (HKEY_CLASSES_ROOT is

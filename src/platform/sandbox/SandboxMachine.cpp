@@ -99,6 +99,8 @@ void SandboxMachine::layOut() {
   }
   settings_.write(folder_ / kSettingsFile);
   layOutItalianWindows(platform_, settings_.windowsFolder, settings_.systemFolder);
+  // A new machine's registry file holds its keys as sections of its own, no changes appended.
+  registry_->save();
 }
 
 void SandboxMachine::setProgramPath(const std::string& programPath) {

@@ -3,7 +3,9 @@
 // tests. The folder holds:
 //
 //   machine.ini    the settings (MachineSettings.h): drives, Windows and system folders, locale;
-//   registry.reg   the registry, in regedit's format (RegFile.h), rewritten after every change;
+//   registry.reg   the registry, in regedit's format (RegFile.h), every change appended to it as
+//                  it is made, written whole again from time to time (SharedRegistryFile.h);
+//   registry.lock  the lock under which the programs of the machine use it;
 //   shell.log      the documents opened and the restarts requested (SandboxShell.h);
 //   drives/C/ ...  the drives' folders (as the settings map them).
 //

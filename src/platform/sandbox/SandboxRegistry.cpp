@@ -1,14 +1,10 @@
 #include "platform/sandbox/SandboxRegistry.h"
 
-#include <fstream>
-#include <iterator>
 #include <span>
 #include <string_view>
 
 #include "platform/Errors.h"
 #include "platform/WinError.h"
-#include "platform/sandbox/AtomicFile.h"
-#include "platform/sandbox/RegFile.h"
 #include "platform/sandbox/Utf16.h"
 
 namespace vlq::sandbox {
@@ -66,21 +62,78 @@ uint32_t checkPath(std::string_view path) {
   return winerr::Success;
 }
 
+// The key at a full path of a tree (its root by name or abbreviation); null when there is none.
+std::shared_ptr<RegistryKey> keyIn(RegistryTree& tree, std::u16string_view path) {
+  const std::size_t slash = path.find(u'\\');
+  const auto root = tree.rootByName(path.substr(0, slash));
+  return root ? RegistryTree::find(root,
+                                   slash == std::u16string_view::npos ? u"" : path.substr(slash))
+              : nullptr;
+}
+
+// A change's section of a key, with the value written in it, if any.
+RegFile::ChangedKey section(const RegistryKey& key, const RegistryValue* value = nullptr) {
+  return {RegistryTree::fullPath(key), value};
+}
+
 }  // namespace
 
 SandboxRegistry::SandboxRegistry(std::filesystem::path file) : file_(std::move(file)) {
   // A machine without a registry file starts empty; one that cannot be read is never replaced.
-  std::error_code error;
-  const auto status = std::filesystem::status(file_, error);
-  if (status.type() == std::filesystem::file_type::not_found) return;
-  if (error)
-    throw Error("cannot read the registry file " + file_.string() + ": " + error.message());
-  if (status.type() == std::filesystem::file_type::directory)
-    throw Error("the registry file " + file_.string() + " is a folder");
-  std::ifstream in(file_, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  if (!in.is_open() || in.bad()) throw Error("cannot read the registry file " + file_.string());
-  RegFile::read(bytes, tree_, file_.string());
+  const auto lock = file_.lockForReading();
+  update();
+}
+
+SandboxRegistry::~SandboxRegistry() {
+  if (!file_.appended()) return;
+  try {
+    save();
+  } catch (const Error&) {
+    // The appended changes stay in the file, which holds the whole registry as it is.
+  }
+}
+
+void SandboxRegistry::update() {
+  if (auto fresh = file_.update(tree_)) adopt(std::move(*fresh));
+}
+
+void SandboxRegistry::adopt(RegistryTree fresh) {
+  std::vector<std::pair<Handle*, std::shared_ptr<RegistryKey>>> moves;
+  for (auto& [number, handle] : handles_)
+    if (!handle.key->deleted())
+      moves.emplace_back(&handle, keyIn(fresh, RegistryTree::fullPath(*handle.key)));
+  for (auto& [handle, key] : moves) {
+    if (key)
+      handle->key = std::move(key);
+    else if (RegistryKey* parent = handle->key->parent())
+      parent->removeSubKey(*handle->key);
+  }
+  tree_ = std::move(fresh);
+}
+
+SharedRegistryFile::Lock SandboxRegistry::reading() {
+  auto lock = file_.lockForReading();
+  try {
+    update();
+  } catch (const Error&) {
+    // Answered from the keys as last read.
+  }
+  return lock;
+}
+
+std::optional<SharedRegistryFile::Lock> SandboxRegistry::changing() {
+  try {
+    auto lock = file_.lockForChange();
+    update();
+    return lock;
+  } catch (const Error&) {
+    return std::nullopt;
+  }
+}
+
+const RegistryTree& SandboxRegistry::tree() {
+  const auto lock = reading();
+  return tree_;
 }
 
 SandboxRegistry::Handle SandboxRegistry::lookUp(RegKey handle) {
@@ -100,26 +153,27 @@ RegKey SandboxRegistry::newHandle(std::shared_ptr<RegistryKey> key, uint32_t acc
   return handle;
 }
 
-void SandboxRegistry::save() const {
-  replaceFileAtomically(file_, RegFile::write(tree_));
+void SandboxRegistry::save() {
+  const auto lock = file_.lockForChange();
+  update();
+  file_.replace(tree_);
 }
 
 void SandboxRegistry::import(std::string_view bytes, const std::string& source) {
   RegistryTree trial;
   RegFile::read(bytes, trial, source);
+  const auto lock = file_.lockForChange();
+  update();
   RegFile::read(bytes, tree_, source);
-  save();
+  file_.replace(tree_);
 }
 
 std::shared_ptr<RegistryKey> SandboxRegistry::keyAt(std::u16string_view path) {
-  const std::size_t slash = path.find(u'\\');
-  const auto root = tree_.rootByName(path.substr(0, slash));
-  return root ? RegistryTree::find(root,
-                                   slash == std::u16string_view::npos ? u"" : path.substr(slash))
-              : nullptr;
+  return keyIn(tree_, path);
 }
 
 std::string SandboxRegistry::exportKey(std::u16string_view path) {
+  const auto lock = reading();
   if (path.empty()) return RegFile::write(tree_);
   const auto key = keyAt(path);
   if (!key) throw Error("the registry has no key " + utf16ToUtf8(path));
@@ -127,15 +181,16 @@ std::string SandboxRegistry::exportKey(std::u16string_view path) {
 }
 
 std::vector<std::u16string> SandboxRegistry::subKeyNames(std::u16string_view path) {
+  const auto lock = reading();
   std::vector<std::u16string> names;
   if (const auto key = keyAt(path))
     for (const auto& [folded, subKey] : key->subKeys()) names.push_back(subKey->name());
   return names;
 }
 
-uint32_t SandboxRegistry::changed() const {
+uint32_t SandboxRegistry::changed(const std::vector<RegFile::ChangedKey>& keys) {
   try {
-    save();
+    file_.append(RegFile::change(keys), tree_);
     return winerr::Success;
   } catch (const Error&) {
     return kRegistryIoFailed;
@@ -146,6 +201,7 @@ uint32_t SandboxRegistry::openKey(RegKey root, const std::string& subKey, uint32
                                   uint32_t access, RegKey* key) {
   if (!key) return winerr::InvalidParameter;
   *key = 0;
+  const auto lock = reading();
   std::string_view path = cString(subKey);
   if (root == regroot::ClassesRoot && !path.empty() && path.front() == '\\') path.remove_prefix(1);
   const Handle parent = lookUp(root);
@@ -168,6 +224,7 @@ uint32_t SandboxRegistry::queryValue(RegKey key, const std::string& valueName, u
   // As advapi32 does before it looks: no type, and the size is the room given.
   if (size) *size = room;
   if (type) *type = regtype::None;
+  const auto lock = reading();
   const Handle handle = lookUp(key);
   if (!handle.key) return winerr::InvalidHandle;
   if (!(handle.access & regaccess::QueryValue)) return winerr::AccessDenied;
@@ -202,6 +259,8 @@ uint32_t SandboxRegistry::createKey(RegKey root, const std::string& subKey, uint
   if (!key) return winerr::InvalidParameter;
   *key = 0;
   if (reserved != 0) return winerr::InvalidParameter;
+  const auto lock = changing();
+  if (!lock) return kRegistryIoFailed;
   const Handle parent = lookUp(root);
   if (!parent.key) return winerr::InvalidHandle;
   const std::string_view path = cString(subKey);
@@ -210,16 +269,22 @@ uint32_t SandboxRegistry::createKey(RegKey root, const std::string& subKey, uint
   const std::u16string name = ansiToUtf16(path);
   if (parent.key->depth() + RegistryTree::depthOf(name) > RegistryKey::kMaxDepth)
     return winerr::InvalidParameter;
-  bool created = false;
-  auto found = RegistryTree::create(parent.key, name, true, &created);
+  std::size_t made = 0;
+  auto found = RegistryTree::create(parent.key, name, true, &made);
+  // The change: a section for each key made, from the top down.
+  std::vector<RegFile::ChangedKey> keys(made);
+  const RegistryKey* at = found.get();
+  for (std::size_t i = made; i-- > 0; at = at->parent()) keys[i] = section(*at);
   *key = newHandle(std::move(found), access);
   // An empty path reports a new key, as Windows' (Wine's) key creation does.
-  if (disposition) *disposition = created || path.empty() ? kCreatedNewKey : kOpenedExistingKey;
-  return created ? changed() : winerr::Success;
+  if (disposition) *disposition = made > 0 || path.empty() ? kCreatedNewKey : kOpenedExistingKey;
+  return made > 0 ? changed(keys) : winerr::Success;
 }
 
 uint32_t SandboxRegistry::setValue(RegKey key, const std::string& valueName, uint32_t /*reserved*/,
                                    uint32_t type, std::span<const uint8_t> data) {
+  const auto lock = changing();
+  if (!lock) return kRegistryIoFailed;
   const Handle handle = lookUp(key);
   if (!handle.key) return winerr::InvalidHandle;
   if (!(handle.access & regaccess::SetValue)) return winerr::AccessDenied;
@@ -231,11 +296,16 @@ uint32_t SandboxRegistry::setValue(RegKey key, const std::string& valueName, uin
   const std::string_view bytes = bytesOf(data);
   const std::string stored =
       isStringType(type) ? utf16ToLittleEndian(ansiToUtf16(bytes)) : std::string(bytes);
-  handle.key->setValue(ansiToUtf16(name), type, std::vector<uint8_t>(stored.begin(), stored.end()));
-  return changed();
+  const std::u16string valueName16 = ansiToUtf16(name);
+  handle.key->setValue(valueName16, type, std::vector<uint8_t>(stored.begin(), stored.end()));
+  // A key that a change names has a section of its own, as the file read back gives it.
+  handle.key->setListed();
+  return changed({section(*handle.key, handle.key->value(valueName16))});
 }
 
 uint32_t SandboxRegistry::deleteKey(RegKey root, const std::string& subKey) {
+  const auto lock = changing();
+  if (!lock) return kRegistryIoFailed;
   const Handle parent = lookUp(root);
   if (!parent.key) return winerr::InvalidHandle;
   const std::string_view path = cString(subKey);
@@ -246,8 +316,10 @@ uint32_t SandboxRegistry::deleteKey(RegKey root, const std::string& subKey) {
   // A predefined key is never deleted, nor a key that has sub-keys.
   if (!found->parent() || (isPredefined(root) && found == parent.key) || !found->subKeys().empty())
     return winerr::AccessDenied;
+  RegFile::ChangedKey deletion = section(*found);
+  deletion.deleted = true;
   found->parent()->removeSubKey(*found);
-  return changed();
+  return changed({deletion});
 }
 
 uint32_t SandboxRegistry::closeKey(RegKey key) {

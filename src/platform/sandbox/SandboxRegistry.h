@@ -1,7 +1,8 @@
 #pragma once
 // The machine's registry: advapi32's behaviour over the keys of a RegistryTree, kept in a registry
-// file that is read when the registry is made and written again, whole and atomically, after
-// every change.
+// file that the programs of the machine share (SharedRegistryFile.h): every call brings the keys
+// up to date with what other programs changed, and every change is in the file when the call
+// returns.
 //
 // As advapi32 does (Wine's measured behaviour where Windows leaves it open): handles are small
 // numbers, multiples of 4; a predefined root opened with an empty path is the root's own handle;
@@ -21,12 +22,15 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/Registry.h"
+#include "platform/sandbox/RegFile.h"
 #include "platform/sandbox/RegistryTree.h"
+#include "platform/sandbox/SharedRegistryFile.h"
 
 namespace vlq::sandbox {
 
@@ -34,6 +38,10 @@ class SandboxRegistry : public Registry {
  public:
   // Reads the registry file when it exists. Throws vlq::Error when it cannot be read.
   explicit SandboxRegistry(std::filesystem::path file);
+  // A clean close: the file is written whole again when this registry appended changes to it.
+  ~SandboxRegistry() override;
+  SandboxRegistry(const SandboxRegistry&) = delete;
+  SandboxRegistry& operator=(const SandboxRegistry&) = delete;
 
   uint32_t openKey(RegKey root, const std::string& subKey, uint32_t options, uint32_t access,
                    RegKey* key) override;
@@ -47,11 +55,11 @@ class SandboxRegistry : public Registry {
   uint32_t deleteKey(RegKey root, const std::string& subKey) override;
   uint32_t closeKey(RegKey key) override;
 
-  const std::filesystem::path& file() const { return file_; }
-  // The keys and values as they are now, as the registry file holds them after a save.
-  const RegistryTree& tree() const { return tree_; }
-  // Writes the registry file now; throws vlq::Error when it cannot.
-  void save() const;
+  const std::filesystem::path& file() const { return file_.path(); }
+  // The keys and values as they are now, as the registry file holds them.
+  const RegistryTree& tree();
+  // Writes the registry file now, whole; throws vlq::Error when it cannot.
+  void save();
 
   // Applies a registry file's keys, values and deletions, as regedit imports it, and saves: all
   // or nothing, since a file with a line that cannot be read is refused before anything changes.
@@ -76,10 +84,21 @@ class SandboxRegistry : public Registry {
   // The key and rights of a handle, predefined or open; null key for an invalid handle.
   Handle lookUp(RegKey handle);
   RegKey newHandle(std::shared_ptr<RegistryKey> key, uint32_t access);
-  // Saves after a change; the result code of a failed save.
-  uint32_t changed() const;
 
-  std::filesystem::path file_;
+  // The registry file locked for one call, and the keys brought up to date with it: for reading
+  // (a file that cannot be read now leaves the keys as they were), or for a change (none when the
+  // file cannot be read: the change is refused).
+  SharedRegistryFile::Lock reading();
+  std::optional<SharedRegistryFile::Lock> changing();
+  // Brings the keys up to date; throws vlq::Error when the file cannot be read.
+  void update();
+  // Takes a registry read anew, the open handles following their keys by path; a handle whose key
+  // it lacks holds a deleted key.
+  void adopt(RegistryTree fresh);
+  // Appends a change made in the keys to the file; the result code of a failed write.
+  uint32_t changed(const std::vector<RegFile::ChangedKey>& keys);
+
+  SharedRegistryFile file_;
   RegistryTree tree_;
   std::map<RegKey, Handle> handles_;
 };
