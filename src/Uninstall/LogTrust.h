@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/UninstallLogRecord.h"
 #include "platform/Platform.h"
