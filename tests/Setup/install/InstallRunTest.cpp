@@ -5,7 +5,7 @@
 
 #include "Setup/Modulo1.h"
 #include "Setup/install/F_File.h"
-#include "Setup/install/FaultyFileSystem.h"
+#include "support/FaultyPlatform.h"
 #include "Setup/install/InstallTestRun.h"
 #include "common/ErrorModes.h"
 #include "platform/FileSystem.h"

@@ -1,0 +1,20 @@
+#pragma once
+// How a user undoes an install on a sandbox machine, whatever state it was left in: through the
+// system's list of programs when it names an uninstaller, else by opening the log where it lies.
+
+#include <optional>
+#include <string>
+
+namespace vlq::sandbox {
+class SandboxMachine;
+}
+
+namespace vlq::test {
+
+// The uninstaller's command line (as Windows hands it over, without the program): the arguments
+// of the UninstallString of the first entry of the list of programs that has one, else the log's
+// path when the log is there; nullopt when there is nothing to replay.
+std::optional<std::string> uninstallCommandLine(sandbox::SandboxMachine& machine,
+                                                const std::string& logPath);
+
+}  // namespace vlq::test
