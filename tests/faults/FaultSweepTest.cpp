@@ -99,9 +99,9 @@ FaultedRun runWithFault(long failAt) {
       outcome.problems += "the uninstaller on " + *commandLine + ": " + failure.message + "\n";
     }
   }
-  for (const std::string& change : compareSnapshots(before, MachineSnapshot::take(machine)))
-    if (std::find(rules.leftovers.begin(), rules.leftovers.end(), change) == rules.leftovers.end())
-      outcome.problems += "left: " + change + "\n";
+  for (const std::string& change :
+       changesBeyond(before, MachineSnapshot::take(machine), rules.leftovers))
+    outcome.problems += "left: " + change + "\n";
   return outcome;
 }
 

@@ -1,5 +1,7 @@
 #include "faults/Replay.h"
 
+#include <algorithm>
+
 #include "platform/Errors.h"
 #include "platform/sandbox/SandboxMachine.h"
 #include "platform/sandbox/SandboxShellCommands.h"
@@ -17,6 +19,16 @@ std::optional<std::string> uninstallCommandLine(sandbox::SandboxMachine& machine
     // there, but not readable: nothing a user could open either
   }
   return std::nullopt;
+}
+
+std::vector<std::string> changesBeyond(const sandbox::MachineSnapshot& before,
+                                       const sandbox::MachineSnapshot& after,
+                                       const std::vector<std::string>& leftovers) {
+  std::vector<std::string> beyond;
+  for (const std::string& change : compareSnapshots(before, after))
+    if (std::find(leftovers.begin(), leftovers.end(), change) == leftovers.end())
+      beyond.push_back(change);
+  return beyond;
 }
 
 }  // namespace vlq::test

@@ -4,6 +4,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/sandbox/MachineSnapshot.h"
 
 namespace vlq::sandbox {
 class SandboxMachine;
@@ -16,5 +19,10 @@ namespace vlq::test {
 // path when the log is there; nullopt when there is nothing to replay.
 std::optional<std::string> uninstallCommandLine(sandbox::SandboxMachine& machine,
                                                 const std::string& logPath);
+
+// The changes from before to after (compareSnapshots lines) that leftovers does not list.
+std::vector<std::string> changesBeyond(const sandbox::MachineSnapshot& before,
+                                       const sandbox::MachineSnapshot& after,
+                                       const std::vector<std::string>& leftovers);
 
 }  // namespace vlq::test
