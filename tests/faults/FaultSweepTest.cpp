@@ -7,14 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <memory>
+#include <optional>
+#include <string>
 
-#include "RoundTrip/InstallModel.h"
-#include "RoundTrip/RoundTrip.h"
-#include "Setup/install/InstallTestRun.h"
 #include "Setup/wizard/SetupTestRun.h"
 #include "Uninstall/UninstallProgram.h"
+#include "faults/DemoRules.h"
 #include "faults/Replay.h"
 #include "forms/Transcript.h"
 #include "forms/script/ScriptHost.h"
@@ -26,31 +24,6 @@ namespace vlq::test {
 namespace {
 
 using sandbox::MachineSnapshot;
-
-// Words of the completion message and of the fatal one, as the transcript quotes them.
-const std::string kCompletion = "completata con successo";
-const std::string kFatal = "errore imprevisto";
-// The exit code of a run that a failure of the machine ended in fatal mode.
-constexpr int kFatalExit = 5;
-
-// What the demo's round trip leaves by the rules, and where its log lies.
-struct DemoRules {
-  RoundTripCase demo = demoCase();
-  Lines leftovers;
-  std::string logPath;
-};
-
-const DemoRules& demoRules() {
-  static const DemoRules rules = [] {
-    DemoRules r;
-    const RoundTripOutcome outcome = runRoundTrip(r.demo);
-    r.leftovers = outcome.expectedChanges;
-    const std::unique_ptr<WizardMachine> twin = newWizardMachine();
-    r.logPath = InstallModel(twin->platform(), r.demo.package, kPackageDir).logPath();
-    return r;
-  }();
-  return rules;
-}
 
 // One faulted run: what it did, and what the machine holds after the uninstall beyond the rules'
 // leftovers. calls is the number of calls the install run made.
@@ -78,21 +51,14 @@ FaultedRun runWithFault(long failAt) {
   const int code = run.run(*rules.demo.script);
 
   FaultedRun outcome{fault.calls(), fault.failed(), ""};
-  const auto shown = [&](const std::string& text) {
-    const std::vector<std::string> boxes = run.transcriptLines("msgbox");
-    return std::any_of(boxes.begin(), boxes.end(),
-                       [&](const std::string& box) { return box.find(text) != std::string::npos; });
-  };
   if (run.failure) outcome.problems += "the script failed: " + run.failure->message + "\n";
-  if (code == 0 && !shown(kCompletion)) outcome.problems += "exit 0 without the completion\n";
-  if (code == kFatalExit && (!shown(kFatal) || shown(kCompletion)))
-    outcome.problems += "exit 5 without the fatal message alone\n";
-  if (code != 0 && code != kFatalExit)
-    outcome.problems += "setup ended with " + std::to_string(code) + "\n";
+  std::string transcript;
+  for (const std::string& line : run.transcript()) transcript += line + "\n";
+  outcome.problems += wrongEnd(code, transcript);
 
   if (const std::optional<std::string> commandLine = uninstallCommandLine(machine, rules.logPath)) {
-    forms::Transcript transcript;
-    forms::ScriptHost host(forms::Script::parse("answer Yes\nanswer OK\n"), transcript);
+    forms::Transcript answered;
+    forms::ScriptHost host(forms::Script::parse("answer Yes\nanswer OK\n"), answered);
     try {
       UninstallProgram(machine.platform(), host, *commandLine).run();
     } catch (const forms::ScriptFailure& failure) {

@@ -43,7 +43,7 @@ std::string readHostFile(const std::filesystem::path& path) {
 
 NativeMachine::NativeMachine(const std::map<std::string, std::string>& package,
                              const std::string& packageDir)
-    : folder_(newFolder()) {
+    : folder_(newFolder()), setup_(packageDir + "setup") {
   const auto machine = sandbox::SandboxMachine::open(folder_, "");
   for (std::size_t end = packageDir.find('\\', 3); end != std::string::npos;
        end = packageDir.find('\\', end + 1)) {
@@ -55,8 +55,7 @@ NativeMachine::NativeMachine(const std::map<std::string, std::string>& package,
   }
   for (const auto& [name, bytes] : package)
     writeHostFile(machine->hostPath(packageDir + name), bytes);
-  setup_ = machine->hostPath(packageDir + "setup");
-  std::filesystem::copy_file(VLQ_SETUP_PROGRAM, setup_);
+  std::filesystem::copy_file(VLQ_SETUP_PROGRAM, machine->hostPath(setup_));
 }
 
 NativeMachine::~NativeMachine() {
@@ -74,7 +73,8 @@ sandbox::MachineSnapshot NativeMachine::snapshot() const {
 
 NativeMachine::Outcome NativeMachine::runSetup(const std::string& script,
                                                std::optional<std::chrono::microseconds> killAfter) {
-  return run(setup_, "", script, killAfter);
+  // Where the drives lie now: a test may have moved one.
+  return run(sandbox::SandboxMachine::open(folder_, "")->hostPath(setup_), "", script, killAfter);
 }
 
 std::optional<NativeMachine::Outcome> NativeMachine::uninstall(const std::string& logPath) {

@@ -45,7 +45,7 @@ class NativeMachine {
               const std::string& script, std::optional<std::chrono::microseconds> killAfter);
 
   std::filesystem::path folder_;
-  std::filesystem::path setup_;
+  std::string setup_;  // the Windows path of the native setup
 };
 
 }  // namespace vlq::test

@@ -1,0 +1,40 @@
+#include "faults/DemoRules.h"
+
+#include <memory>
+
+#include "RoundTrip/InstallModel.h"
+#include "Setup/wizard/SetupTestRun.h"
+
+namespace vlq::test {
+
+const DemoRules& demoRules() {
+  static const DemoRules rules = [] {
+    DemoRules r{demoCase(), {}, {}, {}};
+    const RoundTripOutcome outcome = runRoundTrip(r.demo);
+    r.installed = outcome.expectedInstalled;
+    r.leftovers = outcome.expectedChanges;
+    const std::unique_ptr<WizardMachine> twin = newWizardMachine();
+    r.logPath = InstallModel(twin->platform(), r.demo.package, kPackageDir).logPath();
+    return r;
+  }();
+  return rules;
+}
+
+std::string wrongEnd(int code, const std::string& transcript) {
+  // Words of the completion message and of the fatal one, as the transcript quotes them.
+  const auto shown = [&](const char* words) {
+    for (std::size_t at = transcript.find("msgbox "); at != std::string::npos;
+         at = transcript.find("msgbox ", at + 1)) {
+      const std::string box = transcript.substr(at, transcript.find('\n', at) - at);
+      if (box.find(words) != std::string::npos) return true;
+    }
+    return false;
+  };
+  const bool completed = shown("completata con successo"), fatal = shown("errore imprevisto");
+  if (code == 0 && completed && !fatal) return "";
+  if (code == kFatalExit && fatal && !completed) return "";
+  return "setup ended with " + std::to_string(code) + (completed ? ", the completion shown" : "") +
+         (fatal ? ", the fatal message shown" : "") + "\n";
+}
+
+}  // namespace vlq::test

@@ -1,0 +1,31 @@
+#pragma once
+// The demo install's yardstick for runs that something interrupted: what its uninterrupted round
+// trip changes by the rules after the install and after the uninstall, where its log lies, and
+// how a run's end is told from its message boxes.
+
+#include <string>
+#include <vector>
+
+#include "RoundTrip/RoundTrip.h"
+
+namespace vlq::test {
+
+struct DemoRules {
+  RoundTripCase demo;
+  Lines installed;  // the changes after the install
+  Lines leftovers;  // the changes after the install and the uninstall
+  std::string logPath;
+};
+
+// Worked out once, on a twin machine by the rules of each stage.
+const DemoRules& demoRules();
+
+// The exit code of a run that a failure of the machine ended in fatal mode.
+inline constexpr int kFatalExit = 5;
+
+// What is wrong with the end of an install run, given its exit code and the message boxes of its
+// transcript: exit 0 with the completion message, or exit 5 with the fatal message and never the
+// completion message; empty when it ended so.
+std::string wrongEnd(int code, const std::string& transcript);
+
+}  // namespace vlq::test
