@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "common/ErrorModes.h"
+#include "platform/Errors.h"
+#include "platform/WinError.h"
 
 namespace vlq {
 
@@ -49,8 +51,14 @@ uint32_t WriteRegistryValue(Registry& registry, RegKey key, const std::string& v
 
 void MakeDirLogged(FileSystem& fileSystem, UninstallLog& log, const std::string& path) {
   skipStep([&] {
-    fileSystem.createFolder(path);
+    try {
+      fileSystem.attributes(path);
+      return;  // there already: not the install's
+    } catch (const PlatformError& error) {
+      if (error.code() != winerr::FileNotFound && error.code() != winerr::PathNotFound) throw;
+    }
     log.appendFolder(path);
+    fileSystem.createFolder(path);
   });
 }
 

@@ -37,8 +37,11 @@ void SetRegistryValue(Registry& registry, RegKey root, const std::string& subKey
 uint32_t WriteRegistryValue(Registry& registry, RegKey key, const std::string& valueName,
                             uint32_t type, const TextOrNumber& value);
 
-// Creates the one folder path (its parent must exist) and, only when that succeeded, appends its
-// FolderRecord to the log. Every failure, of the creation or of the append, is swallowed.
+// Creates the one folder path (its parent must exist) when nothing is there, appending its
+// FolderRecord to the log just before, so that a folder the install makes is never without its
+// record. Something already there (a folder, a file), or a path that cannot be looked at, gets
+// neither. A creation that fails leaves its record, which the uninstaller passes over. Every
+// failure but the log's own (a FatalFailure) is swallowed.
 void MakeDirLogged(FileSystem& fileSystem, UninstallLog& log, const std::string& path);
 
 }  // namespace vlq

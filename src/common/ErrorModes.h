@@ -4,12 +4,23 @@
 // failures, conversions, invalid property values) count; a programming error (bad_alloc, an index
 // out of range, ...) passes through both modes and ends the program at its entry, and so does
 // EndProgram.
+//
+// A FatalFailure is a failure that no skipped step may swallow (the uninstall log that cannot be
+// written: the objects its records name must not be made without them). It passes through skip
+// mode to the run around the steps, which ends in fatal mode.
 
+#include <stdexcept>
 #include <utility>
 
 #include "platform/Errors.h"
 
 namespace vlq {
+
+// Not a vlq::Error, so that skipStep lets it through.
+class FatalFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // Runs step; returns true when it completed, false when it failed and was abandoned.
 template <class Step>
@@ -22,16 +33,28 @@ bool skipStep(Step&& step) {
   }
 }
 
-// Runs body in fatal mode: a failure calls onFailure (which shows the fatal message) and ends the
-// program.
+// Runs step, turning its failure into a FatalFailure.
+template <class Step>
+void failFatally(Step&& step) {
+  try {
+    std::forward<Step>(step)();
+  } catch (const Error& failure) {
+    throw FatalFailure(failure.what());
+  }
+}
+
+// Runs body in fatal mode: a failure (or a FatalFailure from a step that body skips) calls
+// onFailure (which shows the fatal message) and ends the program with exitCode.
 template <class Body, class OnFailure>
-void runFatal(Body&& body, OnFailure&& onFailure) {
+void runFatal(Body&& body, OnFailure&& onFailure, int exitCode = 0) {
   try {
     std::forward<Body>(body)();
+    return;
   } catch (const Error&) {
-    std::forward<OnFailure>(onFailure)();
-    throw EndProgram{};
+  } catch (const FatalFailure&) {
   }
+  std::forward<OnFailure>(onFailure)();
+  throw EndProgram{exitCode};
 }
 
 }  // namespace vlq

@@ -1,13 +1,13 @@
 #include "common/UninstallLog.h"
 
+#include "common/ErrorModes.h"
 #include "platform/Errors.h"
-#include "platform/WinError.h"
 
 namespace vlq {
 
 void UninstallLog::open(FileSystem& fileSystem, const std::string& path) {
   writer_.reset();
-  writer_ = fileSystem.createTextFile(path);
+  failFatally([&] { writer_ = fileSystem.createTextFile(path); });
 }
 
 void UninstallLog::close() {
@@ -32,12 +32,12 @@ void UninstallLog::appendRegistryKey(const std::string& keyPath) {
 }
 
 void UninstallLog::append(const LogRecord& record) {
-  if (!writer_) throw PlatformError(winerr::InvalidHandle, "the uninstall log is not open");
   // One record is one line: a line end inside a path or name would add records of its own.
   const std::string line = logLine(record);
   if (line.find_first_of("\r\n") != std::string::npos)
     throw ConversionError("a record of the uninstall log cannot hold a line end");
-  writer_->writeLine(line);
+  if (!writer_) throw FatalFailure("the uninstall log is not open");
+  failFatally([&] { writer_->writeLine(line); });
 }
 
 }  // namespace vlq

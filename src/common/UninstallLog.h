@@ -1,13 +1,14 @@
 #pragma once
 // The writer of the uninstall log, "UnInstall.VLQUninstall" in the program folder. The install run
 // opens it once, keeps it open to its end and appends whole lines; each line ends in CR LF and
-// reaches the file before the append returns.
+// reaches the file before the append returns. A record is appended before the object it names is
+// made, so that no object of the install is ever left without its record.
 //
-// A log that is not open (never opened, failed to open, or closed) makes every append throw a
-// PlatformError (InvalidHandle), as writing to a file that is not open does; a record holding a
-// CR or LF throws a ConversionError and writes nothing, since it would read back as several. The
-// writers run in skip mode, so the record is then lost without a message; MakeDirLogged swallows it
-// as it swallows all of its own failures.
+// A log that cannot be written ends the install: a log that cannot be created, an append to a log
+// that is not open, and a failed or short write throw a FatalFailure (common/ErrorModes.h), which
+// no skipped step swallows. A record holding a CR or LF throws a ConversionError and writes
+// nothing, since it would read back as several: that step is skipped, and the object the record
+// would name is not made.
 
 #include <memory>
 #include <string>
@@ -28,8 +29,7 @@ class UninstallLog {
   UninstallLog& operator=(const UninstallLog&) = delete;
 
   // Creates the log at path, replacing an existing file, and keeps it open. Closes first a log
-  // that is open. Throws the file system's error when the file cannot be created; the log is then
-  // not open.
+  // that is open. Throws a FatalFailure when the file cannot be created; the log is then not open.
   void open(FileSystem& fileSystem, const std::string& path);
   void close();
   bool isOpen() const { return writer_ != nullptr; }

@@ -11,5 +11,8 @@ inline constexpr int HostFailure = 1;
 inline constexpr int ScriptFailure = 2;
 // A programming error, which no error mode swallows, ended the run.
 inline constexpr int ProgramFault = 3;
+// A failure of the machine ended the run in fatal mode (the install's uninstall log that cannot be
+// written, say).
+inline constexpr int MachineFailure = 5;
 
 }  // namespace vlq::exitcode

@@ -46,8 +46,9 @@ class FileSystem {
   virtual void removeFolder(const std::string& path) = 0;
   // Copies a file, replacing an existing target (CopyFileA with bFailIfExists false). A copy that
   // fails part-way (a full disk, a read error) leaves the target as it was, or no file where there
-  // was none: an existing target is replaced by a whole copy written beside it. A read-only
-  // target, or one in use, is not replaced.
+  // was none: a new target is written under its own name, an existing one is replaced by a whole
+  // copy written beside it under its name with kCopySuffix added, which the next copy onto it
+  // removes when a kill left it. A read-only target, or one in use, is not replaced.
   virtual void copyFile(const std::string& from, const std::string& to) = 0;
   // Deletes a file (DeleteFileA).
   virtual void deleteFile(const std::string& path) = 0;

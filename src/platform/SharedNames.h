@@ -1,6 +1,7 @@
 #pragma once
 // The names that the installer, the uninstaller and the sandbox machine's tools share: the keys of
-// Windows that they read or write, the uninstaller's file and the uninstall log's.
+// Windows that they read or write, the uninstaller's file and the uninstall log's, the copy that
+// replaces a file.
 
 namespace vlq {
 
@@ -25,5 +26,8 @@ inline constexpr const char* kUninstallLogFileName = "UnInstall.VLQUninstall";
 // log, then the installer's log name written in lower case (file names are matched case-blind).
 inline constexpr const char* kEarlierEditionLogFileName = "Uninstall.vlq";
 inline constexpr const char* kUninstallLogFileNameLowerCase = "Uninstall.vlquninstall";
+
+// What a copy that replaces a file writes first, beside it: the file's name with this added.
+inline constexpr const char* kCopySuffix = ".vlq-copy";
 
 }  // namespace vlq

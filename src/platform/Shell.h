@@ -16,7 +16,8 @@ class Shell {
   // first. The link starts target with arguments; its working folder is the target's folder; its
   // icon is the target's own when the target is a program (.exe), none otherwise (a document
   // such as "UnInstall.VLQUninstall" gets the icon of its file type). An existing link of that
-  // name is replaced. Throws PlatformError when the link cannot be made.
+  // name is replaced. Throws PlatformError when the link cannot be made; a link that cannot be
+  // written whole leaves no file.
   virtual void createShortcut(const std::string& linkFolder, const std::string& name,
                               const std::string& target, const std::string& arguments) = 0;
   // ShellExecuteA with the open verb and a normal window; not waited for. Throws when the shell

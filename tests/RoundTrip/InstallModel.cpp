@@ -172,7 +172,10 @@ class InstallModel::Run {
     for (std::size_t at = folder.find('\\'); at != std::string::npos;
          at = folder.find('\\', at + 1)) {
       const std::string level = folder.substr(0, at + 1);
-      if (attempt([&] { files_.createFolder(level); })) append("d" + level);
+      // A level with nothing there is recorded just before it is made.
+      if (attempt([&] { files_.attributes(level); })) continue;
+      append("d" + level);
+      attempt([&] { files_.createFolder(level); });
     }
   }
 
@@ -195,7 +198,7 @@ class InstallModel::Run {
       // The dialog shows the date, length and attributes of both files; when one cannot be read,
       // neither the dialog nor the question comes, and the copy is tried at once.
       if (overwriteMode_ != 1 && (!described(target) || !described(source)))
-        return copy(source, target, logged);
+        return copy(source, target, logged, false);
       if (!choices_.overwrite) throw Error("the case gives no answers for the existing " + target);
       const OverwriteAnswer answer = choices_.overwrite(target);
       if (overwriteMode_ != 1) {
@@ -206,7 +209,7 @@ class InstallModel::Run {
       answers_ += answer.uninstall ? "answer Yes\n" : "answer No\n";
       logged = answer.uninstall;
     }
-    copy(source, target, logged);
+    copy(source, target, logged, !exists);
   }
   bool described(const std::string& path) {
     return attempt([&] {
@@ -215,8 +218,10 @@ class InstallModel::Run {
       files_.attributes(path);
     });
   }
-  void copy(const std::string& source, const std::string& target, bool logged) {
-    if (attempt([&] { files_.copyFile(source, target); }) && logged) append("f" + target);
+  // A new file's record comes before the copy, a replaced file's after it.
+  void copy(const std::string& source, const std::string& target, bool logged, bool isNew) {
+    if (logged && isNew) append("f" + target);
+    if (attempt([&] { files_.copyFile(source, target); }) && logged && !isNew) append("f" + target);
   }
 
   void createShortcuts() {
@@ -242,11 +247,11 @@ class InstallModel::Run {
         linkFolder = climb + folderPath.substr(3);
       }
       const std::string& name = shortcut[1].toText();
+      append("f" + folderPath + "\\" + name + ".lnk");
       attempt([&] {
         model_.machine_.shell.createShortcut(linkFolder, name, model_.targetOf(*target),
                                              shortcut[2].toText());
       });
-      append("f" + folderPath + "\\" + name + ".lnk");
     }
   }
 
@@ -336,15 +341,15 @@ class InstallModel::Run {
   void registerUninstall() {
     const ModelSettings& s = model_.settings_;
     const std::string shortcut = "UnInstall " + s.programName;
-    attempt([&] { model_.machine_.shell.createShortcut(group_, shortcut, model_.logPath(), ""); });
     append("f" + kProgramsPath + (group_.empty() ? "" : "\\" + group_) + "\\" + shortcut + ".lnk");
+    attempt([&] { model_.machine_.shell.createShortcut(group_, shortcut, model_.logPath(), ""); });
     const std::string key = kUninstallList + s.programName;
     constexpr RegKey root = regroot::LocalMachine;
+    append(key + "\\");
     createKey(registry_, root, key);
     setText(registry_, root, key, "UninstallString",
             kWindowsDir + "Zapura.exe " + model_.logPath());
     setText(registry_, root, key, "DisplayName", s.programName + " " + s.programVersion);
-    append(key + "\\");
   }
 
   InstallModel& model_;

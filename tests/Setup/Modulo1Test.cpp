@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Setup/Modulo1.h"
+#include "common/ErrorModes.h"
 #include "common/UninstallLog.h"
 #include "platform/Ansi.h"
 #include "platform/Errors.h"
@@ -224,21 +225,24 @@ TEST_F(Modulo1, MakeDirLoggedRecordsOnlyTheFoldersItCreates) {
   MakeDirLogged(fs, log, scratch);                     // exists: no record
   MakeDirLogged(fs, log, created);                     // new: one record
   MakeDirLogged(fs, log, created);                     // exists now: no record
-  MakeDirLogged(fs, log, scratch + "Manca\\Sotto\\");  // no parent: nothing
+  MakeDirLogged(fs, log, scratch + "Manca\\Sotto\\");  // nothing there: a record, no folder
   MakeDirLogged(fs, log, inside);                      // new: one record
   log.close();
 
-  EXPECT_EQ(fs.readFile(logPath), "d" + created + "\r\nd" + inside + "\r\n");
+  EXPECT_EQ(fs.readFile(logPath),
+            "d" + created + "\r\nd" + scratch + "Manca\\Sotto\\\r\nd" + inside + "\r\n");
   EXPECT_NE(fs.attributes(created) & fileattr::Directory, 0u);
   EXPECT_NE(fs.attributes(inside) & fileattr::Directory, 0u);
   EXPECT_THROW(fs.attributes(scratch + "Manca\\"), PlatformError);
 }
 
-TEST_F(Modulo1, MakeDirLoggedWithoutAnOpenLogStillCreatesTheFolder) {
+// The record comes first: without a log that takes it, the folder is not made, and the failure is
+// not swallowed.
+TEST_F(Modulo1, MakeDirLoggedWithoutAnOpenLogFailsFatallyAndMakesNothing) {
   const std::string folder = machine->scratchFolder() + "SenzaLog\\";
   UninstallLog notOpen;
-  EXPECT_NO_THROW(MakeDirLogged(fs, notOpen, folder));
-  EXPECT_NE(fs.attributes(folder) & fileattr::Directory, 0u);
+  EXPECT_THROW(MakeDirLogged(fs, notOpen, folder), FatalFailure);
+  EXPECT_THROW(fs.attributes(folder), PlatformError);
 }
 
 }  // namespace

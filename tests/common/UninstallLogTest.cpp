@@ -1,11 +1,12 @@
 // Writing the uninstall log on the machine: whole CR LF lines, each in the file as soon as it is
-// appended; an existing log is replaced; a log that is not open loses its records by throwing.
+// appended; an existing log is replaced; a log that cannot be written fails fatally.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "common/ErrorModes.h"
 #include "common/UninstallLog.h"
 #include "platform/Errors.h"
 #include "support/TestMachine.h"
@@ -56,22 +57,22 @@ TEST_F(UninstallLogWriting, ReplacesAnExistingLog) {
   EXPECT_EQ(fs.readFile(logPath), "dC:\\new\\\r\n");
 }
 
-TEST_F(UninstallLogWriting, AppendsToALogThatIsNotOpenThrow) {
+TEST_F(UninstallLogWriting, ALogThatCannotBeWrittenFailsFatally) {
   UninstallLog never;
-  EXPECT_THROW(never.appendFolder("C:\\x\\"), PlatformError);
+  EXPECT_THROW(never.appendFolder("C:\\x\\"), FatalFailure);
 
   UninstallLog failed;
   const std::string noFolder = machine->scratchFolder() + "missing\\" + UninstallLog::kFileName;
-  EXPECT_THROW(failed.open(fs, noFolder), PlatformError);
+  EXPECT_THROW(failed.open(fs, noFolder), FatalFailure);
   EXPECT_FALSE(failed.isOpen());
-  EXPECT_THROW(failed.appendFile("C:\\x.exe"), PlatformError);
-  EXPECT_THROW(failed.appendAssociation(".x", "y"), PlatformError);
-  EXPECT_THROW(failed.appendRegistryKey("Software\\X\\"), PlatformError);
+  EXPECT_THROW(failed.appendFile("C:\\x.exe"), FatalFailure);
+  EXPECT_THROW(failed.appendAssociation(".x", "y"), FatalFailure);
+  EXPECT_THROW(failed.appendRegistryKey("Software\\X\\"), FatalFailure);
 
   UninstallLog closed;
   closed.open(fs, logPath);
   closed.close();
-  EXPECT_THROW(closed.appendFolder("C:\\x\\"), PlatformError);
+  EXPECT_THROW(closed.appendFolder("C:\\x\\"), FatalFailure);
   EXPECT_EQ(fs.readFile(logPath), "");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// A machine that fails on demand: every call of the file system (an open text file's lines too),
-// the registry and the shell goes to the machine's own, after the test's fault has looked at it.
+// A machine that fails on demand: every call of the file system (FaultyFileSystem, an open text
+// file's lines too), the registry and the shell goes to the machine's own, after the test's fault
+// has looked at it.
 // A fault throws PlatformError for the calls it picks; the file system and the shell pass it on,
 // the registry returns its code as the API function would (a failed open or creation leaving 0 in
 // the key). The drive list and the system's values are passed through: they report no failure.
@@ -11,91 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "Setup/install/FaultyFileSystem.h"
 #include "platform/Errors.h"
 #include "platform/Platform.h"
 
 namespace vlq::test {
 
-// fault(operation, name) runs before each call; operation is the method's name, name the path,
-// the key or the value it acts on.
-using Fault = std::function<void(const std::string& operation, const std::string& name)>;
-
-class FaultyFileSystem : public FileSystem {
- public:
-  using Fault = test::Fault;
-  FaultyFileSystem(FileSystem& inner, Fault fault) : inner_(inner), fault_(std::move(fault)) {}
-
-  void createFolder(const std::string& path) override {
-    fault_("createFolder", path);
-    inner_.createFolder(path);
-  }
-  void removeFolder(const std::string& path) override {
-    fault_("removeFolder", path);
-    inner_.removeFolder(path);
-  }
-  void copyFile(const std::string& from, const std::string& to) override {
-    fault_("copyFile", to);
-    inner_.copyFile(from, to);
-  }
-  void deleteFile(const std::string& path) override {
-    fault_("deleteFile", path);
-    inner_.deleteFile(path);
-  }
-  bool probeRead(const std::string& path) override {
-    fault_("probeRead", path);
-    return inner_.probeRead(path);
-  }
-  std::string readFile(const std::string& path) override {
-    fault_("readFile", path);
-    return inner_.readFile(path);
-  }
-  std::unique_ptr<TextFileWriter> createTextFile(const std::string& path) override {
-    fault_("createTextFile", path);
-    return std::make_unique<Writer>(inner_.createTextFile(path), fault_, path);
-  }
-  std::vector<FolderEntry> findFiles(const std::string& pattern) override {
-    fault_("findFiles", pattern);
-    return inner_.findFiles(pattern);
-  }
-  uint32_t attributes(const std::string& path) override {
-    fault_("attributes", path);
-    return inner_.attributes(path);
-  }
-  void setAttributes(const std::string& path, uint32_t attributes) override {
-    fault_("setAttributes", path);
-    inner_.setAttributes(path, attributes);
-  }
-  uint64_t fileLength(const std::string& path) override {
-    fault_("fileLength", path);
-    return inner_.fileLength(path);
-  }
-  LocalTime lastWriteTime(const std::string& path) override {
-    fault_("lastWriteTime", path);
-    return inner_.lastWriteTime(path);
-  }
-  std::vector<char> drives() override { return inner_.drives(); }
-  bool driveReady(char letter) override { return inner_.driveReady(letter); }
-
- private:
-  // An open text file whose lines the fault looks at too (a line that fails is not written).
-  class Writer : public TextFileWriter {
-   public:
-    Writer(std::unique_ptr<TextFileWriter> inner, Fault fault, std::string path)
-        : inner_(std::move(inner)), fault_(std::move(fault)), path_(std::move(path)) {}
-    void writeLine(const std::string& line) override {
-      fault_("writeLine", path_);
-      inner_->writeLine(line);
-    }
-
-   private:
-    std::unique_ptr<TextFileWriter> inner_;
-    Fault fault_;
-    std::string path_;
-  };
-
-  FileSystem& inner_;
-  Fault fault_;
-};
+// The fault's form: fault(operation, name) runs before each call; operation is the method's name,
+// name the path, the key or the value it acts on (a line written, for writeLine).
+using Fault = FaultyFileSystem::Fault;
 
 class FaultyRegistry : public Registry {
  public:

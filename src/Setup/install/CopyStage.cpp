@@ -3,6 +3,7 @@
 // replaced, the overwrite dialog and the uninstall question decide.
 
 #include <cstddef>
+#include <optional>
 #include <unordered_set>
 
 #include "Setup/Modulo1.h"
@@ -82,16 +83,24 @@ Overwrite askOverwrite(InstallRun& run, const std::string& source, const std::st
 }  // namespace
 
 // Copies the packaged data file to the target; an existing target is replaced only as the
-// dialog and the question decide. The copy is named by the log when logForUninstall holds.
+// dialog and the question decide. The copy is named by the log when logForUninstall holds: a new
+// file by a record written before the copy starts (a copy cut short leaves a file the record
+// names), a replaced one only once the copy has replaced it (a failed replacement keeps the old
+// file, which is not the install's). The copy is left writable.
 void CopyPackagedFile(InstallRun& run, const std::string& source, const std::string& target,
                       bool& logForUninstall) {
   FileSystem& files = run.platform().fileSystem;
-  bool exists = false;
+  // Unknown when the probe fails: the copy is tried at once, recorded as a replacement.
+  std::optional<bool> exists;
   skipStep([&] { exists = files.probeRead(target); });
-  if (exists && askOverwrite(run, source, target, logForUninstall) == Overwrite::Skip) return;
+  if (exists == true && askOverwrite(run, source, target, logForUninstall) == Overwrite::Skip)
+    return;
+  const bool recordFirst = logForUninstall && exists == false;
   skipStep([&] {
+    if (recordFirst) run.log.appendFile(target);
     files.copyFile(source, target);
-    if (logForUninstall) run.log.appendFile(target);
+    makeWritable(files, target);
+    if (logForUninstall && !recordFirst) run.log.appendFile(target);
   });
 }
 

@@ -1,7 +1,8 @@
 // The install run: the summary, the program folder and the log, the stages in their order and
 // under their conditions, the completion message and the restart question; then the end of the
 // program. Only the first two steps run in fatal mode; from the program folder on, a step that
-// fails is abandoned and the next one runs.
+// fails is abandoned and the next one runs, except that the uninstall log that cannot be written
+// ends the run in fatal mode (exit code MachineFailure).
 
 #include "Setup/NumberText.h"
 #include "Setup/ProgressPanel.h"
@@ -11,6 +12,7 @@
 #include "Setup/install/InstallRun.h"
 #include "common/ErrorModes.h"
 #include "forms/Application.h"
+#include "forms/ExitCodes.h"
 #include "platform/Ansi.h"
 #include "platform/FolderPath.h"
 
@@ -46,6 +48,7 @@ void RunInstall(SetupProgram& program) {
   const WizardChoices& choices = run.choices();
   const SetupState& s = run.state();
   const PackageSettings& settings = s.PackageSettings;
+  const auto fatalMessage = [&] { program.app().msgBox(fatalInstallMessage()); };
 
   std::vector<std::string> levels;
   runFatal(
@@ -57,30 +60,35 @@ void RunInstall(SetupProgram& program) {
             "\r\nFile da copiare:" + numberText(settings.FileCount));
         levels = programFolderLevels(run.programFolder(), settings.DefaultFolderName);
       },
-      [&] { program.app().msgBox(fatalInstallMessage()); });
+      fatalMessage, exitcode::MachineFailure);
 
-  // Skip mode from here on. A level that exists already is recorded all the same.
-  for (const std::string& level : levels) {
-    skipStep([&] { run.platform().fileSystem.createFolder(level); });
-    run.CreatedFolders.push_back(level);
-  }
-  skipStep([&] {
-    run.log.open(run.platform().fileSystem, run.programFolder() + UninstallLog::kFileName);
-  });
-  for (const std::string& folder : run.CreatedFolders)
-    skipStep([&] { run.log.appendFolder(folder); });
+  // Skip mode from here on, but for the log: a log that cannot be opened or written ends the run
+  // in fatal mode, before the object of the record it could not write is made.
+  runFatal(
+      [&] {
+        // A level that exists already is recorded all the same.
+        for (const std::string& level : levels) {
+          skipStep([&] { run.platform().fileSystem.createFolder(level); });
+          run.CreatedFolders.push_back(level);
+        }
+        run.log.open(run.platform().fileSystem, run.programFolder() + UninstallLog::kFileName);
+        for (const std::string& folder : run.CreatedFolders)
+          skipStep([&] { run.log.appendFolder(folder); });
 
-  const bool hasFiles = settings.FileCount >= 1;
-  if (hasFiles) {
-    setAcceptedKinds(run);
-    copyFiles(run);
-  }
-  if (hasFiles && settings.ShortcutCount > 0) createShortcuts(run);
-  if (hasFiles && !choices.noExtensions() && settings.ExtensionCount > 0) associateExtensions(run);
-  installUninstaller(run);
-  addRegistryValues(run);
-  registerUninstall(run);
-  run.log.close();
+        const bool hasFiles = settings.FileCount >= 1;
+        if (hasFiles) {
+          setAcceptedKinds(run);
+          copyFiles(run);
+        }
+        if (hasFiles && settings.ShortcutCount > 0) createShortcuts(run);
+        if (hasFiles && !choices.noExtensions() && settings.ExtensionCount > 0)
+          associateExtensions(run);
+        installUninstaller(run);
+        addRegistryValues(run);
+        registerUninstall(run);
+        run.log.close();
+      },
+      fatalMessage, exitcode::MachineFailure);
 
   run.showStep("Installazione completata ...");
   program.app().msgBox(

@@ -1,6 +1,6 @@
 // The shortcut stage: the shortcuts of Setup.l, each starting an installed file, in the start-menu
 // group (made level by level, each level new to the machine logged) or in a special folder of the
-// user. Every shortcut made is logged.
+// user. Every shortcut is logged before it is made.
 
 #include <optional>
 #include <string>
@@ -102,12 +102,13 @@ void createShortcuts(InstallRun& run) {
     }
 
     run.showStep("Creo il collegamento numero" + numberText(made + 1));
-    skipStep([&] {
-      platform.shell.createShortcut(linkFolder, name.toText(),
-                                    destination.DestinationFolder + entry->FileName,
-                                    arguments.toText());
-    });
-    skipStep([&] { run.log.appendFile(shortcutPath(linkFolderPath, name.toText())); });
+    // The record first: a shortcut is never made without it.
+    if (skipStep([&] { run.log.appendFile(shortcutPath(linkFolderPath, name.toText())); }))
+      skipStep([&] {
+        platform.shell.createShortcut(linkFolder, name.toText(),
+                                      destination.DestinationFolder + entry->FileName,
+                                      arguments.toText());
+      });
     ++made;
   }
 }

@@ -1,6 +1,6 @@
 // The uninstaller's stages: its copy in the Windows folder with the file type of uninstall logs
 // (shared by every installed program, never logged), then the uninstall shortcut in the group,
-// the program's entry in the system's list of uninstallable programs and the log's last records.
+// the program's entry in the system's list of uninstallable programs, each after its record.
 
 #include "Setup/Modulo1.h"
 #include "Setup/SetupState.h"
@@ -17,7 +17,10 @@ void installUninstaller(InstallRun& run) {
   constexpr RegKey root = regroot::ClassesRoot;
   const std::string uninstaller = s.WindowsDir + kUninstallerFileName;
 
-  skipStep([&] { platform.fileSystem.copyFile(s.PackageDir + "Un.e", uninstaller); });
+  skipStep([&] {
+    platform.fileSystem.copyFile(s.PackageDir + "Un.e", uninstaller);
+    makeWritable(platform.fileSystem, uninstaller);
+  });
   CreateRegistryKey(registry, ".VLQUninstall", root);
   SetRegistryValue(registry, root, ".VLQUninstall", "", "VLQUninstall", regtype::Sz);
   // The type key and its Shell key come into being as parents of the keys created here.
@@ -41,20 +44,22 @@ void registerUninstall(InstallRun& run) {
   const std::string logPath = run.programFolder() + UninstallLog::kFileName;
   const std::string shortcutName = "UnInstall " + settings.ProgramName;
 
-  skipStep([&] { platform.shell.createShortcut(groupName, shortcutName, logPath, ""); });
+  // Each record comes before its object: the shortcut, then the program's entry in the list.
   if (!run.ProgramsPath) run.ProgramsPath = ShellFolderPath(registry, "Programs");
-  skipStep([&] {
-    run.log.appendFile(shortcutPath(groupFolderPath(*run.ProgramsPath, groupName), shortcutName));
-  });
+  if (skipStep([&] {
+        run.log.appendFile(
+            shortcutPath(groupFolderPath(*run.ProgramsPath, groupName), shortcutName));
+      }))
+    skipStep([&] { platform.shell.createShortcut(groupName, shortcutName, logPath, ""); });
 
   const std::string key = std::string(kUninstallListKey) + "\\" + settings.ProgramName;
   constexpr RegKey root = regroot::LocalMachine;
+  if (!skipStep([&] { run.log.appendRegistryKey(key + "\\"); })) return;
   CreateRegistryKey(registry, key, root);
   SetRegistryValue(registry, root, key, "UninstallString",
                    s.WindowsDir + kUninstallerFileName + " " + logPath, regtype::Sz);
   SetRegistryValue(registry, root, key, "DisplayName",
                    settings.ProgramName + " " + settings.ProgramVersion, regtype::Sz);
-  skipStep([&] { run.log.appendRegistryKey(key + "\\"); });
 }
 
 }  // namespace vlq

@@ -1,7 +1,6 @@
 #include "platform/sandbox/SandboxFileSystem.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include "platform/Ansi.h"
 #include "platform/Errors.h"
 #include "platform/ScopeExit.h"
+#include "platform/SharedNames.h"
 #include "platform/WinError.h"
 #include "platform/sandbox/Descriptor.h"
 #include "platform/sandbox/DosAttributes.h"
@@ -48,17 +48,6 @@ Descriptor openHost(const Resolved& resolved, int flags) {
   Descriptor fd(::open(resolved.host.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0666));
   if (!fd) throwHostError(errno, "cannot open", text(resolved));
   return fd;
-}
-
-// The process's file creation mask, which mkstemp's owner-only mode does not follow; read once,
-// as the programs never change it.
-mode_t currentUmask() {
-  static const mode_t mask = [] {
-    const mode_t value = ::umask(0);
-    ::umask(value);
-    return value;
-  }();
-  return mask;
 }
 
 // Copies the whole of in (length bytes as it was looked at) to out: in the kernel where it can,
@@ -257,23 +246,20 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to)
   const mode_t mode = (attributes & fileattr::ReadOnly) ? 0444 : 0666;
 
   // A copy that fails leaves nothing behind: a new target is made under its name and removed again,
-  // an existing one is replaced only by renaming a whole copy, written beside it, over it.
-  std::string written =
-      replacing ? target.host.substr(0, target.host.rfind('/')) + "/.vlq-copy-XXXXXX" : target.host;
+  // an existing one is replaced only by renaming a whole copy, written beside it, over it. That
+  // copy's name is the target's with kCopySuffix added, so a copy that a kill cut short is removed
+  // by the next copy onto the same target.
+  const std::string written = replacing ? target.host + kCopySuffix : target.host;
+  if (replacing) ::unlink(written.c_str());
   const Descriptor out(
-      replacing
-          ? ::mkstemp(written.data())
-          : ::open(written.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+      ::open(written.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
   if (!out) throwHostError(errno, "cannot write", text(target));
   ScopeExit discard([&written] { ::unlink(written.c_str()); });
   copyData(in.get(), out.get(), info.st_size, target);
   // A copy keeps the time of last change of its source, as on Windows, and gets the attributes;
-  // those of a new file (archive alone) need no DOSATTRIB text. A file made by mkstemp is the
-  // owner's alone until its mode is set.
+  // those of a new file (archive alone) need no DOSATTRIB text.
   const struct timespec times[2] = {info.st_atim, info.st_mtim};
-  if ((replacing && ::fchmod(out.get(), mode & ~currentUmask()) != 0) ||
-      ::futimens(out.get(), times) != 0)
-    throwHostError(errno, "cannot write", text(target));
+  if (::futimens(out.get(), times) != 0) throwHostError(errno, "cannot write", text(target));
   if (attributes != fileattr::Archive) {
     if (const int error = writeDosAttributes(out.get(), attributes)) {
       if (error != ENOTSUP || (attributes & (fileattr::Hidden | fileattr::System)))

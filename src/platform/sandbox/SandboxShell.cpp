@@ -25,7 +25,16 @@ void SandboxShell::createShortcut(const std::string& linkFolder, const std::stri
   const std::string file = folder.text() + (folder.isRoot() ? "" : "\\") + name + ".lnk";
   ShellLinkContent link{target, arguments, shortcut::workingFolder(target), ""};
   if (shortcut::isProgram(target)) link.iconLocation = target;
-  fileSystem_.writeFile(file, shellLinkBytes(link));
+  // A link that could not be written whole leaves no file.
+  try {
+    fileSystem_.writeFile(file, shellLinkBytes(link));
+  } catch (const PlatformError&) {
+    try {
+      fileSystem_.deleteFile(file);
+    } catch (const PlatformError&) {
+    }
+    throw;
+  }
 }
 
 void SandboxShell::openDocument(const std::string& target) {

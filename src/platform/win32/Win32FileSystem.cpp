@@ -1,5 +1,6 @@
 #include "platform/win32/Win32FileSystem.h"
 
+#include "platform/SharedNames.h"
 #include "platform/win32/CriticalErrorsSilenced.h"
 #include "platform/win32/FileHandle.h"
 #include "platform/win32/FindHandle.h"
@@ -44,34 +45,40 @@ void Win32FileSystem::removeFolder(const std::string& path) {
 
 void Win32FileSystem::copyFile(const std::string& from, const std::string& to) {
   const std::string what = from + " -> " + to;
-  // An existing target that may not be written (read-only, in use) fails as CopyFileA would,
-  // before anything is written.
-  if (GetFileAttributesA(to.c_str()) != INVALID_FILE_ATTRIBUTES) {
-    if (GetFileAttributesA(to.c_str()) & FILE_ATTRIBUTE_READONLY) {
-      SetLastError(ERROR_ACCESS_DENIED);
+  const DWORD existing = GetFileAttributesA(to.c_str());
+  if (existing == INVALID_FILE_ATTRIBUTES) {
+    // A new file is made under its own name; what a failed copy wrote of it is removed.
+    if (!CopyFileA(from.c_str(), to.c_str(), TRUE)) {
+      const DWORD error = GetLastError();
+      if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) DeleteFileA(to.c_str());
+      SetLastError(error);
       throwLastError("CopyFileA", what);
     }
+    return;
+  }
+  // An existing target that may not be written (read-only, in use) fails as CopyFileA would,
+  // before anything is written.
+  if (existing & FILE_ATTRIBUTE_READONLY) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    throwLastError("CopyFileA", what);
+  }
+  {
     const FileHandle probe(CreateFileA(to.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!probe.valid()) throwLastError("CopyFileA", what);
   }
-  // The copy is written beside the target, then takes its place. Where no file can be made there,
-  // the direct copy fails with the error a user expects.
-  const std::size_t slash = to.find_last_of("\\/");
-  const std::string folder = slash == std::string::npos ? "." : to.substr(0, slash + 1);
-  char temporary[MAX_PATH + 1] = {};
-  if (!GetTempFileNameA(folder.c_str(), "vlq", 0, temporary)) {
-    if (!CopyFileA(from.c_str(), to.c_str(), FALSE)) throwLastError("CopyFileA", what);
-    return;
-  }
-  // The name is reserved by an empty file; the copy makes it anew, as a new file with its source's
-  // attributes and time.
-  DeleteFileA(temporary);
-  if (!CopyFileA(from.c_str(), temporary, TRUE) ||
-      !MoveFileExA(temporary, to.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+  // The copy is written beside the target, under its name with kCopySuffix added (a copy that a
+  // kill left there goes first), then takes its place.
+  const std::string temporary = to + kCopySuffix;
+  const auto discard = [&temporary] {
+    SetFileAttributesA(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(temporary.c_str());
+  };
+  discard();
+  if (!CopyFileA(from.c_str(), temporary.c_str(), TRUE) ||
+      !MoveFileExA(temporary.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) {
     const DWORD error = GetLastError();
-    SetFileAttributesA(temporary, FILE_ATTRIBUTE_NORMAL);
-    DeleteFileA(temporary);
+    discard();
     SetLastError(error);
     throwLastError("CopyFileA", what);
   }

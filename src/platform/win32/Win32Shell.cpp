@@ -94,7 +94,10 @@ void Win32Shell::createShortcut(const std::string& linkFolder, const std::string
   ComPtr<IPersistFile> persist;
   check(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(persist.put())),
         "IShellLinkA::QueryInterface(IPersistFile) for", file);
-  check(persist->Save(wideText(file).c_str(), TRUE), "IPersistFile::Save", file);
+  // A link that could not be saved whole leaves no file.
+  const HRESULT saved = persist->Save(wideText(file).c_str(), TRUE);
+  if (FAILED(saved)) DeleteFileA(file.c_str());
+  check(saved, "IPersistFile::Save", file);
 }
 
 void Win32Shell::openDocument(const std::string& target) {

@@ -5,7 +5,7 @@
 
 #include "Setup/Modulo1.h"
 #include "Setup/install/F_File.h"
-#include "support/FaultyPlatform.h"
+#include "Setup/install/FaultyFileSystem.h"
 #include "Setup/install/InstallTestRun.h"
 #include "common/ErrorModes.h"
 #include "platform/FileSystem.h"
@@ -536,18 +536,6 @@ TEST(InstallRun, InstallingTwiceReplacesTheLogAndLogsTheFirstType) {
   EXPECT_EQ(run.log(), concat({"d" + pf, "f" + pf + "ed.exe", ".abc/abcfileA"}, lastRecords()));
 }
 
-// The machine with a file system that fails as fault says.
-struct FaultyMachine {
-  FaultyMachine(InstallTestRun& run, FaultyFileSystem::Fault fault)
-      : files(run.machine().platform().fileSystem, std::move(fault)),
-        platform{run.machine().platform().registry, files, run.machine().platform().system,
-                 run.machine().platform().shell} {
-    run.usePlatform(platform);
-  }
-  FaultyFileSystem files;
-  Platform platform;
-};
-
 TEST(InstallRun, AFailingStepIsAbandonedAndTheNextOneRuns) {
   InstallPackage package;
   package.settings.FileCount = "1";
@@ -557,10 +545,12 @@ TEST(InstallRun, AFailingStepIsAbandonedAndTheNextOneRuns) {
   const std::string pf = kProgramFolder;
   const struct {
     std::string name, operation, path;
-    Lines log;  // empty: no log at all
+    Lines log;
   } cases[] = {
-      // A copy that fails gets no record; the next file follows.
-      {"copy", "copyFile", pf + "a.txt", concat({"d" + pf, "f" + pf + "b.txt"}, lastRecords())},
+      // A new file's record comes before its copy, which fails: the record names a file that is
+      // not there (the uninstaller passes over it); the next file follows.
+      {"copy", "copyFile", pf + "a.txt",
+       concat({"d" + pf, "f" + pf + "a.txt", "f" + pf + "b.txt"}, lastRecords())},
       // The uninstaller's copy fails; its registration and the uninstall entry follow all the
       // same.
       {"uninstaller", "copyFile", "C:\\WINDOWS\\Zapura.exe",
@@ -569,8 +559,6 @@ TEST(InstallRun, AFailingStepIsAbandonedAndTheNextOneRuns) {
       // at once with the destination's flag (w\ names no record).
       {"dialog", "lastWriteTime", "C:\\WINDOWS\\c.dll",
        concat({"d" + pf, "f" + pf + "a.txt", "f" + pf + "b.txt"}, lastRecords())},
-      // Without its log the run goes on and completes.
-      {"log", "createTextFile", pf + "UnInstall.VLQUninstall", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -585,11 +573,8 @@ TEST(InstallRun, AFailingStepIsAbandonedAndTheNextOneRuns) {
         run.install((dialog ? "click Command1(0)\nanswer No\n" : "") + std::string(kCompletion)), 0)
         << (run.failure ? run.failure->message : "");
     EXPECT_EQ(run.messages().size(), dialog ? 2u : 1u);
-    if (c.log.empty()) {
-      EXPECT_FALSE(run.exists(pf + "UnInstall.VLQUninstall"));
-    } else {
-      EXPECT_EQ(run.log(), c.log);
-    }
+    EXPECT_EQ(run.log(), c.log);
+    EXPECT_EQ(run.exists(pf + "a.txt"), c.name != "copy");
     EXPECT_EQ(run.file("C:\\WINDOWS\\c.dll"), "C");
     EXPECT_TRUE(run.text(regroot::LocalMachine, kUninstallKey, "UninstallString").has_value());
   }
@@ -612,8 +597,10 @@ TEST(InstallRun, AProgrammingErrorEndsTheRunNamingIt) {
                                    "aggiornata del SetUp.\\r\\n\\r\\n(a broken rule)"),
             std::string::npos)
       << run.messages()[0];
-  // The log keeps what was written; nothing after the fault ran.
-  EXPECT_EQ(run.log(), (Lines{"d" + pf, "f" + pf + "a.txt"}));
+  // The log keeps what was written, b.txt's record (written before its copy) the last; nothing
+  // after the fault ran.
+  EXPECT_EQ(run.log(), (Lines{"d" + pf, "f" + pf + "a.txt", "f" + pf + "b.txt"}));
+  EXPECT_FALSE(run.exists(pf + "b.txt"));
   EXPECT_FALSE(run.exists(pf + "c.txt"));
   EXPECT_FALSE(run.exists("C:\\WINDOWS\\Zapura.exe"));
 }

@@ -1,0 +1,181 @@
+// The uninstall log and the objects it names: every record is written before its object is made,
+// a log that cannot be written ends the run before that object, a record of an object that a
+// failure kept from being made is passed over by the uninstaller, and installed files are left
+// writable.
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "Setup/Modulo1.h"
+#include "Setup/install/FaultyFileSystem.h"
+#include "Setup/install/InstallTestRun.h"
+#include "Uninstall/UninstallProgram.h"
+#include "forms/ExitCodes.h"
+#include "forms/Transcript.h"
+#include "forms/script/ScriptHost.h"
+#include "platform/Errors.h"
+#include "platform/WinError.h"
+
+namespace vlq::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::string kFolder = kProgramFolder;
+const std::string kGroup = std::string(kProgramsFolder) + "\\Gruppo\\";
+const std::string kUninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Demo";
+
+// A package whose log holds a record of every kind: the program folder, a folder and a file of
+// its own, the group with a shortcut, the earlier type of .abc, the uninstall shortcut and entry.
+InstallPackage everyKindOfRecord() {
+  InstallPackage package;
+  package.settings.FileCount = "1";
+  package.settings.ShortcutCount = "1";
+  package.settings.ExtensionCount = "1";
+  package.addFile(0, "ed.exe", "p\\Dati\\", 6, "E");
+  package.files["Setup.l"] = "0,\"Editor\",\"\",\"\"\r\n";
+  package.files["setup.es"] =
+      "0,\".abc\",\"Documento\",0,0,\"Apri\",\"%1\",\"\",\"\",\"\",\"\"\r\n";
+  return package;
+}
+
+const Lines kEveryRecord = {"d" + kFolder,
+                            "d" + kFolder + "Dati\\",
+                            "f" + kFolder + "Dati\\ed.exe",
+                            "d" + kGroup,
+                            "f" + kGroup + "Editor.lnk",
+                            ".abc/oldtype",
+                            "f" + kGroup + "UnInstall Demo.lnk",
+                            kUninstallKey + "\\"};
+
+// The run of that package on a machine where .abc had the type oldtype.
+struct EveryKindRun {
+  EveryKindRun() : run(everyKindOfRecord()) {
+    Registry& registry = run.machine().platform().registry;
+    CreateRegistryKey(registry, ".abc", regroot::ClassesRoot);
+    SetRegistryValue(registry, regroot::ClassesRoot, ".abc", "", "oldtype", regtype::Sz);
+  }
+  InstallTestRun run;
+};
+
+bool hasCompletionMessage(const Lines& messages) {
+  for (const std::string& message : messages)
+    if (message.find("Installazione Completata") != std::string::npos) return true;
+  return false;
+}
+
+TEST(InstallLog, ANormalRunLogsEveryObjectInItsOrder) {
+  EveryKindRun r;
+  ASSERT_EQ(r.run.install("answer OK\n"), 0) << (r.run.failure ? r.run.failure->message : "");
+  EXPECT_EQ(r.run.log(), kEveryRecord);
+  EXPECT_TRUE(hasCompletionMessage(r.run.messages()));
+}
+
+// The log's write fails at its n-th record (a full disk): the run ends with the fatal message and
+// MachineFailure, the log holds the records before it, and the object of that record is not made
+// (the program folder, made before the log is opened, stays as it is).
+TEST(InstallLog, ALogThatCannotBeWrittenEndsTheRunBeforeTheRecordsObject) {
+  for (std::size_t n = 0; n <= kEveryRecord.size(); ++n) {
+    SCOPED_TRACE(n == 0 ? std::string("the log cannot be created")
+                        : "record " + kEveryRecord[n - 1]);
+    EveryKindRun r;
+    std::size_t written = 0;
+    FaultyMachine faulty(r.run, [&](const std::string& operation, const std::string& path) {
+      if (operation == "createTextFile" && n == 0 && path == kFolder + "UnInstall.VLQUninstall")
+        throw PlatformError(winerr::AccessDenied, "access denied: " + path);
+      if (operation == "writeLine" && ++written == n)
+        throw PlatformError(112, "disk full: " + path);  // ERROR_DISK_FULL
+    });
+    EXPECT_EQ(r.run.install("answer OK\n"), exitcode::MachineFailure);
+    const Lines messages = r.run.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("Potrebbe mancare qualche file"), std::string::npos) << messages[0];
+    EXPECT_FALSE(hasCompletionMessage(messages));
+
+    if (n == 0) {
+      EXPECT_FALSE(r.run.exists(kFolder + "UnInstall.VLQUninstall"));
+    } else {
+      EXPECT_EQ(r.run.log(), Lines(kEveryRecord.begin(), kEveryRecord.begin() + n - 1));
+    }
+    // Nothing after the failing record was made either.
+    for (std::size_t i = n == 0 ? 1 : n - 1; i < kEveryRecord.size(); ++i) {
+      const std::string& record = kEveryRecord[i];
+      if (i == 0) continue;
+      if (record.front() == 'd' || record.front() == 'f') {
+        EXPECT_FALSE(r.run.exists(record.substr(1))) << record;
+      } else if (record.front() == '.') {
+        EXPECT_EQ(r.run.text(regroot::ClassesRoot, ".abc", ""), "oldtype");
+      } else {
+        EXPECT_FALSE(r.run.value(regroot::LocalMachine, kUninstallKey, "UninstallString"));
+      }
+    }
+    if (n != 0) {
+      EXPECT_TRUE(r.run.exists(kFolder));
+    }
+  }
+}
+
+// Zapura on the log of the program folder, answering its question and its last message.
+int uninstall(InstallTestRun& run) {
+  forms::Transcript transcript;
+  forms::ScriptHost host(forms::Script::parse("answer Yes\nanswer OK\n"), transcript);
+  UninstallProgram program(run.machine().platform(), host,
+                           std::string(kProgramFolder) + "UnInstall.VLQUninstall");
+  return program.run();
+}
+
+// A folder that cannot be made keeps the records written before it was tried, its own and the
+// record of the file that was to be copied into it: both name nothing, and the uninstaller passes
+// over them, removing everything else.
+TEST(InstallLog, RecordsOfObjectsAFailureKeptFromBeingMadeArePassedOver) {
+  EveryKindRun r;
+  const std::string folder = kFolder + "Dati\\";
+  FaultyMachine faulty(r.run, [&](const std::string& operation, const std::string& path) {
+    if (operation == "createFolder" && path == folder)
+      throw PlatformError(winerr::AccessDenied, "access denied: " + path);
+  });
+  ASSERT_EQ(r.run.install("answer OK\n"), 0) << (r.run.failure ? r.run.failure->message : "");
+  EXPECT_EQ(r.run.log(), kEveryRecord);
+  EXPECT_FALSE(r.run.exists(folder));
+
+  EXPECT_EQ(uninstall(r.run), 0);
+  for (const std::string& record : kEveryRecord) {
+    if (record.front() == 'd' || record.front() == 'f') {
+      EXPECT_FALSE(r.run.exists(record.substr(1))) << record;
+    }
+  }
+  EXPECT_EQ(r.run.text(regroot::ClassesRoot, ".abc", ""), "oldtype");
+  EXPECT_FALSE(r.run.value(regroot::LocalMachine, kUninstallKey, "UninstallString"));
+}
+
+// Files of a read-only medium: each copy (a new file, a replaced one, the uninstaller) loses its
+// read-only attribute and keeps the others, so that the uninstaller and a later install can remove
+// or replace it.
+TEST(InstallLog, InstalledFilesAreWritable) {
+  InstallPackage package;
+  package.settings.FileCount = "1";
+  package.addFile(0, "a.txt", "p\\", 6, "A");
+  package.addFile(1, "b.dll", "w\\", 6, "B");
+  InstallTestRun run(package);
+  FileSystem& files = run.machine().platform().fileSystem;
+  run.machine().writeFile("C:\\WINDOWS\\b.dll", "old");
+  for (const char* name : {"file 0.setup", "file 1.setup", "Un.e"})
+    files.setAttributes(std::string(kPackageDir) + name, fileattr::ReadOnly | fileattr::Hidden);
+
+  ASSERT_EQ(run.install("click Command1(0)\nanswer No\nanswer OK\n"), 0)
+      << (run.failure ? run.failure->message : "");
+  for (const std::string& path : {kFolder + "a.txt", std::string("C:\\WINDOWS\\b.dll"),
+                                  std::string("C:\\WINDOWS\\Zapura.exe")}) {
+    SCOPED_TRACE(path);
+    const uint32_t attributes = files.attributes(path);
+    EXPECT_EQ(attributes & fileattr::ReadOnly, 0u);
+    EXPECT_NE(attributes & fileattr::Hidden, 0u);
+  }
+  EXPECT_EQ(run.file("C:\\WINDOWS\\b.dll"), "B");
+}
+
+}  // namespace
+}  // namespace vlq::test
