@@ -1,5 +1,6 @@
-// F_Uninstall: the start (the log named three ways), the replay of the log record by record, the
-// removal of the folders, and the single deletions that pass every failure over.
+// F_Uninstall: the start (the log named three ways, and trusted or refused), the replay of the log
+// record by record, the removal of the folders, and the single deletions that pass every failure
+// over.
 
 #include "Uninstall/F_Uninstall.h"
 
@@ -34,16 +35,19 @@ void F_Uninstall::Form_Load() {
   if (commandLine.back() == '\\') {
     for (const char* name : {kEarlierEditionLogFileName, kUninstallLogFileNameLowerCase}) {
       LogPath = commandLine + name;
-      if (skipStep([&] { log_ = files.readFile(LogPath); })) {
+      if (skipStep([&] { log_ = files.openTextFile(LogPath); })) {
         opened = true;
         break;
       }
     }
   } else {
     LogPath = commandLine;
-    opened = skipStep([&] { log_ = files.readFile(LogPath); });
+    opened = skipStep([&] { log_ = files.openTextFile(LogPath); });
   }
   if (!opened) invalidFile();
+  // A log that speaks for no install of this machine gets no further than this.
+  trust_ = LogTrust::of(program_.platform(), LogPath);
+  if (!trust_) invalidFile();
   RunUninstall();
   app.end();
 }
@@ -56,11 +60,12 @@ void F_Uninstall::RunUninstall() {
   if (answer != forms::msgbox::AnswerYes) app.end();
 
   // Each line is carried out before the next; a line the replay cannot carry out ends it with the
-  // invalid-file message, the earlier lines done.
+  // invalid-file message, the earlier lines done. What the log may not do is passed over.
   runFatal(
       [&] {
-        for (const std::string_view line : logLines(log_)) {
+        for (std::string line; readLogLine(*log_, line);) {
           const LogRecord record = parseLogLine(line);
+          if (!trust_->allows(record)) continue;
           if (const auto* file = std::get_if<FileRecord>(&record)) {
             DeleteLoggedFile(file->path);
           } else if (const auto* folder = std::get_if<FolderRecord>(&record)) {
@@ -76,7 +81,7 @@ void F_Uninstall::RunUninstall() {
         }
       },
       [&] { invalidFile(); });
-  log_.clear();  // the log is closed
+  log_.reset();  // the log is closed
 
   DeleteLoggedFile(LogPath);
   for (int i = LIST1.listCount() - 1; i >= 0; --i) Uccidi(LIST1.item(i));

@@ -1,9 +1,15 @@
 #pragma once
 // F_Uninstall, the uninstaller's only form, never shown: its Load handler takes the log named by
-// the command line, asks for confirmation and replays it, then ends the program. LIST1 holds the
-// folders of the log in the order they were recorded, to be removed last recorded first.
+// the command line, decides which of its records it may carry out (LogTrust.h), asks for
+// confirmation and replays it line by line, then ends the program. LIST1 holds the folders of the
+// log in the order they were recorded, to be removed last recorded first: the only part of the log
+// kept in memory.
 
+#include <memory>
+#include <optional>
 #include <string>
+
+#include "Uninstall/LogTrust.h"
 
 #include "forms/Controls.h"
 #include "forms/Form.h"
@@ -37,7 +43,8 @@ class F_Uninstall : public forms::Form {
   [[noreturn]] void invalidFile();
 
   UninstallProgram& program_;
-  std::string log_;  // the log's bytes, read when it was opened
+  std::unique_ptr<TextFileReader> log_;  // the open log
+  std::optional<LogTrust> trust_;
 };
 
 }  // namespace vlq

@@ -13,18 +13,15 @@ Overloaded(Ts...) -> Overloaded<Ts...>;
 
 }  // namespace
 
-std::vector<std::string_view> logLines(std::string_view bytes) {
-  std::vector<std::string_view> lines;
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    const std::size_t end = bytes.find_first_of("\r\n", at);
-    if (end == std::string_view::npos) {
-      lines.push_back(bytes.substr(at));
-      break;
-    }
-    lines.push_back(bytes.substr(at, end - at));
-    at = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-  }
+bool readLogLine(TextFileReader& log, std::string& line) {
+  bool ended = false;
+  return log.readLine(line, &ended) && ended;
+}
+
+std::vector<std::string> logLines(std::string_view bytes) {
+  TextReaderOfBytes reader(bytes);
+  std::vector<std::string> lines;
+  for (std::string line; readLogLine(reader, line);) lines.push_back(line);
   return lines;
 }
 

@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/TextFileReader.h"
+
 namespace vlq {
 
 // "d" + path: a folder the install run made (the path ends in a backslash); removed at uninstall
@@ -49,9 +51,13 @@ using LogRecord =
 // (the separator is the last "/" that is not the line's final character), anything else.
 LogRecord parseLogLine(std::string_view line);
 
-// The lines of a log's bytes without their line ends (CR LF, or a bare LF or CR), as the
-// uninstaller reads them.
-std::vector<std::string_view> logLines(std::string_view bytes);
+// The next record line of a log into line, without its line end (CR LF, or a bare LF or CR);
+// false at the end of the log. A last line without a line end is a record cut short (the writer
+// stopped in the middle of it): it is passed over as the end.
+bool readLogLine(TextFileReader& log, std::string& line);
+
+// The record lines of a log's bytes, as the uninstaller reads them.
+std::vector<std::string> logLines(std::string_view bytes);
 
 // The line of a record, without its CR LF; parseLogLine gives the record back.
 std::string logLine(const LogRecord& record);

@@ -39,12 +39,16 @@ void ListBox::addItem(std::string item, int index) {
   }
   items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), std::move(item));
   if (listIndex_ >= static_cast<int>(at)) ++listIndex_;
+  ++rowChanges_;
+  lastInsertedRow_ = static_cast<int>(at);
   changed();
 }
 
 void ListBox::clear() {
   items_.clear();
   listIndex_ = -1;
+  ++rowChanges_;
+  lastInsertedRow_ = -1;
   changed();
 }
 

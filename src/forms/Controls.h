@@ -3,6 +3,7 @@
 // event that the platform's toolkit raises for it: an option button set to true and a check box or
 // list box whose value changes raise Click, a text box whose text changes raises Change.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,10 @@ class ListBox : public Control {
   // sorted place (case-blind, by code page) in a sorted list.
   void addItem(std::string item, int index = -1);
   void clear();
+  // For a host that keeps a copy of the rows: how many times they have changed, and the row that
+  // the last change inserted (-1 when it inserted none), so that one insertion is shown as one.
+  uint64_t rowChanges() const { return rowChanges_; }
+  int lastInsertedRow() const { return lastInsertedRow_; }
 
   // The selected row, -1 for none. A change raises Click.
   int listIndex() const { return listIndex_; }
@@ -75,6 +80,8 @@ class ListBox : public Control {
  private:
   std::vector<std::string> items_;
   int listIndex_ = -1;
+  uint64_t rowChanges_ = 0;
+  int lastInsertedRow_ = -1;
 };
 
 class OptionButton : public Control {

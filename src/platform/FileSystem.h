@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/LocalTime.h"
+#include "platform/TextFileReader.h"
 
 namespace vlq {
 
@@ -57,6 +58,8 @@ class FileSystem {
   virtual bool probeRead(const std::string& path) = 0;
   // The whole content of a file.
   virtual std::string readFile(const std::string& path) = 0;
+  // Opens an existing text file for reading line by line; others may read and write it meanwhile.
+  virtual std::unique_ptr<TextFileReader> openTextFile(const std::string& path) = 0;
   // Creates a text file, replacing an existing one, and keeps it open for writing.
   virtual std::unique_ptr<TextFileWriter> createTextFile(const std::string& path) = 0;
   // The entries matching a pattern with the wildcards * and ? in its last component
@@ -65,6 +68,9 @@ class FileSystem {
   // GetFileAttributesA / SetFileAttributesA.
   virtual uint32_t attributes(const std::string& path) = 0;
   virtual void setAttributes(const std::string& path, uint32_t attributes) = 0;
+  // The long form of the path of an existing file or folder, each short (8.3) name replaced by
+  // its long name (GetLongPathNameA).
+  virtual std::string longPathName(const std::string& path) = 0;
   // The length in bytes and the time of last change of a file.
   virtual uint64_t fileLength(const std::string& path) = 0;
   virtual LocalTime lastWriteTime(const std::string& path) = 0;

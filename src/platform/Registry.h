@@ -77,6 +77,11 @@ class Registry {
   // RegDeleteKeyA(root, subKey).
   virtual uint32_t deleteKey(RegKey root, const std::string& subKey) = 0;
 
+  // RegEnumKeyExA(key, index, name, &size, nullptr, nullptr, nullptr, nullptr) with room for the
+  // longest key name: the name of the sub-key at index (0 first), or NoMoreItems past the last.
+  // The key must have been opened with KEY_ENUMERATE_SUB_KEYS.
+  virtual uint32_t enumKey(RegKey key, uint32_t index, std::string* name) = 0;
+
   // RegCloseKey(key).
   virtual uint32_t closeKey(RegKey key) = 0;
 };
@@ -113,6 +118,9 @@ class RegKeyHandle {
   Registry& registry_;
   RegKey key_ = 0;
 };
+
+// The names of the sub-keys of root\subKey, in the registry's order; none for a missing key.
+std::vector<std::string> SubKeyNames(Registry& registry, RegKey root, const std::string& subKey);
 
 // The REG_SZ value valueName of root\subKey (an empty name is the default value); empty for a
 // missing key or value, a value of another type, or a failed read.

@@ -11,10 +11,12 @@
 #include "Setup/wizard/WizardMachine.h"
 #include "Uninstall/CommandLine.h"
 #include "Uninstall/F_Uninstall.h"
+#include "Uninstall/LogTrust.h"
 #include "Uninstall/UninstallProgram.h"
 #include "forms/Transcript.h"
 #include "forms/script/ScriptHost.h"
 #include "platform/Errors.h"
+#include "platform/SharedNames.h"
 
 namespace vlq::test {
 namespace {
@@ -23,6 +25,7 @@ using Lines = std::vector<std::string>;
 
 const std::string kFolder = "C:\\Prog\\A\\";
 const std::string kLog = kFolder + "UnInstall.VLQUninstall";
+const std::string kEntry = std::string(kUninstallListKey) + "\\Demo";
 
 class UninstallRun {
  public:
@@ -32,11 +35,18 @@ class UninstallRun {
   FileSystem& files() { return machine_->platform().fileSystem; }
   Registry& registry() { return machine_->platform().registry; }
 
-  // Writes a log of these lines, each ended by CR LF.
-  void writeLog(const Lines& lines, const std::string& path = kLog) {
+  // Writes a log of these lines, each ended by CR LF, and perhaps a last one cut short.
+  void writeLog(const Lines& lines, const std::string& path = kLog, const std::string& torn = "") {
     std::string bytes;
     for (const std::string& line : lines) bytes += line + "\r\n";
-    machine_->writeFile(path, bytes);
+    machine_->writeFile(path, bytes + torn);
+  }
+  // Enters the log into the list of programs, as the installer's last step does.
+  void listInPrograms(const std::string& uninstallString = "C:\\WINDOWS\\Zapura.exe " + kLog,
+                      const std::string& entry = kEntry) {
+    CreateRegistryKey(registry(), entry, regroot::LocalMachine);
+    SetRegistryValue(registry(), regroot::LocalMachine, entry, "UninstallString", uninstallString,
+                     regtype::Sz);
   }
   bool exists(const std::string& path) {
     try {
@@ -131,7 +141,7 @@ TEST(Zapura, TheLogIsNamedByItsPathOrItsFolder) {
     UninstallRun run;
     for (const std::string& log : c.logs) {
       run.machine().writeFile(log + ".marker", "x");
-      run.writeLog({"f" + log + ".marker"}, log);
+      run.writeLog({"d" + kFolder, "f" + log + ".marker"}, log);
     }
     if (c.expected.empty()) {
       EXPECT_EQ(run.run(c.commandLine, "answer OK\n"), 0);
@@ -180,6 +190,7 @@ TEST(Zapura, TheReplayUndoesEveryRecordKindAndRemovesTheFoldersLastFirst) {
                 "f" + kFolder + "B\\dati.txt", "f" + kFolder + "prog.exe", "f", "d",
                 "fC:\\Mancante.txt", ".abc/vecchio", ".x/a/b", ".nokey/valore",
                 "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Demo\\", ""});
+  run.listInPrograms();
   EXPECT_EQ(run.run(kLog, "answer Yes\nanswer OK\n"), 0);
   EXPECT_EQ(run.messages(), (Lines{confirmation(kLog, "Yes"), kDone}));
 
@@ -204,6 +215,7 @@ TEST(Zapura, AMalformedAssociationStopsTheReplayWithTheEarlierLinesDone) {
     run.machine().writeFile(kFolder + "a.txt", "A");
     run.machine().writeFile(kFolder + "b.txt", "B");
     run.writeLog({"d" + kFolder, "f" + kFolder + "a.txt", malformed, "f" + kFolder + "b.txt"});
+    run.listInPrograms();
     EXPECT_EQ(run.run(kLog, "answer Yes\nanswer OK\n"), 0);
     EXPECT_EQ(run.messages(), (Lines{confirmation(kLog, "Yes"), invalidFile(kLog)}));
     EXPECT_FALSE(run.exists(kFolder + "a.txt"));
@@ -228,8 +240,131 @@ TEST(Zapura, ManyFoldersAreRemovedAsTheyWereRecorded) {
   for (int i = 0; i < 33000; ++i) log.push_back("dC:\\Prog\\F" + std::to_string(i) + "\\");
   run.machine().makeFolder("C:\\Prog\\F32999");
   run.writeLog(log);
+  run.listInPrograms();
   EXPECT_EQ(run.run(kLog, "answer Yes\nanswer OK\n"), 0);
   EXPECT_FALSE(run.exists("C:\\Prog\\F32999\\"));
+}
+
+// A user's documents, another program's uninstall entry and the type of .txt, which only a log of
+// their own install could change.
+struct Bystanders {
+  explicit Bystanders(UninstallRun& run) {
+    run.machine().writeFile("C:\\Documenti\\tesi.doc", "T");
+    run.machine().writeFile("C:\\Scaricati\\mare.jpg", "M");
+    run.listInPrograms("C:\\WINDOWS\\Zapura.exe C:\\Altro\\UnInstall.VLQUninstall",
+                       std::string(kUninstallListKey) + "\\Altro");
+    CreateRegistryKey(run.registry(), ".txt", regroot::ClassesRoot);
+    SetRegistryValue(run.registry(), regroot::ClassesRoot, ".txt", "", "txtfile", regtype::Sz);
+  }
+  static Lines records() {
+    return {"fC:\\Documenti\\tesi.doc", "fC:\\Scaricati\\mare.jpg", "dC:\\Documenti\\",
+            std::string(kUninstallListKey) + "\\Altro\\", ".txt/evilfile"};
+  }
+};
+
+// A log that no entry of the list of programs names, and that does not lie in the folder its
+// first folder record names under the installer's log name, is refused before the question:
+// nothing changes.
+TEST(Zapura, ALogOfNoInstallIsRefusedBeforeTheQuestion) {
+  const Lines bystanders = Bystanders::records();
+  auto with = [&](Lines first) {
+    first.insert(first.end(), bystanders.begin(), bystanders.end());
+    return first;
+  };
+  const struct {
+    std::string name, log;
+    Lines records;
+  } cases[] = {
+      {"an attachment", "C:\\Scaricati\\Fattura.VLQUninstall", with({})},
+      {"an attachment naming its folder", "C:\\Scaricati\\Fattura.VLQUninstall",
+       with({"dC:\\Scaricati\\"})},
+      {"the log's name, another folder", "C:\\Scaricati\\UnInstall.VLQUninstall",
+       with({"dC:\\Documenti\\"})},
+      {"the log's name, no folder record", "C:\\Scaricati\\UnInstall.VLQUninstall", with({})},
+      {"the log's name, a drive's root", "C:\\UnInstall.VLQUninstall", with({"dC:\\"})},
+      {"a folder that climbs", "C:\\Scaricati\\UnInstall.VLQUninstall",
+       with({"dC:\\Scaricati\\..\\"})},
+      {"another program's log", "C:\\Scaricati\\Uninstall.vlq",
+       with({"dC:\\Documenti\\Scaricati\\"})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UninstallRun run;
+    const Bystanders kept(run);
+    run.writeLog(c.records, c.log);
+    const std::string before = run.machine().snapshot();
+    EXPECT_EQ(run.run(c.log, "answer OK\n"), 0);
+    EXPECT_EQ(run.messages(), Lines{invalidFile(c.log)});
+    EXPECT_EQ(run.machine().snapshot(), before);
+  }
+}
+
+// A log in its own folder, named by no entry (an install that ended before its entry, or the
+// first log after a reinstall elsewhere): its files and folders inside that folder and its
+// shortcuts go; its other records, and any that climb out of the folder, are passed over.
+TEST(Zapura, AnUnlistedLogActsOnlyInItsOwnFolder) {
+  UninstallRun run;
+  const Bystanders kept(run);
+  run.machine().writeFile(kFolder + "B\\dati.txt", "D");
+  run.machine().writeFile("C:\\WINDOWS\\Desktop\\Demo.lnk", "L");
+  Lines log = {"d" + kFolder,
+               "d" + kFolder + "B\\",
+               "f" + kFolder + "B\\dati.txt",
+               "f" + kFolder + "..\\..\\Documenti\\tesi.doc",
+               "f" + kFolder + "B\\...\\..\\..\\..\\Scaricati\\mare.jpg",
+               "fC:\\WINDOWS\\Desktop\\Demo.lnk"};
+  const Lines outside = Bystanders::records();
+  log.insert(log.end(), outside.begin(), outside.end());
+  run.writeLog(log);
+  const std::string logName = "C:\\prog\\a\\uninstall.vlquninstall";  // as a shell may spell it
+  EXPECT_EQ(run.run(logName, "answer Yes\nanswer OK\n"), 0);
+  EXPECT_EQ(run.messages(), (Lines{confirmation(logName, "Yes"), kDone}));
+  for (const char* gone : {"C:\\Prog\\A\\", "C:\\WINDOWS\\Desktop\\Demo.lnk"})
+    EXPECT_FALSE(run.exists(gone)) << gone;
+  for (const char* there : {"C:\\Documenti\\tesi.doc", "C:\\Scaricati\\mare.jpg"})
+    EXPECT_TRUE(run.exists(there)) << there;
+  EXPECT_TRUE(run.keyExists(regroot::LocalMachine, std::string(kUninstallListKey) + "\\Altro"));
+  EXPECT_EQ(ClassDefaultValue(run.registry(), ".txt"), "txtfile");
+}
+
+// The entry's UninstallString names the log however it is written: the uninstaller's path in
+// quotes or not, blanks in it, the log's path in quotes, another case. A listed log is carried
+// out whole whatever its name.
+TEST(Zapura, AListedLogIsNamedByItsEntryHoweverWritten) {
+  const std::string log = "C:\\Prog\\A\\Fattura.VLQUninstall";
+  const std::string named[] = {
+      "C:\\WINDOWS\\Zapura.exe " + log,
+      "\"C:\\WINDOWS\\Zapura.exe\" \"" + log + "\"",
+      "C:\\Mio Windows\\ZAPURA.EXE  c:\\prog\\a\\fattura.vlquninstall",
+  };
+  for (const std::string& uninstallString : named) {
+    SCOPED_TRACE(uninstallString);
+    UninstallRun run;
+    const Bystanders kept(run);
+    run.listInPrograms(uninstallString);
+    run.writeLog(Bystanders::records(), log);
+    EXPECT_EQ(run.run(log, "answer Yes\nanswer OK\n"), 0);
+    EXPECT_EQ(run.messages(), (Lines{confirmation(log, "Yes"), kDone}));
+    EXPECT_FALSE(run.exists("C:\\Documenti\\"));
+    EXPECT_FALSE(run.keyExists(regroot::LocalMachine, std::string(kUninstallListKey) + "\\Altro"));
+    EXPECT_EQ(ClassDefaultValue(run.registry(), ".txt"), "evilfile");
+  }
+  EXPECT_EQ(loggedPathOf("C:\\WINDOWS\\Altro.exe " + log), std::nullopt);
+  EXPECT_EQ(loggedPathOf("C:\\WINDOWS\\Zapura.exe.bak " + log), std::nullopt);
+  EXPECT_EQ(loggedPathOf("C:\\WINDOWS\\Zapura.exe"), "");
+}
+
+// A last line without its line end is a record cut short: passed over, the lines before it done.
+TEST(Zapura, ARecordCutShortIsPassedOver) {
+  UninstallRun run;
+  run.machine().writeFile(kFolder + "a.txt", "A");
+  run.machine().writeFile(kFolder + "b.txt", "B");
+  run.writeLog({"d" + kFolder, "f" + kFolder + "a.txt"}, kLog, "f" + kFolder + "b.txt");
+  EXPECT_EQ(run.run(kLog, "answer Yes\nanswer OK\n"), 0);
+  EXPECT_EQ(run.messages(), (Lines{confirmation(kLog, "Yes"), kDone}));
+  EXPECT_FALSE(run.exists(kFolder + "a.txt"));
+  EXPECT_TRUE(run.exists(kFolder + "b.txt"));
+  EXPECT_FALSE(run.exists(kLog));
 }
 
 TEST(Zapura, ACommandLineInOnePairOfQuotesLosesThem) {

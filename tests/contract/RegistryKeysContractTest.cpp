@@ -112,6 +112,29 @@ TEST_F(RegistryKeysContract, AKeyDeletedWhileOpenRefusesWrites) {
   EXPECT_EQ(winerr::FileNotFound, open(regroot::CurrentUser, base_));
 }
 
+// The sub-keys one level down, by index, in case-blind order and with the case they were given;
+// NoMoreItems past the last. Listing needs KEY_ENUMERATE_SUB_KEYS.
+TEST_F(RegistryKeysContract, EnumKeyNamesTheSubKeysByIndex) {
+  for (const char* name : {"\\Beta", "\\alpha", "\\Gamma\\Sotto"})
+    create(regroot::CurrentUser, base_ + name);
+  RegKeyHandle key(registry_);
+  ASSERT_EQ(winerr::Success,
+            registry_.openKey(regroot::CurrentUser, base_, 0, regaccess::Read, key.out()));
+  std::vector<std::string> names;
+  std::string name;
+  uint32_t index = 0;
+  for (; registry_.enumKey(key.get(), index, &name) == winerr::Success; ++index)
+    names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"alpha", "Beta", "Gamma"}));
+  EXPECT_EQ(winerr::NoMoreItems, registry_.enumKey(key.get(), index, &name));
+  EXPECT_EQ(SubKeyNames(registry_, regroot::CurrentUser, base_), names);
+  EXPECT_TRUE(SubKeyNames(registry_, regroot::CurrentUser, base_ + "\\Missing").empty());
+
+  ASSERT_EQ(winerr::Success,
+            registry_.openKey(regroot::CurrentUser, base_, 0, regaccess::QueryValue, key.out()));
+  EXPECT_EQ(winerr::AccessDenied, registry_.enumKey(key.get(), 0, &name));
+}
+
 TEST_F(RegistryKeysContract, DeleteKeyRemovesAKeyWithoutSubKeys) {
   create(regroot::CurrentUser, base_ + "\\Leaf");
   EXPECT_EQ(winerr::Success, registry_.deleteKey(regroot::CurrentUser, base_ + "\\Leaf"));

@@ -14,13 +14,23 @@ void ListBoxView::create() {
   syncRows();
 }
 
-// Brings the rows in step with the fewest changes: rows the model inserted are inserted at their
-// positions, removed ones deleted.
+// Brings the rows in step with the fewest changes: one row the model inserted since the last
+// sync is inserted alone, at once; otherwise rows the model inserted are inserted at their
+// positions, removed ones deleted. The window's storage grows by doubling, as its own growth by
+// a few rows at a time would copy a long list over and over.
 void ListBoxView::syncRows() {
   HWND window = hwnd();
   if (!window) return;
   const auto& wanted = list_.items();
-  if (wanted != shown_) {
+  const int inserted = list_.lastInsertedRow();
+  if (list_.rowChanges() == shownChanges_ + 1 && inserted >= 0 &&
+      wanted.size() == shown_.size() + 1) {
+    const std::size_t at = static_cast<std::size_t>(inserted);
+    if (shown_.size() >= 1024 && (shown_.size() & (shown_.size() - 1)) == 0)
+      SendMessageA(window, LB_INITSTORAGE, shown_.size(), 0);
+    SendMessageA(window, LB_INSERTSTRING, at, reinterpret_cast<LPARAM>(wanted[at].c_str()));
+    shown_.insert(shown_.begin() + static_cast<std::ptrdiff_t>(at), wanted[at]);
+  } else if (wanted != shown_) {
     std::size_t head = 0;
     while (head < shown_.size() && head < wanted.size() && shown_[head] == wanted[head]) ++head;
     std::size_t tail = 0;
@@ -33,6 +43,7 @@ void ListBoxView::syncRows() {
       SendMessageA(window, LB_INSERTSTRING, i, reinterpret_cast<LPARAM>(wanted[i].c_str()));
     shown_ = wanted;
   }
+  shownChanges_ = list_.rowChanges();
   const int selected = static_cast<int>(SendMessageA(window, LB_GETCURSEL, 0, 0));
   if (selected != list_.listIndex()) SendMessageA(window, LB_SETCURSEL, list_.listIndex(), 0);
 }

@@ -24,6 +24,7 @@ class ListBoxView : public ControlView {
 
   ListBox& list_;
   std::vector<std::string> shown_;  // the rows as the window has them
+  uint64_t shownChanges_ = 0;       // the model's row changes that they show
 };
 
 class DriveListView : public ControlView {

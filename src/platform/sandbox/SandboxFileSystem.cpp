@@ -50,6 +50,26 @@ Descriptor openHost(const Resolved& resolved, int flags) {
   return fd;
 }
 
+// A file of the machine open for reading; the lines are split by the portable reader.
+class SandboxTextFileReader : public TextFileReader {
+ public:
+  SandboxTextFileReader(Descriptor fd, std::string path)
+      : fd_(std::move(fd)), path_(std::move(path)) {}
+
+ protected:
+  std::size_t readChunk(char* buffer, std::size_t size) override {
+    for (;;) {
+      const ssize_t got = ::read(fd_.get(), buffer, size);
+      if (got >= 0) return static_cast<std::size_t>(got);
+      if (errno != EINTR) throwHostError(errno, "cannot read", path_);
+    }
+  }
+
+ private:
+  Descriptor fd_;
+  std::string path_;
+};
+
 // Copies the whole of in (length bytes as it was looked at) to out: in the kernel where it can,
 // else through a buffer.
 void copyData(int in, int out, off_t length, const Resolved& target) {
@@ -307,6 +327,18 @@ std::string SandboxFileSystem::readFile(const std::string& path) {
     if (got == 0) return content;
     content.append(buffer, static_cast<std::size_t>(got));
   }
+}
+
+std::unique_ptr<TextFileReader> SandboxFileSystem::openTextFile(const std::string& path) {
+  const Resolved resolved = resolve(path);
+  requireReadableFile(resolved);
+  return std::make_unique<SandboxTextFileReader>(openHost(resolved, O_RDONLY), text(resolved));
+}
+
+// The machine keeps no short names: an existing path is its own long form.
+std::string SandboxFileSystem::longPathName(const std::string& path) {
+  requireEntry(resolve(path));
+  return path;
 }
 
 Descriptor SandboxFileSystem::openForWriting(Resolved& resolved) const {

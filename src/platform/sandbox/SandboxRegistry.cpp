@@ -250,6 +250,17 @@ uint32_t SandboxRegistry::deleteKey(RegKey root, const std::string& subKey) {
   return changed();
 }
 
+uint32_t SandboxRegistry::enumKey(RegKey key, uint32_t index, std::string* name) {
+  const Handle handle = lookUp(key);
+  if (!handle.key) return winerr::InvalidHandle;
+  if (!(handle.access & regaccess::EnumerateSubKeys)) return winerr::AccessDenied;
+  if (handle.key->deleted()) return winerr::KeyDeleted;
+  const RegistryKey::SubKeys& subKeys = handle.key->subKeys();
+  if (index >= subKeys.size()) return winerr::NoMoreItems;
+  if (name) *name = utf16ToAnsi(std::next(subKeys.begin(), index)->second->name());
+  return winerr::Success;
+}
+
 uint32_t SandboxRegistry::closeKey(RegKey key) {
   if (isPredefined(key) && lookUp(key).key) return winerr::Success;
   return handles_.erase(key) ? winerr::Success : winerr::InvalidHandle;

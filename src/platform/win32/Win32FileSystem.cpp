@@ -26,6 +26,25 @@ FileHandle openForReading(const std::string& path) {
   return file;
 }
 
+// A file open for reading; the lines are split by the portable reader.
+class Win32TextFileReader : public TextFileReader {
+ public:
+  explicit Win32TextFileReader(const std::string& path)
+      : path_(path), file_(openForReading(path)) {}
+
+ protected:
+  std::size_t readChunk(char* buffer, std::size_t size) override {
+    DWORD got = 0;
+    if (!ReadFile(file_.get(), buffer, static_cast<DWORD>(size), &got, nullptr))
+      throwLastError("ReadFile", path_);
+    return got;
+  }
+
+ private:
+  std::string path_;
+  FileHandle file_;
+};
+
 WIN32_FILE_ATTRIBUTE_DATA attributeData(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
@@ -104,6 +123,24 @@ std::string Win32FileSystem::readFile(const std::string& path) {
     if (!ReadFile(file.get(), chunk, sizeof chunk, &got, nullptr)) throwLastError("ReadFile", path);
     if (got == 0) return content;
     content.append(chunk, got);
+  }
+}
+
+std::unique_ptr<TextFileReader> Win32FileSystem::openTextFile(const std::string& path) {
+  return std::make_unique<Win32TextFileReader>(path);
+}
+
+std::string Win32FileSystem::longPathName(const std::string& path) {
+  std::string longPath(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD length =
+        GetLongPathNameA(path.c_str(), longPath.data(), static_cast<DWORD>(longPath.size()));
+    if (length == 0) throwLastError("GetLongPathNameA", path);
+    if (length < longPath.size()) {
+      longPath.resize(length);
+      return longPath;
+    }
+    longPath.resize(length);  // the room it needs, the NUL included
   }
 }
 

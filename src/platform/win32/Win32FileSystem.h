@@ -14,10 +14,12 @@ class Win32FileSystem : public FileSystem {
   void deleteFile(const std::string& path) override;
   bool probeRead(const std::string& path) override;
   std::string readFile(const std::string& path) override;
+  std::unique_ptr<TextFileReader> openTextFile(const std::string& path) override;
   std::unique_ptr<TextFileWriter> createTextFile(const std::string& path) override;
   std::vector<FolderEntry> findFiles(const std::string& pattern) override;
   uint32_t attributes(const std::string& path) override;
   void setAttributes(const std::string& path, uint32_t attributes) override;
+  std::string longPathName(const std::string& path) override;
   uint64_t fileLength(const std::string& path) override;
   LocalTime lastWriteTime(const std::string& path) override;
   std::vector<char> drives() override;

@@ -78,6 +78,15 @@ uint32_t Win32Registry::deleteKey(RegKey root, const std::string& subKey) {
   return result(RegDeleteKeyA(toHkey(root), subKey.c_str()));
 }
 
+uint32_t Win32Registry::enumKey(RegKey key, uint32_t index, std::string* name) {
+  char buffer[256];  // the longest key name and its NUL
+  DWORD size = sizeof buffer;
+  const LONG code =
+      RegEnumKeyExA(toHkey(key), index, buffer, &size, nullptr, nullptr, nullptr, nullptr);
+  if (code == ERROR_SUCCESS && name) name->assign(buffer, size);
+  return result(code);
+}
+
 uint32_t Win32Registry::closeKey(RegKey key) {
   return result(RegCloseKey(toHkey(key)));
 }

@@ -44,6 +44,10 @@ class FaultyFileSystem : public FileSystem {
     fault_("readFile", path);
     return inner_.readFile(path);
   }
+  std::unique_ptr<TextFileReader> openTextFile(const std::string& path) override {
+    fault_("openTextFile", path);
+    return inner_.openTextFile(path);
+  }
   std::unique_ptr<TextFileWriter> createTextFile(const std::string& path) override {
     fault_("createTextFile", path);
     return std::make_unique<Writer>(inner_.createTextFile(path), fault_);
@@ -59,6 +63,10 @@ class FaultyFileSystem : public FileSystem {
   void setAttributes(const std::string& path, uint32_t attributes) override {
     fault_("setAttributes", path);
     inner_.setAttributes(path, attributes);
+  }
+  std::string longPathName(const std::string& path) override {
+    fault_("longPathName", path);
+    return inner_.longPathName(path);
   }
   uint64_t fileLength(const std::string& path) override {
     fault_("fileLength", path);
