@@ -1,23 +1,37 @@
 #include "faults/DemoRules.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "RoundTrip/InstallModel.h"
 #include "Setup/wizard/SetupTestRun.h"
+#include "platform/Ansi.h"
 
 namespace vlq::test {
 
 const DemoRules& demoRules() {
   static const DemoRules rules = [] {
-    DemoRules r{demoCase(), {}, {}, {}};
+    DemoRules r{demoCase(), {}, {}, {}, {}};
     const RoundTripOutcome outcome = runRoundTrip(r.demo);
     r.installed = outcome.expectedInstalled;
     r.leftovers = outcome.expectedChanges;
     const std::unique_ptr<WizardMachine> twin = newWizardMachine();
     r.logPath = InstallModel(twin->platform(), r.demo.package, kPackageDir).logPath();
+    r.groupFolder = "C:\\WINDOWS\\Menu Avvio\\Programmi\\" + *r.demo.installs.at(0).group + "\\";
     return r;
   }();
   return rules;
+}
+
+PassedOver demoPassedOver(sandbox::SandboxMachine& machine) {
+  const DemoRules& rules = demoRules();
+  PassedOver passed = passedOver(machine, rules.logPath);
+  const auto recorded = [&](const std::string& folder) {
+    return equalsNoCase(folder, rules.groupFolder);
+  };
+  if (std::none_of(passed.folders.begin(), passed.folders.end(), recorded))
+    passed.names.push_back("folder " + rules.groupFolder);
+  return passed;
 }
 
 std::string wrongEnd(int code, const std::string& transcript) {
@@ -32,7 +46,7 @@ std::string wrongEnd(int code, const std::string& transcript) {
   };
   const bool completed = shown("completata con successo"), fatal = shown("errore imprevisto");
   if (code == 0 && completed && !fatal) return "";
-  if (code == kFatalExit && fatal && !completed) return "";
+  if (code == exitcode::MachineFailure && fatal && !completed) return "";
   return "setup ended with " + std::to_string(code) + (completed ? ", the completion shown" : "") +
          (fatal ? ", the fatal message shown" : "") + "\n";
 }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "RoundTrip/RoundTrip.h"
+#include "faults/Replay.h"
+#include "forms/ExitCodes.h"
 
 namespace vlq::test {
 
@@ -15,13 +17,16 @@ struct DemoRules {
   Lines installed;  // the changes after the install
   Lines leftovers;  // the changes after the install and the uninstall
   std::string logPath;
+  std::string groupFolder;  // the start-menu group's folder, as snapshots name folders
 };
 
 // Worked out once, on a twin machine by the rules of each stage.
 const DemoRules& demoRules();
 
-// The exit code of a run that a failure of the machine ended in fatal mode.
-inline constexpr int kFatalExit = 5;
+// What the replay of the demo's log on the machine passes over (passedOver), and the group's
+// folder when no record names it: the uninstall shortcut's folder, which the shell makes when
+// the shortcut stage did not.
+PassedOver demoPassedOver(sandbox::SandboxMachine& machine);
 
 // What is wrong with the end of an install run, given its exit code and the message boxes of its
 // transcript: exit 0 with the completion message, or exit 5 with the fatal message and never the

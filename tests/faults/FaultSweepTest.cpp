@@ -56,6 +56,7 @@ FaultedRun runWithFault(long failAt) {
   for (const std::string& line : run.transcript()) transcript += line + "\n";
   outcome.problems += wrongEnd(code, transcript);
 
+  const PassedOver passed = demoPassedOver(machine);
   if (const std::optional<std::string> commandLine = uninstallCommandLine(machine, rules.logPath)) {
     forms::Transcript answered;
     forms::ScriptHost host(forms::Script::parse("answer Yes\nanswer OK\n"), answered);
@@ -66,7 +67,7 @@ FaultedRun runWithFault(long failAt) {
     }
   }
   for (const std::string& change :
-       changesBeyond(before, MachineSnapshot::take(machine), rules.leftovers))
+       changesBeyond(before, MachineSnapshot::take(machine), rules.leftovers, passed))
     outcome.problems += "left: " + change + "\n";
   return outcome;
 }

@@ -149,8 +149,9 @@ TEST(FullDisk, TheDemoOnAFillingDriveCompletesWholeOrEndsFatally) {
       const auto clean = cleanInstall.find(name);
       EXPECT_TRUE(clean != cleanInstall.end() && clean->second == change) << change;
     }
+    const PassedOver passed = demoPassedOver(*sandbox::SandboxMachine::open(machine.folder(), ""));
     machine.uninstall(rules.logPath);
-    EXPECT_EQ(changesBeyond(before, machine.snapshot(), rules.leftovers), Lines{});
+    EXPECT_EQ(changesBeyond(before, machine.snapshot(), rules.leftovers, passed), Lines{});
   }
   EXPECT_GT(fatalRuns, 0);      // a full drive cannot take the log
   EXPECT_GT(completedRuns, 0);  // nor stop an install that it has room for

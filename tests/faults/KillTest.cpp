@@ -12,6 +12,7 @@
 #include "Setup/install/InstallTestRun.h"
 #include "faults/NativeMachine.h"
 #include "faults/Replay.h"
+#include "platform/sandbox/SandboxMachine.h"
 
 namespace vlq::test {
 namespace {
@@ -81,8 +82,10 @@ TEST(Kill, AKilledInstallLeavesOnlyTheRulesLeftoversAfterTheUninstall) {
     NativeMachine machine(packageFiles(package), kPackageDir);
     const MachineSnapshot before = machine.snapshot();
     const NativeMachine::Outcome setup = machine.runSetup(script, at);
+    const PassedOver passed =
+        passedOver(*sandbox::SandboxMachine::open(machine.folder(), ""), kLog);
     const std::optional<NativeMachine::Outcome> uninstall = machine.uninstall(kLog);
-    const Lines left = changesBeyond(before, machine.snapshot(), leftovers);
+    const Lines left = changesBeyond(before, machine.snapshot(), leftovers, passed);
     std::cout << "kill at " << at.count() / 1000
               << " ms: " << (setup.killed ? "killed" : "ended with " + std::to_string(setup.code))
               << ", "

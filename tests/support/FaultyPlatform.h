@@ -1,10 +1,10 @@
 #pragma once
 // A machine that fails on demand: every call of the file system (FaultyFileSystem, an open text
 // file's lines too), the registry and the shell goes to the machine's own, after the test's fault
-// has looked at it.
-// A fault throws PlatformError for the calls it picks; the file system and the shell pass it on,
-// the registry returns its code as the API function would (a failed open or creation leaving 0 in
-// the key). The drive list and the system's values are passed through: they report no failure.
+// has looked at it. A fault throws PlatformError for the calls it picks; the file system and the
+// shell pass it on, the registry returns its code as the API function would (a failed open or
+// creation leaving 0 in the key). The drive list and the system's values are passed through: they
+// report no failure.
 
 #include <cstdint>
 #include <functional>
@@ -46,6 +46,10 @@ class FaultyRegistry : public Registry {
                     std::span<const uint8_t> data) override {
     if (const uint32_t code = failure("setValue", valueName)) return code;
     return inner_.setValue(key, valueName, reserved, type, data);
+  }
+  uint32_t enumKey(RegKey key, uint32_t index, std::string* name) override {
+    if (const uint32_t code = failure("enumKey", std::to_string(index))) return code;
+    return inner_.enumKey(key, index, name);
   }
   uint32_t deleteKey(RegKey root, const std::string& subKey) override {
     if (const uint32_t code = failure("deleteKey", subKey)) return code;
