@@ -11,12 +11,14 @@ namespace vlq::test {
 
 const DemoRules& demoRules() {
   static const DemoRules rules = [] {
-    DemoRules r{demoCase(), {}, {}, {}, {}};
+    DemoRules r{demoCase(), {}, {}, {}, {}, {}};
     const RoundTripOutcome outcome = runRoundTrip(r.demo);
     r.installed = outcome.expectedInstalled;
     r.leftovers = outcome.expectedChanges;
     const std::unique_ptr<WizardMachine> twin = newWizardMachine();
-    r.logPath = InstallModel(twin->platform(), r.demo.package, kPackageDir).logPath();
+    const InstallModel model(twin->platform(), r.demo.package, kPackageDir);
+    r.programFolder = model.programFolder();
+    r.logPath = model.logPath();
     r.groupFolder = "C:\\WINDOWS\\Menu Avvio\\Programmi\\" + *r.demo.installs.at(0).group + "\\";
     return r;
   }();
@@ -31,6 +33,10 @@ PassedOver demoPassedOver(sandbox::SandboxMachine& machine) {
   };
   if (std::none_of(passed.folders.begin(), passed.folders.end(), recorded))
     passed.names.push_back("folder " + rules.groupFolder);
+  if (passed.folders.empty()) {
+    passed.names.push_back("folder " + rules.programFolder);
+    passed.names.push_back("file " + rules.logPath);
+  }
   return passed;
 }
 

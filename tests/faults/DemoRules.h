@@ -14,18 +14,20 @@ namespace vlq::test {
 
 struct DemoRules {
   RoundTripCase demo;
-  Lines installed;  // the changes after the install
-  Lines leftovers;  // the changes after the install and the uninstall
-  std::string logPath;
-  std::string groupFolder;  // the start-menu group's folder, as snapshots name folders
+  Lines installed;                     // the changes after the install
+  Lines leftovers;                     // the changes after the install and the uninstall
+  std::string programFolder, logPath;  // as snapshots name them
+  std::string groupFolder;             // the start-menu group's folder, as snapshots name folders
 };
 
 // Worked out once, on a twin machine by the rules of each stage.
 const DemoRules& demoRules();
 
-// What the replay of the demo's log on the machine passes over (passedOver), and the group's
-// folder when no record names it: the uninstall shortcut's folder, which the shell makes when
-// the shortcut stage did not.
+// What the replay of the demo's log on the machine passes over (passedOver), and what no record
+// can name: the group's folder when no record names it (the uninstall shortcut's folder, which
+// the shell makes when the shortcut stage did not), and, when the log holds no folder record,
+// the program folder and the log itself (the folder is made before the log is opened; a run
+// whose log takes no record ends there).
 PassedOver demoPassedOver(sandbox::SandboxMachine& machine);
 
 // What is wrong with the end of an install run, given its exit code and the message boxes of its

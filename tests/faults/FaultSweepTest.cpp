@@ -33,7 +33,7 @@ struct FaultedRun {
   std::string problems;
 };
 
-FaultedRun runWithFault(long failAt) {
+FaultedRun runWithFault(const std::vector<std::string>& operations, long failAt) {
   const DemoRules& rules = demoRules();
   PackageFiles none;
   none.settings = none.description = none.contract = std::nullopt;
@@ -45,7 +45,7 @@ FaultedRun runWithFault(long failAt) {
   const MachineSnapshot before = MachineSnapshot::take(machine);
 
   // Armed from the install run on: the wizard's own reading of the package is not the install.
-  NthCallFault fault(failAt, [&] { return run.state().CurrentPage >= 7; });
+  NthCallFault fault(failAt, operations, [&] { return run.state().CurrentPage >= 7; });
   FaultyPlatform faulty(run.machine().platform(), fault.fault());
   run.usePlatform(faulty.platform());
   const int code = run.run(*rules.demo.script);
@@ -59,7 +59,7 @@ FaultedRun runWithFault(long failAt) {
   const PassedOver passed = demoPassedOver(machine);
   if (const std::optional<std::string> commandLine = uninstallCommandLine(machine, rules.logPath)) {
     forms::Transcript answered;
-    forms::ScriptHost host(forms::Script::parse("answer Yes\nanswer OK\n"), answered);
+    forms::ScriptHost host(forms::Script::parse(replayAnswers(passed)), answered);
     try {
       UninstallProgram(machine.platform(), host, *commandLine).run();
     } catch (const forms::ScriptFailure& failure) {
@@ -72,16 +72,36 @@ FaultedRun runWithFault(long failAt) {
   return outcome;
 }
 
-TEST(FaultSweep, EveryFailingCallOfTheDemoInstallLeavesOnlyTheRulesLeftovers) {
-  const FaultedRun clean = runWithFault(0);
+// The operations one sweep fails, in turn.
+struct Operations {
+  const char* name;
+  std::vector<std::string> operations;
+};
+
+class FaultSweep : public testing::TestWithParam<Operations> {};
+
+TEST_P(FaultSweep, EachFailingCallOfTheDemoInstallLeavesOnlyTheRulesLeftovers) {
+  const std::vector<std::string>& operations = GetParam().operations;
+  const FaultedRun clean = runWithFault(operations, 0);
   ASSERT_EQ(clean.problems, "");
-  ASSERT_GT(clean.calls, 50);  // the install run is there to be faulted
+  ASSERT_GT(clean.calls, 0);  // the install run makes such calls, to be failed
   for (long n = 1; n <= clean.calls; ++n) {
-    const FaultedRun run = runWithFault(n);
+    const FaultedRun run = runWithFault(operations, n);
     ASSERT_FALSE(run.failed.empty()) << "call " << n << " of " << clean.calls << " never came";
     EXPECT_EQ(run.problems, "") << "call " << n << ": " << run.failed;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Machine, FaultSweep,
+    testing::Values(
+        Operations{"FileSystem",
+                   {"createFolder", "removeFolder", "copyFile", "deleteFile", "probeRead",
+                    "readFile", "openTextFile", "createTextFile", "writeLine", "findFiles",
+                    "attributes", "setAttributes", "longPathName", "fileLength", "lastWriteTime"}},
+        Operations{"Shell", {"createShortcut", "openDocument"}},
+        Operations{"RegistryWrites", {"createKey", "setValue", "deleteKey", "closeKey"}}),
+    [](const testing::TestParamInfo<Operations>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vlq::test

@@ -22,6 +22,7 @@
 #include "faults/DemoRules.h"
 #include "faults/NativeMachine.h"
 #include "faults/Replay.h"
+#include "platform/Ansi.h"
 #include "platform/sandbox/MachineSettings.h"
 #include "platform/sandbox/SandboxMachine.h"
 
@@ -145,12 +146,15 @@ TEST(FullDisk, TheDemoOnAFillingDriveCompletesWholeOrEndsFatally) {
     // the run completed).
     for (const std::string& change : compareSnapshots(before, machine.snapshot())) {
       const std::string name = change.substr(0, change.find("  "));
-      if (name.rfind("file ", 0) != 0 || (name == logEntry && setup.code != 0)) continue;
+      if (name.rfind("file ", 0) != 0 || (equalsNoCase(name, logEntry) && setup.code != 0))
+        continue;
       const auto clean = cleanInstall.find(name);
       EXPECT_TRUE(clean != cleanInstall.end() && clean->second == change) << change;
     }
     const PassedOver passed = demoPassedOver(*sandbox::SandboxMachine::open(machine.folder(), ""));
-    machine.uninstall(rules.logPath);
+    const std::optional<NativeMachine::Outcome> uninstall =
+        machine.uninstall(rules.logPath, replayAnswers(passed));
+    EXPECT_TRUE(!uninstall || uninstall->code == 0 || passed.refused) << uninstall->transcript;
     EXPECT_EQ(changesBeyond(before, machine.snapshot(), rules.leftovers, passed), Lines{});
   }
   EXPECT_GT(fatalRuns, 0);      // a full drive cannot take the log

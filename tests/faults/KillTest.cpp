@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <random>
@@ -65,8 +66,9 @@ TEST(Kill, AKilledInstallLeavesOnlyTheRulesLeftoversAfterTheUninstall) {
   const MachineSnapshot cleanBefore = clean.snapshot();
   const Clock::time_point start = Clock::now();
   ASSERT_EQ(clean.runSetup(script).code, 0);
-  const auto duration = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
-  const std::optional<NativeMachine::Outcome> cleanUninstall = clean.uninstall(kLog);
+  auto duration = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+  const std::optional<NativeMachine::Outcome> cleanUninstall =
+      clean.uninstall(kLog, replayAnswers({}));
   ASSERT_TRUE(cleanUninstall && cleanUninstall->code == 0);
   const Lines leftovers = compareSnapshots(cleanBefore, clean.snapshot());
 
@@ -74,17 +76,21 @@ TEST(Kill, AKilledInstallLeavesOnlyTheRulesLeftoversAfterTheUninstall) {
   const auto seed =
       static_cast<uint32_t>(environmentNumber("VLQ_KILL_SEED", std::random_device{}()));
   std::mt19937 random(seed);
-  std::uniform_int_distribution<long> instant(0, duration.count());
   std::cout << "install of " << duration.count() / 1000 << " ms, " << instants
             << " instants, VLQ_KILL_SEED=" << seed << "\n";
   for (long i = 0; i < instants; ++i) {
-    const std::chrono::microseconds at(instant(random));
+    const std::chrono::microseconds at(
+        std::uniform_int_distribution<long>(0, duration.count())(random));
     NativeMachine machine(packageFiles(package), kPackageDir);
     const MachineSnapshot before = machine.snapshot();
     const NativeMachine::Outcome setup = machine.runSetup(script, at);
+    // A run that ended before its instant shows the install to be shorter than the first one
+    // (on a cold cache) took: later instants fall within it.
+    if (!setup.killed) duration = std::min(duration, at);
     const PassedOver passed =
         passedOver(*sandbox::SandboxMachine::open(machine.folder(), ""), kLog);
-    const std::optional<NativeMachine::Outcome> uninstall = machine.uninstall(kLog);
+    const std::optional<NativeMachine::Outcome> uninstall =
+        machine.uninstall(kLog, replayAnswers(passed));
     const Lines left = changesBeyond(before, machine.snapshot(), leftovers, passed);
     std::cout << "kill at " << at.count() / 1000
               << " ms: " << (setup.killed ? "killed" : "ended with " + std::to_string(setup.code))

@@ -77,14 +77,15 @@ NativeMachine::Outcome NativeMachine::runSetup(const std::string& script,
   return run(sandbox::SandboxMachine::open(folder_, "")->hostPath(setup_), "", script, killAfter);
 }
 
-std::optional<NativeMachine::Outcome> NativeMachine::uninstall(const std::string& logPath) {
+std::optional<NativeMachine::Outcome> NativeMachine::uninstall(const std::string& logPath,
+                                                               const std::string& answers) {
   std::optional<std::string> commandLine;
   {
     const auto machine = sandbox::SandboxMachine::open(folder_, "");
     commandLine = uninstallCommandLine(*machine, logPath);
   }
   if (!commandLine) return std::nullopt;
-  return run(VLQ_ZAPURA_PROGRAM, *commandLine, "answer Yes\nanswer OK\n", std::nullopt);
+  return run(VLQ_ZAPURA_PROGRAM, *commandLine, answers, std::nullopt);
 }
 
 NativeMachine::Outcome NativeMachine::run(const std::filesystem::path& program,

@@ -36,9 +36,9 @@ class NativeMachine {
   // Runs setup with the script; with killAfter, sends it SIGKILL after that long.
   Outcome runSetup(const std::string& script,
                    std::optional<std::chrono::microseconds> killAfter = std::nullopt);
-  // Runs zapura on what the list of programs or the log at logPath offers (answering the
-  // confirmation Yes and the final message OK); nullopt when there is nothing to replay.
-  std::optional<Outcome> uninstall(const std::string& logPath);
+  // Runs zapura on what the list of programs or the log at logPath offers, with the script
+  // answers; nullopt when there is nothing to replay.
+  std::optional<Outcome> uninstall(const std::string& logPath, const std::string& answers);
 
  private:
   Outcome run(const std::filesystem::path& program, const std::string& arguments,

@@ -72,6 +72,7 @@ PassedOver passedOver(sandbox::SandboxMachine& machine, const std::string& logPa
     return passed;
   }
   const std::optional<LogTrust> trust = LogTrust::of(platform, logPath);
+  passed.refused = !trust;
   for (std::string line; readLogLine(*log, line);) {
     const LogRecord record = parseLogLine(line);
     if (const auto* folder = std::get_if<FolderRecord>(&record))
@@ -79,6 +80,10 @@ PassedOver passedOver(sandbox::SandboxMachine& machine, const std::string& logPa
     if (!trust || !trust->allows(record)) name(passed, record);
   }
   return passed;
+}
+
+std::string replayAnswers(const PassedOver& passed) {
+  return passed.refused ? "answer OK\n" : "answer Yes\nanswer OK\n";
 }
 
 std::vector<std::string> changesBeyond(const sandbox::MachineSnapshot& before,

@@ -30,8 +30,13 @@ struct PassedOver {
   std::vector<std::string> names;     // "file C:\...", "folder C:\...\", "value HKEY_...\.ext\@"
   std::vector<std::string> subtrees;  // "HKEY_LOCAL_MACHINE\Key": its key, sub-keys and values
   std::vector<std::string> folders;   // the paths of all the log's folder records
+  bool refused = false;               // the uninstaller refuses the log
 };
 PassedOver passedOver(sandbox::SandboxMachine& machine, const std::string& logPath);
+
+// The script of the uninstaller's run: the confirmation answered Yes and the final message OK, or
+// the invalid-file message of a refused log answered OK.
+std::string replayAnswers(const PassedOver& passed);
 
 // The changes from before to after (compareSnapshots lines) that neither leftovers lists nor the
 // passed-over objects name.

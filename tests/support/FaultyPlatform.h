@@ -6,6 +6,7 @@
 // creation leaving 0 in the key). The drive list and the system's values are passed through: they
 // report no failure.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -124,20 +125,23 @@ inline uint32_t windowsErrorOf(const std::string& operation) {
   return 5;  // ERROR_ACCESS_DENIED
 }
 
-// A fault that counts the calls made while armed() holds (always, when it is empty) and fails the
-// n-th of them (counting from 1; 0 fails none) with windowsErrorOf's error; the call it failed is
-// kept for the test's messages.
+// A fault that counts the calls of the operations it is given (all, when none are) made while
+// armed() holds (always, when it is empty) and fails the n-th of them (counting from 1; 0 fails
+// none) with windowsErrorOf's error; the call it failed is kept for the test's messages.
 class NthCallFault {
  public:
-  explicit NthCallFault(long failAt, std::function<bool()> armed = {})
-      : failAt_(failAt), armed_(std::move(armed)) {}
+  NthCallFault(long failAt, std::vector<std::string> operations = {},
+               std::function<bool()> armed = {})
+      : failAt_(failAt), operations_(std::move(operations)), armed_(std::move(armed)) {}
 
   long calls() const { return calls_; }
   const std::string& failed() const { return failed_; }
 
   Fault fault() {
     return [this](const std::string& operation, const std::string& name) {
-      if ((armed_ && !armed_()) || ++calls_ != failAt_) return;
+      const bool counted = operations_.empty() || std::find(operations_.begin(), operations_.end(),
+                                                            operation) != operations_.end();
+      if (!counted || (armed_ && !armed_()) || ++calls_ != failAt_) return;
       failed_ = operation + " " + name;
       throw PlatformError(windowsErrorOf(operation), "injected failure of " + failed_);
     };
@@ -145,6 +149,7 @@ class NthCallFault {
 
  private:
   long failAt_;
+  std::vector<std::string> operations_;
   std::function<bool()> armed_;
   long calls_ = 0;
   std::string failed_;
