@@ -11,8 +11,9 @@ namespace vlq::test {
 
 const DemoRules& demoRules() {
   static const DemoRules rules = [] {
-    DemoRules r{demoCase(), {}, {}, {}, {}, {}};
+    DemoRules r{demoCase(), {}, {}, {}, {}, {}, {}};
     const RoundTripOutcome outcome = runRoundTrip(r.demo);
+    r.log = outcome.expectedLog;
     r.installed = outcome.expectedInstalled;
     r.leftovers = outcome.expectedChanges;
     const std::unique_ptr<WizardMachine> twin = newWizardMachine();

@@ -14,6 +14,7 @@ namespace vlq::test {
 
 struct DemoRules {
   RoundTripCase demo;
+  Lines log;                           // the records of its log
   Lines installed;                     // the changes after the install
   Lines leftovers;                     // the changes after the install and the uninstall
   std::string programFolder, logPath;  // as snapshots name them

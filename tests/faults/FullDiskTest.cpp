@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 
 #include "Setup/wizard/SetupTestRun.h"
@@ -32,6 +33,11 @@ namespace {
 using sandbox::MachineSnapshot;
 
 constexpr std::size_t kPage = 4096;
+
+std::string readHostFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string{std::istreambuf_iterator<char>(in), {}};
+}
 
 bool writeProcFile(const char* path, const std::string& text) {
   std::ofstream file(path);
@@ -114,10 +120,9 @@ class SmallDriveC {
   TmpfsMount mount_;
 };
 
-std::map<std::string, std::string> byName(const Lines& changes) {
-  std::map<std::string, std::string> lines;
-  for (const std::string& change : changes) lines[change.substr(0, change.find("  "))] = change;
-  return lines;
+// A change's entry name, without its mark and its state.
+std::string entryOf(const std::string& change) {
+  return change.substr(2, change.find("  ") - 2);
 }
 
 TEST(FullDisk, TheDemoOnAFillingDriveCompletesWholeOrEndsFatally) {
@@ -125,8 +130,8 @@ TEST(FullDisk, TheDemoOnAFillingDriveCompletesWholeOrEndsFatally) {
     GTEST_SKIP() << "no small drive can be mounted here (" << refusal
                  << "); the fault sweep's full-disk errors stand for it";
   const DemoRules& rules = demoRules();
-  const std::map<std::string, std::string> cleanInstall = byName(rules.installed);
-  const std::string logEntry = "file " + rules.logPath;
+  std::map<std::string, std::string> cleanInstall;
+  for (const std::string& change : rules.installed) cleanInstall[entryOf(change)] = change;
   // The pages that the files of the uninterrupted install take on drive C, and one more.
   std::size_t needed = 1;
   for (const std::string& change : rules.installed)
@@ -142,14 +147,18 @@ TEST(FullDisk, TheDemoOnAFillingDriveCompletesWholeOrEndsFatally) {
     EXPECT_EQ(wrongEnd(setup.code, setup.transcript), "");
     (setup.code == 0 ? completedRuns : fatalRuns)++;
 
-    // Every file the run made is whole: as the uninterrupted install makes it (the log too, when
-    // the run completed).
+    // Every file the run made is whole, as the uninterrupted install makes it; the log of a run
+    // that completed ends with the last record, whole.
     for (const std::string& change : compareSnapshots(before, machine.snapshot())) {
-      const std::string name = change.substr(0, change.find("  "));
-      if (name.rfind("file ", 0) != 0 || (equalsNoCase(name, logEntry) && setup.code != 0))
-        continue;
-      const auto clean = cleanInstall.find(name);
+      const std::string entry = entryOf(change);
+      if (entry.rfind("file ", 0) != 0 || equalsNoCase(entry, "file " + rules.logPath)) continue;
+      const auto clean = cleanInstall.find(entry);
       EXPECT_TRUE(clean != cleanInstall.end() && clean->second == change) << change;
+    }
+    if (setup.code == 0) {
+      const std::string log = readHostFile(
+          sandbox::SandboxMachine::open(machine.folder(), "")->hostPath(rules.logPath));
+      EXPECT_TRUE(log.ends_with("\r\n" + rules.log.back() + "\r\n")) << log;
     }
     const PassedOver passed = demoPassedOver(*sandbox::SandboxMachine::open(machine.folder(), ""));
     const std::optional<NativeMachine::Outcome> uninstall =

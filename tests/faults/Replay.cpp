@@ -21,7 +21,7 @@ bool startsWithNoCase(const std::string& text, const std::string& prefix) {
 }
 
 // The snapshot's names are UTF-8; the log's paths are code-page text.
-void name(PassedOver& passed, const LogRecord& record) {
+void addObject(PassedOver& passed, const LogRecord& record) {
   if (const auto* file = std::get_if<FileRecord>(&record))
     passed.names.push_back("file " + ansiToUtf8(file->path));
   else if (const auto* folder = std::get_if<FolderRecord>(&record))
@@ -77,7 +77,7 @@ PassedOver passedOver(sandbox::SandboxMachine& machine, const std::string& logPa
     const LogRecord record = parseLogLine(line);
     if (const auto* folder = std::get_if<FolderRecord>(&record))
       passed.folders.push_back(folder->path);
-    if (!trust || !trust->allows(record)) name(passed, record);
+    if (!trust || !trust->allows(record)) addObject(passed, record);
   }
   return passed;
 }
