@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "attributes", "setAttributes", "longPathName", "fileLength", "lastWriteTime"}},
         Operations{"Shell", {"createShortcut", "openDocument"}},
         Operations{"RegistryWrites", {"createKey", "setValue", "deleteKey", "closeKey"}}),
-    [](const testing::TestParamInfo<Operations>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Operations>& kind) { return std::string(kind.param.name); });
 
 }  // namespace
 }  // namespace vlq::test
