@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <optional>
 #include <string>
 
@@ -85,6 +86,7 @@ TEST_P(FaultSweep, EachFailingCallOfTheDemoInstallLeavesOnlyTheRulesLeftovers) {
   const FaultedRun clean = runWithFault(operations, 0);
   ASSERT_EQ(clean.problems, "");
   ASSERT_GT(clean.calls, 0);  // the install run makes such calls, to be failed
+  std::cout << GetParam().name << ": " << clean.calls << " calls, each failed in turn\n";
   for (long n = 1; n <= clean.calls; ++n) {
     const FaultedRun run = runWithFault(operations, n);
     ASSERT_FALSE(run.failed.empty()) << "call " << n << " of " << clean.calls << " never came";
