@@ -13,6 +13,7 @@
 #include "contract/ContractSupport.h"
 #include "platform/Ansi.h"
 #include "platform/FileSystem.h"
+#include "platform/SharedNames.h"
 #include "platform/WinError.h"
 #include "support/TestMachine.h"
 
@@ -142,6 +143,19 @@ TEST_F(FileOperationsContract, CopyOverAnExistingFileReplacesItAndKeepsItsName) 
   const auto entries = fs_.findFiles(dir_ + "target.*");
   ASSERT_EQ(1u, entries.size());
   EXPECT_EQ("Target.TXT", entries[0].name);
+}
+
+// A replacement is written beside its target first, under the target's name with kCopySuffix
+// added: one that a kill left there (read-only, even) goes with the next copy onto that target,
+// which leaves none.
+TEST_F(FileOperationsContract, ACopyThatAKillLeftBesideATargetGoesWithTheNextCopy) {
+  const std::string left = dir_ + "target.txt" + kCopySuffix;
+  writeLines(fs_, dir_ + "target.txt", {"old"});
+  writeLines(fs_, left, {"half"});
+  fs_.setAttributes(left, fileattr::ReadOnly);
+  fs_.copyFile(dir_ + "plain.txt", dir_ + "target.txt");
+  EXPECT_EQ("plain\r\n", fs_.readFile(dir_ + "target.txt"));
+  EXPECT_PLATFORM_ERROR(winerr::FileNotFound, fs_.attributes(left));
 }
 
 TEST_F(FileOperationsContract, ACopyOfAReadOnlyFileIsReadOnly) {

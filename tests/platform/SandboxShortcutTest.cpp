@@ -3,7 +3,9 @@
 // shell writes; and the Programs folder they start from is the one the machine's registry names.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdio.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cstring>
@@ -107,6 +109,28 @@ TEST_F(MachineTest, ShortcutFailsWhenTheMachineNamesNoProgramsFolder) {
   } catch (const PlatformError& error) {
     EXPECT_EQ(error.code(), winerr::PathNotFound);
   }
+}
+
+// A link file that the disk cannot take whole (here: a file size limit of 40 bytes, far short of a
+// link) fails and leaves no file, not a torn one.
+TEST_F(MachineTest, AShortcutThatCannotBeWrittenWholeLeavesNoFile) {
+  struct rlimit before {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = before;
+  small.rlim_cur = 40;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool failed = false;
+  try {
+    machine_->platform().shell.createShortcut("Gruppo", "Editor", "C:\\Editor.exe", "");
+  } catch (const PlatformError&) {
+    failed = true;
+  }
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  ::signal(SIGXFSZ, previousHandler);
+  EXPECT_TRUE(failed);
+  EXPECT_FALSE(std::filesystem::exists(driveC() / "WINDOWS" / "Menu Avvio" / "Programmi" /
+                                       "Gruppo" / "Editor.lnk"));
 }
 
 }  // namespace

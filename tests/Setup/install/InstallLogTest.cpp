@@ -151,6 +151,26 @@ TEST(InstallLog, RecordsOfObjectsAFailureKeptFromBeingMadeArePassedOver) {
   EXPECT_FALSE(r.run.value(regroot::LocalMachine, kUninstallKey, "UninstallString"));
 }
 
+// The run killed while a new file is being copied: the file is torn under its own name, but its
+// record came first, so the uninstaller, started on the log (the run made no uninstall entry yet),
+// removes it and its folders.
+TEST(InstallLog, AFileTornByAKillIsNamedByItsRecord) {
+  struct Killed {};
+  EveryKindRun r;
+  const std::string target = kFolder + "Dati\\ed.exe";
+  FaultyMachine faulty(r.run, [&](const std::string& operation, const std::string& path) {
+    if (operation != "copyFile" || path != target) return;
+    r.run.machine().writeFile(target, "E half");
+    throw Killed{};
+  });
+  EXPECT_THROW(r.run.install("answer OK\n"), Killed);
+  EXPECT_EQ(r.run.log(), Lines(kEveryRecord.begin(), kEveryRecord.begin() + 3));
+  EXPECT_EQ(r.run.file(target), "E half");
+
+  EXPECT_EQ(uninstall(r.run), 0);
+  EXPECT_FALSE(r.run.exists(kFolder));
+}
+
 // Files of a read-only medium: each copy (a new file, a replaced one, the uninstaller) loses its
 // read-only attribute and keeps the others, so that the uninstaller and a later install can remove
 // or replace it.
