@@ -25,7 +25,7 @@ std::string longForm(FileSystem& files, const std::string& path) {
   return result;
 }
 
-// The last component of a path and the folder before it (with its backslash).
+// Where the last component of a path begins: after its last separator.
 std::size_t nameStart(std::string_view path) {
   const std::size_t separator = path.find_last_of("\\/");
   return separator == std::string_view::npos ? 0 : separator + 1;

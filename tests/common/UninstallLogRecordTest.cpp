@@ -78,5 +78,14 @@ TEST(LogLine, IsTheLineTheRecordWasReadFrom) {
   }
 }
 
+// The record lines: CR LF, a bare LF or a bare CR ends a line; a last line without a line end is
+// a record cut short and is not one of them.
+TEST(LogLines, EndAtTheLastWholeLine) {
+  EXPECT_EQ(logLines("da\\\r\nfb\ngc\r\rfd"), (std::vector<std::string>{"da\\", "fb", "gc", ""}));
+  EXPECT_EQ(logLines("fa\r\n\r\n"), (std::vector<std::string>{"fa", ""}));
+  EXPECT_EQ(logLines("fC:\\wind"), std::vector<std::string>{});
+  EXPECT_EQ(logLines(""), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace vlq

@@ -4,11 +4,13 @@
 // Afterwards every file, shortcut and folder that the log named is gone with the uninstall entry,
 // .txt has its earlier type back, and what the log never names stays; a second run finds no log.
 // Then the uninstaller started by hand: with no command line, with the log's path in quotes, with
-// the program folder. Each test starts and ends with a machine cleared of what the install makes.
+// the program folder. A crafted log that no install wrote is refused before the question. Each
+// test starts and ends with a machine cleared of what the install makes.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -190,6 +192,35 @@ TEST_F(UninstallRunTest, StartedByHandItFindsTheLogOrExplains) {
   EXPECT_EQ(logLines(log()), records);
   EXPECT_TRUE(registryKeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
   for (const Shortcut& shortcut : shortcuts(f_)) EXPECT_TRUE(pathExists(shortcut.link));
+}
+
+// A log received as an attachment, naming a document, a host file through Z:\, a folder, another
+// program's uninstall entry and the type of .txt: the invalid-file message, and nothing changes.
+TEST_F(UninstallRunTest, ACraftedLogIsRefusedBeforeTheQuestion) {
+  SetupCase run("uninstall-crafted");
+  installDemo(run);
+  ASSERT_FALSE(HasFailure());
+  run.writeFile("tesi.doc", "T");
+  const std::string document = run.folder() + "tesi.doc";
+  const std::string hostFile = "Z:\\tmp\\vlq-crafted-" + std::to_string(GetCurrentProcessId());
+  {
+    std::ofstream host(hostFile, std::ios::binary);
+    host << "H";
+  }
+  ASSERT_TRUE(pathExists(hostFile));
+  const std::string crafted = run.folder() + "Fattura.VLQUninstall";
+  run.writeFile("Fattura.VLQUninstall", "f" + document + "\r\nf" + hostFile + "\r\nd" +
+                                            run.folder() + "\r\n" + kUninstallKey +
+                                            "\\\r\n.txt/evilfile\r\n");
+  const std::optional<RegistryValue> textType = registryValue(HKEY_CLASSES_ROOT, ".txt", "");
+
+  const SetupResult result = uninstall(run, zapura() + " " + crafted, "answer OK\n");
+  EXPECT_EQ(result.linesStartingWith("msgbox "), Lines{invalidFile(crafted)}) << result.dump();
+  for (const std::string& path : {document, hostFile, crafted, log()})
+    EXPECT_TRUE(pathExists(path)) << path;
+  EXPECT_TRUE(registryKeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
+  EXPECT_EQ(registryValue(HKEY_CLASSES_ROOT, ".txt", ""), textType);
+  removePath(hostFile);
 }
 
 }  // namespace

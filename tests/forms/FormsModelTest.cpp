@@ -86,12 +86,20 @@ TEST(FormsModel, ListInsertsAtPositionOrSortedPlace) {
   list.addItem("a", 0);
   list.addItem("c", 1);
   EXPECT_EQ(list.items(), (std::vector<std::string>{"a", "c", "b"}));
+  // A host keeping a copy learns of each change and of the row the last one inserted.
+  EXPECT_EQ(list.rowChanges(), 3u);
+  EXPECT_EQ(list.lastInsertedRow(), 1);
   EXPECT_THROW(list.addItem("x", 9), Error);
+  EXPECT_EQ(list.rowChanges(), 3u);
+  list.clear();
+  EXPECT_EQ(list.rowChanges(), 4u);
+  EXPECT_EQ(list.lastInsertedRow(), -1);
 
   ListBox sorted(run.form.Page(0), "Sorted");
   sorted.sorted = true;
   for (const char* item : {".xyz", ".ABC", ".XYZ", ".b"}) sorted.addItem(item);
   EXPECT_EQ(sorted.items(), (std::vector<std::string>{".ABC", ".b", ".xyz", ".XYZ"}));
+  EXPECT_EQ(sorted.lastInsertedRow(), 1);
 }
 
 TEST(FormsModel, AUserClickOnTheSelectedRowRaisesClickAgain) {
