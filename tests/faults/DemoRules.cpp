@@ -6,6 +6,7 @@
 #include "RoundTrip/InstallModel.h"
 #include "Setup/wizard/SetupTestRun.h"
 #include "platform/Ansi.h"
+#include "platform/Errors.h"
 
 namespace vlq::test {
 
@@ -13,6 +14,7 @@ const DemoRules& demoRules() {
   static const DemoRules rules = [] {
     DemoRules r{demoCase(), {}, {}, {}, {}, {}, {}};
     const RoundTripOutcome outcome = runRoundTrip(r.demo);
+    if (!outcome.failure.empty()) throw Error("the demo's round trip failed: " + outcome.failure);
     r.log = outcome.expectedLog;
     r.installed = outcome.expectedInstalled;
     r.leftovers = outcome.expectedChanges;
