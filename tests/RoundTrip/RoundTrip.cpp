@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "Setup/wizard/SetupTestRun.h"
@@ -53,6 +56,11 @@ std::string endOfRun(const ModelSettings& s) {
   return s.offerRestart ? "answer OK\nanswer No\n" : "answer OK\n";
 }
 
+std::string readHostFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string{std::istreambuf_iterator<char>(in), {}};
+}
+
 Lines linesOf(const std::string& bytes) {
   Lines lines;
   for (std::size_t at = 0; at < bytes.size();) {
@@ -85,6 +93,20 @@ void expectSame(const char* what, const Lines& expected, const Lines& actual) {
 }
 
 }  // namespace
+
+// The demo package as demo/ holds it, and the install script of scripts/demo (the here-document
+// that it writes into install.script).
+RoundTripCase demoCase() {
+  RoundTripCase c;
+  for (const auto& entry : std::filesystem::directory_iterator(VLQ_SOURCE_DIR "/demo"))
+    c.package[entry.path().filename().string()] = readHostFile(entry.path());
+  const std::string demo = readHostFile(VLQ_SOURCE_DIR "/scripts/demo");
+  const std::size_t start = demo.find('\n', demo.find("<<'SCRIPT'", demo.find("install.script")));
+  c.script = demo.substr(start + 1, demo.find("\nSCRIPT\n", start) - start);
+  // What that script chooses: the group renamed, the first install type, every extension.
+  c.installs = {InstallChoices{.group = "VLQ Demo Editor"}};
+  return c;
+}
 
 RoundTripOutcome runRoundTrip(const RoundTripCase& c) {
   PackageFiles none;

@@ -39,6 +39,9 @@ struct RoundTripOutcome {
 
 RoundTripOutcome runRoundTrip(const RoundTripCase& c);
 
+// The demo package as demo/ holds it, with the install script of scripts/demo.
+RoundTripCase demoCase();
+
 // Expects the run's log and changes to be those the rules give, naming the lines that differ.
 void expectRoundTrip(const RoundTripOutcome& outcome);
 

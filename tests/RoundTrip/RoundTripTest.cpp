@@ -5,9 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 #include "RoundTrip/RoundTrip.h"
@@ -18,25 +15,6 @@ namespace {
 
 const std::string kClasses = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\";
 const std::string kPrograms = "C:\\WINDOWS\\Menu Avvio\\Programmi\\";
-
-std::string readHostFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string{std::istreambuf_iterator<char>(in), {}};
-}
-
-// The demo package as demo/ holds it, and the install script of scripts/demo (the here-document
-// that it writes into install.script).
-RoundTripCase demoCase() {
-  RoundTripCase c;
-  for (const auto& entry : std::filesystem::directory_iterator(VLQ_SOURCE_DIR "/demo"))
-    c.package[entry.path().filename().string()] = readHostFile(entry.path());
-  const std::string demo = readHostFile(VLQ_SOURCE_DIR "/scripts/demo");
-  const std::size_t start = demo.find('\n', demo.find("<<'SCRIPT'", demo.find("install.script")));
-  c.script = demo.substr(start + 1, demo.find("\nSCRIPT\n", start) - start);
-  // What that script chooses: the group renamed, the first install type, every extension.
-  c.installs = {InstallChoices{.group = "VLQ Demo Editor"}};
-  return c;
-}
 
 TEST(RoundTrip, TheDemoPackage) {
   const RoundTripOutcome outcome = runRoundTrip(demoCase());
