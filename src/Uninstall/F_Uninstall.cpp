@@ -9,6 +9,7 @@
 #include "common/UninstallLogRecord.h"
 #include "forms/Application.h"
 #include "platform/Ansi.h"
+#include "platform/FolderPath.h"
 #include "platform/SharedNames.h"
 
 namespace vlq {
@@ -95,7 +96,11 @@ void F_Uninstall::DeleteLoggedFile(const std::string& path) {
 }
 
 void F_Uninstall::Uccidi(const std::string& path) {
-  skipStep([&] { program_.platform().fileSystem.removeFolder(path); });
+  FileSystem& files = program_.platform().fileSystem;
+  // A replacing copy that a kill cut short lies in its folder under the one name such copies
+  // have; it goes first, so that the folder can go.
+  skipStep([&] { files.deleteFile(withBackslash(path) + kReplacementCopyName); });
+  skipStep([&] { files.removeFolder(path); });
 }
 
 void F_Uninstall::UccidiREg(RegKey root, const std::string& key) {

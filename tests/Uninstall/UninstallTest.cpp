@@ -367,6 +367,16 @@ TEST(Zapura, ARecordCutShortIsPassedOver) {
   EXPECT_FALSE(run.exists(kLog));
 }
 
+// A replacing copy that a kill cut short keeps no folder of the install.
+TEST(Zapura, AReplacingCopyLeftByAKillGoesWithItsFolder) {
+  UninstallRun run;
+  run.machine().writeFile(kFolder + kReplacementCopyName, "half");
+  run.writeLog({"d" + kFolder});
+  run.listInPrograms();
+  EXPECT_EQ(run.run(kLog, "answer Yes\nanswer OK\n"), 0);
+  EXPECT_FALSE(run.exists(kFolder));
+}
+
 TEST(Zapura, ACommandLineInOnePairOfQuotesLosesThem) {
   EXPECT_EQ(uninstallCommandLine("\"C:\\Mio Prog\\UnInstall.VLQUninstall\""),
             "C:\\Mio Prog\\UnInstall.VLQUninstall");
