@@ -1,5 +1,7 @@
 #include "platform/Registry.h"
 
+#include "platform/WinError.h"
+
 namespace vlq {
 
 std::vector<std::string> SubKeyNames(Registry& registry, RegKey root, const std::string& subKey) {
@@ -14,19 +16,28 @@ std::vector<std::string> SubKeyNames(Registry& registry, RegKey root, const std:
 
 // Two steps: the value's type and size first, then its data into a buffer of that size; the text
 // is the buffer less its terminating NUL.
-std::string RegistryText(Registry& registry, RegKey root, const std::string& subKey,
-                         const std::string& valueName) {
+std::optional<std::string> ReadRegistryText(Registry& registry, RegKey root,
+                                            const std::string& subKey,
+                                            const std::string& valueName) {
   RegKeyHandle key(registry);
-  if (registry.openKey(root, subKey, 0, regaccess::Read, key.out()) != 0) return {};
+  if (const uint32_t opened = registry.openKey(root, subKey, 0, regaccess::Read, key.out()))
+    return opened == winerr::FileNotFound ? std::optional<std::string>("") : std::nullopt;
   uint32_t type = regtype::None;
   uint32_t size = 0;
-  registry.queryValue(key.get(), valueName, &type, {}, &size);
-  if (type != regtype::Sz) return {};
+  const uint32_t asked = registry.queryValue(key.get(), valueName, &type, {}, &size);
+  if (asked == winerr::FileNotFound) return "";
+  if (asked != winerr::Success && asked != winerr::MoreData) return std::nullopt;
+  if (type != regtype::Sz) return "";
   std::vector<uint8_t> buffer(size);
-  if (registry.queryValue(key.get(), valueName, nullptr, buffer, &size) != 0) return {};
+  if (registry.queryValue(key.get(), valueName, nullptr, buffer, &size) != 0) return std::nullopt;
   // A value stored without data (size 0) gives the empty text.
-  if (size == 0) return {};
+  if (size == 0) return "";
   return std::string(buffer.begin(), buffer.begin() + (size - 1));
+}
+
+std::string RegistryText(Registry& registry, RegKey root, const std::string& subKey,
+                         const std::string& valueName) {
+  return ReadRegistryText(registry, root, subKey, valueName).value_or("");
 }
 
 }  // namespace vlq

@@ -4,6 +4,7 @@
 // decide whether to look at it. Key and value names are compared without regard to case.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -126,5 +127,10 @@ std::vector<std::string> SubKeyNames(Registry& registry, RegKey root, const std:
 // missing key or value, a value of another type, or a failed read.
 std::string RegistryText(Registry& registry, RegKey root, const std::string& subKey,
                          const std::string& valueName);
+// The same, telling a failed read apart: nullopt when the key or the value is there (or may be)
+// but cannot be read; empty for a missing key or value, or a value of another type.
+std::optional<std::string> ReadRegistryText(Registry& registry, RegKey root,
+                                            const std::string& subKey,
+                                            const std::string& valueName);
 
 }  // namespace vlq

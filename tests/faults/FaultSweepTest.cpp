@@ -102,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "readFile", "openTextFile", "createTextFile", "writeLine", "findFiles",
                     "attributes", "setAttributes", "longPathName", "fileLength", "lastWriteTime"}},
         Operations{"Shell", {"createShortcut", "openDocument"}},
-        Operations{"RegistryWrites", {"createKey", "setValue", "deleteKey", "closeKey"}}),
+        Operations{"RegistryWrites", {"createKey", "setValue", "deleteKey", "closeKey"}},
+        Operations{"RegistryReads", {"openKey", "queryValue", "enumKey"}}),
     [](const testing::TestParamInfo<Operations>& kind) { return std::string(kind.param.name); });
 
 }  // namespace

@@ -3,6 +3,7 @@
 // earlier file type is logged before it is replaced, so the uninstaller can put it back.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "Setup/Modulo1.h"
@@ -20,16 +21,20 @@ void associate(InstallRun& run, const ExtensionRow& row) {
   const std::optional<double> number = PackageField::ofText(row[extcol::Target]).numericValue();
   const FileEntry* entry = run.fileEntry(number);
   if (entry == nullptr || !kindAccepted(entry->FileKind, run.AcceptedKinds)) return;
-  const std::string targetPath = run.destinationOf(*entry).DestinationFolder + entry->FileName;
+  const std::string folder = run.destinationOf(*entry).DestinationFolder;
+  if (folder.empty()) return;  // a file that had no place was not installed
+  const std::string targetPath = folder + entry->FileName;
 
   Registry& registry = run.platform().registry;
   constexpr RegKey root = regroot::ClassesRoot;
   const std::string& extension = row[extcol::Name];
   const std::string typeName = extension.empty() ? "fileA" : extension.substr(1) + "fileA";
 
+  // An earlier type that is there but cannot be read could not be put back: the extension keeps it.
+  const std::optional<std::string> previousType = ReadRegistryText(registry, root, extension, "");
+  if (!previousType) return;
   skipStep([&] {
-    const std::string previousType = ClassDefaultValue(registry, extension);
-    if (!previousType.empty()) run.log.appendAssociation(extension, previousType);
+    if (!previousType->empty()) run.log.appendAssociation(extension, *previousType);
   });
   skipStep([&] {
     CreateRegistryKey(registry, extension, root);

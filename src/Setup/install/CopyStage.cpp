@@ -114,6 +114,7 @@ void copyFiles(InstallRun& run) {
   for (const FileEntry& entry : run.fileList()) {
     if (!kindAccepted(entry.FileKind, run.AcceptedKinds)) continue;
     Destination destination = run.destinationOf(entry);
+    if (destination.DestinationFolder.empty()) continue;
     if (foldersTried.insert(lowerAnsi(destination.DestinationFolder)).second)
       for (const std::string& level : folderChain(destination.DestinationFolder))
         if (levelsTried.insert(lowerAnsi(level)).second)

@@ -49,7 +49,10 @@ std::optional<Destination> destinationOf(const std::string& fileDestination,
   } else if (code == "w\\") {
     destination = {windowsDir, false};
   } else if (code == "f\\") {
-    destination = {fontsFolder() + "\\", false};
+    const std::string fonts = fontsFolder();
+    // A fonts folder the machine does not name (or that cannot be read) is no place for a file.
+    if (fonts.empty()) return Destination{"", false};
+    destination = {fonts + "\\", false};
   } else if (code == "r\\") {
     destination = {programFolder.substr(0, 3), true};
   } else {

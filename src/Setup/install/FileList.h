@@ -39,7 +39,7 @@ struct Destination {
 // The destination rule. nullopt for a code (the first two characters, compared case-sensitively)
 // that is none of "p\", "s\", "w\", "f\", "r\": the caller shows the file-list error.
 // fontsFolder gives the fonts folder as the shell-folder table stores it; it is asked only for the
-// code "f\".
+// code "f\". An empty DestinationFolder: the fonts folder is not known, and the file has no place.
 std::optional<Destination> destinationOf(const std::string& fileDestination,
                                          const std::string& programFolder,
                                          const std::string& systemDir,

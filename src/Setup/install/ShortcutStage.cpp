@@ -79,6 +79,9 @@ void createShortcuts(InstallRun& run) {
     const FileEntry* entry = run.fileEntry(number);
     if (entry == nullptr || !kindAccepted(entry->FileKind, run.AcceptedKinds)) continue;
     const Destination destination = run.destinationOf(*entry);
+    // A target that had no place was not installed; and a Programs folder that the machine does
+    // not name leaves no place the log could know for a shortcut.
+    if (destination.DestinationFolder.empty() || programsPath.empty()) continue;
 
     std::string linkFolder;
     std::string linkFolderPath;

@@ -46,7 +46,8 @@ void registerUninstall(InstallRun& run) {
 
   // Each record comes before its object: the shortcut, then the program's entry in the list.
   if (!run.ProgramsPath) run.ProgramsPath = ShellFolderPath(registry, "Programs");
-  if (skipStep([&] {
+  // Without a Programs folder the shortcut would lie where its record does not say.
+  if (!run.ProgramsPath->empty() && skipStep([&] {
         run.log.appendFile(
             shortcutPath(groupFolderPath(*run.ProgramsPath, groupName), shortcutName));
       }))
