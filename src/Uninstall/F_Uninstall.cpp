@@ -97,10 +97,11 @@ void F_Uninstall::DeleteLoggedFile(const std::string& path) {
 
 void F_Uninstall::Uccidi(const std::string& path) {
   FileSystem& files = program_.platform().fileSystem;
-  // A replacing copy that a kill cut short lies in its folder under the one name such copies
-  // have; it goes first, so that the folder can go.
-  skipStep([&] { files.deleteFile(withBackslash(path) + kReplacementCopyName); });
-  skipStep([&] { files.removeFolder(path); });
+  if (skipStep([&] { files.removeFolder(path); })) return;
+  // A replacing copy that a kill cut short may be what keeps the folder: it lies there under the
+  // one name such copies have, and goes before the folder is tried once more.
+  if (skipStep([&] { files.deleteFile(withBackslash(path) + kReplacementCopyName); }))
+    skipStep([&] { files.removeFolder(path); });
 }
 
 void F_Uninstall::UccidiREg(RegKey root, const std::string& key) {
