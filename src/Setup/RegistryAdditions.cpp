@@ -1,7 +1,9 @@
 #include "Setup/RegistryAdditions.h"
 
+#include <iterator>
 #include <optional>
 
+#include "Setup/PackageCodes.h"
 #include "Setup/PackageFieldReader.h"
 #include "platform/Errors.h"
 
@@ -10,17 +12,14 @@ namespace vlq {
 namespace {
 
 std::optional<RegKey> rootOf(const PackageField& code) {
-  static constexpr RegKey roots[] = {regroot::ClassesRoot, regroot::CurrentUser,
-                                     regroot::LocalMachine, regroot::Users, regroot::CurrentConfig};
-  for (int i = 0; i < 5; ++i)
-    if (code.equalsNumber(i)) return roots[i];
+  for (int i = 0; i < static_cast<int>(std::size(kRegistryRootCodes)); ++i)
+    if (code.equalsNumber(i)) return kRegistryRootCodes[i].root;
   return std::nullopt;
 }
 
 std::optional<uint32_t> typeOf(const PackageField& code) {
-  static constexpr uint32_t types[] = {regtype::Sz, regtype::Dword, regtype::Binary};
-  for (int i = 0; i < 3; ++i)
-    if (code.equalsNumber(i)) return types[i];
+  for (int i = 0; i < static_cast<int>(std::size(kRegistryTypeCodes)); ++i)
+    if (code.equalsNumber(i)) return kRegistryTypeCodes[i].type;
   return std::nullopt;
 }
 

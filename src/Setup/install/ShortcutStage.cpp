@@ -4,9 +4,11 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Setup/Modulo1.h"
 #include "Setup/NumberText.h"
+#include "Setup/PackageCodes.h"
 #include "Setup/PackageFieldReader.h"
 #include "Setup/SetupState.h"
 #include "Setup/WizardChoices.h"
@@ -21,7 +23,6 @@ namespace {
 // A special folder: its path and its path seen from the Programs folder.
 struct SpecialFolder {
   const char* location;  // the ShortcutLocation code
-  const char* name;      // its name in the shell-folder table
   std::string path;
   std::string relativePath;
 };
@@ -51,13 +52,10 @@ void createShortcuts(InstallRun& run) {
   std::string climbPrefix;
   for (const char c : programsPath)
     if (c == '\\') climbPrefix += "..\\";
-  SpecialFolder specials[] = {{"a", "Start Menu", {}, {}},
-                              {"d", "Desktop", {}, {}},
-                              {"p", "favorites", {}, {}},
-                              {"e", "Startup", {}, {}},
-                              {"s", "SendTo", {}, {}}};
-  for (SpecialFolder& special : specials) {
-    special.path = ShellFolderPath(platform.registry, special.name);
+  std::vector<SpecialFolder> specials;
+  for (const ShortcutLocation& location : kShortcutLocations) {
+    SpecialFolder& special = specials.emplace_back(SpecialFolder{location.code, {}, {}});
+    special.path = ShellFolderPath(platform.registry, location.shellFolder);
     if (special.path.size() >= 3) special.relativePath = climbPrefix + special.path.substr(3);
   }
   normaliseGroupName(choices);

@@ -1,0 +1,54 @@
+#pragma once
+// The codes of the package's lists and the names a package author knows them by: the destination
+// codes of Setup.f, the location codes of Setup.l, and the root and type codes of setup.r (a code
+// is its index in the table). The installer's stages read the codes through these tables, and the
+// package builder writes them from the names.
+
+#include <cstdint>
+
+#include "platform/Registry.h"
+
+namespace vlq {
+
+struct DestinationCode {
+  const char* name;
+  const char* code;  // the first two characters of FileDestination
+};
+
+inline constexpr DestinationCode kDestinationCodes[] = {
+    {"program", "p\\"}, {"system", "s\\"}, {"windows", "w\\"}, {"fonts", "f\\"}, {"root", "r\\"}};
+
+// The shortcut locations besides the group (the empty code): each a special folder of the shell.
+struct ShortcutLocation {
+  const char* name;
+  const char* code;         // the ShortcutLocation of Setup.l
+  const char* shellFolder;  // its name in the shell-folder table
+};
+
+inline constexpr ShortcutLocation kShortcutLocations[] = {{"start menu", "a", "Start Menu"},
+                                                          {"desktop", "d", "Desktop"},
+                                                          {"favourites", "p", "favorites"},
+                                                          {"startup", "e", "Startup"},
+                                                          {"send-to", "s", "SendTo"}};
+
+struct RegistryRootCode {
+  const char* name;
+  RegKey root;
+};
+
+inline constexpr RegistryRootCode kRegistryRootCodes[] = {
+    {"HKEY_CLASSES_ROOT", regroot::ClassesRoot},
+    {"HKEY_CURRENT_USER", regroot::CurrentUser},
+    {"HKEY_LOCAL_MACHINE", regroot::LocalMachine},
+    {"HKEY_USERS", regroot::Users},
+    {"HKEY_CURRENT_CONFIG", regroot::CurrentConfig}};
+
+struct RegistryTypeCode {
+  const char* name;
+  uint32_t type;
+};
+
+inline constexpr RegistryTypeCode kRegistryTypeCodes[] = {
+    {"text", regtype::Sz}, {"number", regtype::Dword}, {"binary", regtype::Binary}};
+
+}  // namespace vlq
