@@ -1,0 +1,195 @@
+// vlq-pack build run as a program: the package files it writes from a description, byte for byte,
+// and the description's mistakes, each named by its line.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "Setup/PackageCodes.h"
+#include "Setup/install/FileList.h"
+#include "support/HostProgramTest.h"
+
+namespace vlq::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every file of a folder by name, with its bytes.
+std::map<std::string, std::string> folderFiles(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder))
+    files[entry.path().filename().string()] = readHostFile(entry.path());
+  return files;
+}
+
+// A small program: two install types, a file of each kind of destination rule (a sub-path, one
+// type), a shortcut, an extension and a registry value; the texts hold characters of the code
+// page beyond ASCII.
+const char kSmall[] = R"(install_types = ["Completa", "Minima"]
+
+[program]
+name = "Blocco note è"
+version = "2.0"
+folder = "Blocco"
+group = "Blocco note"
+backdrop = 3
+restart = true
+description.file = "leggimi.txt"
+picture = "figura.bmp"
+
+[[file]]
+name = "blocco.exe"
+source = "bin/blocco.exe"
+destination = "program"
+
+[[file]]
+name = "esempio.nota"
+source = "esempio.nota"
+destination = "program"
+path = 'Esempi'
+types = ["Completa"]
+
+[[shortcut]]
+name = "Blocco note"
+target = "blocco.exe"
+location = "desktop"
+arguments = "/n"
+
+[[extension]]
+extension = ".nota"
+description = "Nota €"
+target = "blocco.exe"
+icon_index = 1
+verbs = [{ name = "Apri", arguments = "%1" }]
+
+[[registry]]
+root = "HKEY_LOCAL_MACHINE"
+key = 'Software\Blocco'
+name = "Prove"
+type = "number"
+data = -2
+)";
+
+class PackBuildTest : public HostProgramTest {
+ protected:
+  void SetUp() override {
+    HostProgramTest::SetUp();
+    fs::create_directories(folder_ / "bin");
+    write("bin/blocco.exe", "MZ programma");
+    write("esempio.nota", "una nota\n");
+    write("leggimi.txt", "Sarà installato.\nFine.\n");
+    write("figura.bmp", "BM una figura");
+  }
+
+  Result build(const std::string& description, const std::string& out = "package") {
+    return runProgram("", VLQ_PACK,
+                      {"build", write("small.toml", description).string(), "-o",
+                       (folder_ / out).string(), "--sandbox"});
+  }
+};
+
+TEST_F(PackBuildTest, ASmallDescriptionGivesThePackageFilesAsSetupReadsThem) {
+  ASSERT_EQ(build(kSmall).exitCode, 0);
+  const auto files = folderFiles(folder_ / "package");
+  const std::map<std::string, std::string> expected = {
+      {"setup.in1",
+       "1,\"Blocco note \xE8\",\"2.0\",\"Blocco\",\"Blocco note\"\r\n3\r\n2,1,1\r\n"
+       "1,\"Completa\",\"Minima\",\"\"\r\n1,0,1\r\n"},
+      {"Setup.f", "0,\"blocco.exe\",\"p\\\",6\r\n1,\"esempio.nota\",\"p\\Esempi\\\",0\r\n"},
+      {"Setup.l", "0,\"Blocco note\",\"/n\",\"d\"\r\n"},
+      {"setup.es", "0,\".nota\",\"Nota \x80\",1,0,\"Apri\",\"%1\",\"\",\"\",\"\",\"\"\r\n"},
+      {"setup.r", "2,\"Software\\Blocco\",\"Prove\",-2,1\r\n"},
+      {"setup.tx_", "Sar\xE0 installato.\r\nFine.\r\n"},
+      {"setup.fig", "BM una figura"},
+      {"Un.e", "Segnaposto per il disinstallatore Zapura\r\n"},
+      {dataFileName(0), "MZ programma"},
+      {dataFileName(1), "una nota\n"},
+      {"setup", readHostFile(VLQ_NATIVE_SETUP)},
+  };
+  for (const auto& [name, bytes] : expected) {
+    ASSERT_TRUE(files.contains(name)) << name;
+    EXPECT_EQ(files.at(name), bytes) << name;
+  }
+  EXPECT_EQ(files.size(), expected.size());
+}
+
+TEST_F(PackBuildTest, TheSameDescriptionBuildsTheSameBytes) {
+  ASSERT_EQ(build(kSmall, "first").exitCode, 0);
+  ASSERT_EQ(build(kSmall, "second").exitCode, 0);
+  EXPECT_EQ(folderFiles(folder_ / "first"), folderFiles(folder_ / "second"));
+}
+
+// Each mistake: the text that replaces a line of the small description, and what the error says
+// after the description's name and that line's number.
+TEST_F(PackBuildTest, AMistakeOfTheDescriptionIsAnErrorNamingItsLineAndField) {
+  const struct {
+    const char* line;
+    const char* replacement;
+    const char* named;
+  } cases[] = {
+      {"name = \"Blocco note è\"", "name = \"Blocco note ă\"",
+       "program.name: a character outside code page 1252"},
+      {"source = \"esempio.nota\"", "source = \"manca.nota\"", "file.source: no file"},
+      {"name = \"esempio.nota\"", "name = \"Blocco.EXE\"", "file.name: a second file"},
+      {"types = [\"Completa\"]", "types = [\"Completo\"]",
+       "file.types: unknown install type \"Completo\""},
+      {"location = \"desktop\"", "location = \"scrivania\"", "shortcut.location: unknown"},
+      {"target = \"blocco.exe\"\nlocation", "target = \"blocco\"\nlocation",
+       "shortcut.target: no file named \"blocco\""},
+      {"type = \"number\"", "tipo = \"number\"", "registry.tipo: unknown name"},
+      {"picture = \"figura.bmp\"", "picture = \"leggimi.txt\"",
+       "program.picture: not a BMP picture"},
+  };
+  for (const auto& c : cases) {
+    std::string description = kSmall;
+    const std::size_t at = description.find(c.line);
+    ASSERT_NE(at, std::string::npos) << c.line;
+    description.replace(at, std::strlen(c.line), c.replacement);
+    const auto line = 1 + std::count(description.begin(), description.begin() + at, '\n');
+    const Result result = build(description);
+    EXPECT_EQ(result.exitCode, 2) << c.replacement;
+    const std::string named = "small.toml:" + std::to_string(line) + ':' + c.named;
+    EXPECT_NE(result.output.find(named), std::string::npos)
+        << c.replacement << ": " << result.output;
+    EXPECT_FALSE(fs::exists(folder_ / "package")) << c.replacement;
+  }
+}
+
+TEST_F(PackBuildTest, TheDemoDescriptionBuildsTheDemoPackage) {
+  ASSERT_EQ(runProgram("", VLQ_PACK,
+                       {"build", VLQ_SOURCE_DIR "/demo/demo.toml", "-o",
+                        (folder_ / "demo").string(), "--sandbox"})
+                .exitCode,
+            0);
+  auto built = folderFiles(folder_ / "demo");
+  EXPECT_EQ(built.at("setup"), readHostFile(VLQ_NATIVE_SETUP));
+  built.erase("setup");
+  auto demo = folderFiles(VLQ_SOURCE_DIR "/demo");
+  demo.erase("demo.toml");
+  demo.erase(".gitattributes");
+  EXPECT_EQ(built, demo);
+}
+
+TEST_F(PackBuildTest, AWrongCommandLineIsAUsageError) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, {"build"}, {"build", "a.toml", "--zip"}, {"bake", "a.toml"}}) {
+    const Result result = runProgram("", VLQ_PACK, args);
+    EXPECT_EQ(result.exitCode, 64);
+    EXPECT_NE(result.output.find("vlq-pack build DESCRIPTION"), std::string::npos);
+  }
+}
+
+// The destination names a description gives are the codes the installer's rule places.
+TEST(PackageCodes, EveryDestinationCodeIsOneTheInstallerPlaces) {
+  for (const DestinationCode& destination : kDestinationCodes)
+    EXPECT_TRUE(destinationOf(destination.code, "C:\\P\\", "C:\\S\\", "C:\\W\\", [] {
+      return std::string("C:\\F");
+    })) << destination.name;
+}
+
+}  // namespace
+}  // namespace vlq::test
