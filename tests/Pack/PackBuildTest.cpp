@@ -105,14 +105,16 @@ TEST_F(PackBuildTest, ASmallDescriptionGivesThePackageFilesAsSetupReadsThem) {
       {"setup.r", "2,\"Software\\Blocco\",\"Prove\",-2,1\r\n"},
       {"setup.tx_", "Sar\xE0 installato.\r\nFine.\r\n"},
       {"setup.fig", "BM una figura"},
-      {"Un.e", "Segnaposto per il disinstallatore Zapura\r\n"},
+      // The built Windows uninstaller where there is one, else the sandbox's placeholder.
+      {"Un.e", fs::exists(VLQ_WIN32_ZAPURA) ? readHostFile(VLQ_WIN32_ZAPURA)
+                                            : "Segnaposto per il disinstallatore Zapura\r\n"},
       {dataFileName(0), "MZ programma"},
       {dataFileName(1), "una nota\n"},
       {"setup", readHostFile(VLQ_NATIVE_SETUP)},
   };
   for (const auto& [name, bytes] : expected) {
     ASSERT_TRUE(files.contains(name)) << name;
-    EXPECT_EQ(files.at(name), bytes) << name;
+    EXPECT_TRUE(files.at(name) == bytes) << name << ": " << files.at(name).substr(0, 200);
   }
   EXPECT_EQ(files.size(), expected.size());
 }
@@ -172,6 +174,24 @@ TEST_F(PackBuildTest, TheDemoDescriptionBuildsTheDemoPackage) {
   demo.erase("demo.toml");
   demo.erase(".gitattributes");
   EXPECT_EQ(built, demo);
+}
+
+// The README's example description, as it stands there (indented by four), with its source files.
+TEST_F(PackBuildTest, TheReadmesDescriptionBuilds) {
+  const std::string readme = readHostFile(VLQ_SOURCE_DIR "/README.md");
+  const std::size_t start = readme.find("    install_types", readme.find("## Making a package"));
+  const std::size_t end = readme.find("\nThen\n", start);
+  ASSERT_NE(end, std::string::npos);
+  std::string description;
+  for (std::size_t at = start; at < end;) {
+    const std::size_t next = readme.find('\n', at) + 1;
+    description += readme.substr(std::min(at + 4, next - 1), next - std::min(at + 4, next - 1));
+    at = next;
+  }
+  ASSERT_EQ(build(description).exitCode, 0) << description;
+  EXPECT_EQ(readHostFile(folder_ / "package" / "Setup.f"), "0,\"blocco.exe\",\"p\\\",6\r\n");
+  EXPECT_EQ(readHostFile(folder_ / "package" / "setup.r"),
+            "1,\"Software\\Blocco note\",\"Versione\",\"1.0\",0\r\n");
 }
 
 TEST_F(PackBuildTest, AWrongCommandLineIsAUsageError) {
