@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "Pack/PackageCodes.h"
+#include "Pack/CodeNames.h"
 #include "platform/Ansi.h"
 
 namespace vlq::pack {
@@ -144,10 +144,10 @@ class Reader {
   std::filesystem::path path_;
 };
 
-// The FileKind of a set of install types (bit 0 the first, bit 1 the second, bit 2 the third).
+// The FileKind of a set of install types, bit 0 the first, bit 1 the second, bit 2 the third: the
+// kinds 0 to 6 number the sets 1 to 7 (0 the first only, 2 the first and second, 6 all three).
 int16_t kindOf(unsigned types) {
-  static constexpr int16_t kinds[8] = {-1, 0, 1, 2, 3, 4, 5, 6};
-  return kinds[types];
+  return static_cast<int16_t>(types - 1);
 }
 
 int32_t fileNumber(const Reader& reader, const Description& description, const toml::node* node,
@@ -212,7 +212,12 @@ void readFiles(const Reader& reader, const toml::table& root, Description& d) {
     const char* code = destinationCode(where);
     if (code == nullptr) reader.fail(destination, "file.destination", "unknown destination");
     file.destination = code;
-    const std::string subPath = reader.optionalText(*table, "file.", "path");
+    const toml::node* path = table->get("path");
+    const std::string subPath = path == nullptr ? "" : reader.text(path, "file.path");
+    // The sub-path stays inside its destination: no drive, no climbing level.
+    if (subPath.find(':') != std::string::npos ||
+        ('\\' + subPath + '\\').find("\\..\\") != std::string::npos)
+      reader.fail(path, "file.path", "a drive or a \"..\" level, which leaves the destination");
     if (!subPath.empty()) file.destination += subPath + (subPath.back() == '\\' ? "" : "\\");
     if (const toml::node* types = table->get("types")) {
       const auto* array = types->as_array();

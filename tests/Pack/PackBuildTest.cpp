@@ -139,6 +139,7 @@ TEST_F(PackBuildTest, AMistakeOfTheDescriptionIsAnErrorNamingItsLineAndField) {
       {"name = \"esempio.nota\"", "name = \"Blocco.EXE\"", "file.name: a second file"},
       {"types = [\"Completa\"]", "types = [\"Completo\"]",
        "file.types: unknown install type \"Completo\""},
+      {"path = 'Esempi'", "path = 'Esempi\\..\\..'", "file.path: a drive or a \"..\" level"},
       {"location = \"desktop\"", "location = \"scrivania\"", "shortcut.location: unknown"},
       {"target = \"blocco.exe\"\nlocation", "target = \"blocco\"\nlocation",
        "shortcut.target: no file named \"blocco\""},

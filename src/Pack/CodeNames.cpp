@@ -1,4 +1,4 @@
-#include "Pack/PackageCodes.h"
+#include "Pack/CodeNames.h"
 
 #include "Setup/PackageCodes.h"
 
