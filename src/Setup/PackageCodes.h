@@ -1,8 +1,9 @@
 #pragma once
 // The codes of the package's lists and the names a package author knows them by: the destination
 // codes of Setup.f, the location codes of Setup.l, and the root and type codes of setup.r (a code
-// is its index in the table). The installer's stages read the codes through these tables, and the
-// package builder writes them from the names.
+// is its index in the table). The shortcut and registry stages read their codes through these
+// tables, the destination rule of install/FileList places exactly the destination codes listed
+// here, and the package builder writes the codes from the names.
 
 #include <cstdint>
 
