@@ -13,6 +13,7 @@
 #include "Uninstall/F_Uninstall.h"
 #include "Uninstall/LogTrust.h"
 #include "Uninstall/UninstallProgram.h"
+#include "forms/ExitCodes.h"
 #include "forms/Transcript.h"
 #include "forms/script/ScriptHost.h"
 #include "platform/Errors.h"
@@ -104,7 +105,7 @@ const std::string kDone =
 
 TEST(Zapura, AnEmptyCommandLineIsExplained) {
   UninstallRun run;
-  EXPECT_EQ(run.run("", "answer OK\n"), 0);
+  EXPECT_EQ(run.run("", "answer OK\n"), exitcode::PackageError);
   ASSERT_EQ(run.messages().size(), 1u);
   EXPECT_EQ(
       run.messages()[0].rfind("msgbox title=\"Il Programma ha bisogno del file Uninstall!\" "
@@ -144,7 +145,7 @@ TEST(Zapura, TheLogIsNamedByItsPathOrItsFolder) {
       run.writeLog({"d" + kFolder, "f" + log + ".marker"}, log);
     }
     if (c.expected.empty()) {
-      EXPECT_EQ(run.run(c.commandLine, "answer OK\n"), 0);
+      EXPECT_EQ(run.run(c.commandLine, "answer OK\n"), exitcode::PackageError);
       EXPECT_EQ(run.messages(), Lines{invalidFile(c.lastTried)});
       EXPECT_TRUE(run.exists(kLog));
       continue;
@@ -167,7 +168,7 @@ TEST(Zapura, NoAtTheConfirmationChangesNothing) {
   run.writeLog({"d" + kFolder, "f" + kFolder + "prog.exe", "Software\\Demo\\"});
   CreateRegistryKey(run.registry(), "Software\\Demo", regroot::LocalMachine);
   const std::string before = run.machine().snapshot();
-  EXPECT_EQ(run.run(kLog, "answer No\n"), 0);
+  EXPECT_EQ(run.run(kLog, "answer No\n"), exitcode::UserQuit);
   EXPECT_EQ(run.messages(), Lines{confirmation(kLog, "No")});
   EXPECT_EQ(run.machine().snapshot(), before);
 }
@@ -216,7 +217,7 @@ TEST(Zapura, AMalformedAssociationStopsTheReplayWithTheEarlierLinesDone) {
     run.machine().writeFile(kFolder + "b.txt", "B");
     run.writeLog({"d" + kFolder, "f" + kFolder + "a.txt", malformed, "f" + kFolder + "b.txt"});
     run.listInPrograms();
-    EXPECT_EQ(run.run(kLog, "answer Yes\nanswer OK\n"), 0);
+    EXPECT_EQ(run.run(kLog, "answer Yes\nanswer OK\n"), exitcode::PackageError);
     EXPECT_EQ(run.messages(), (Lines{confirmation(kLog, "Yes"), invalidFile(kLog)}));
     EXPECT_FALSE(run.exists(kFolder + "a.txt"));
     EXPECT_TRUE(run.exists(kFolder + "b.txt"));
@@ -229,7 +230,7 @@ TEST(Zapura, ASecondRunFindsTheLogGone) {
   run.writeLog({"d" + kFolder});
   EXPECT_EQ(run.run(kLog, "answer Yes\nanswer OK\n"), 0);
   EXPECT_FALSE(run.exists(kFolder));
-  EXPECT_EQ(run.run(kLog, "answer OK\n"), 0);
+  EXPECT_EQ(run.run(kLog, "answer OK\n"), exitcode::PackageError);
   EXPECT_EQ(run.messages(), Lines{invalidFile(kLog)});
 }
 
@@ -293,7 +294,7 @@ TEST(Zapura, ALogOfNoInstallIsRefusedBeforeTheQuestion) {
     const Bystanders kept(run);
     run.writeLog(c.records, c.log);
     const std::string before = run.machine().snapshot();
-    EXPECT_EQ(run.run(c.log, "answer OK\n"), 0);
+    EXPECT_EQ(run.run(c.log, "answer OK\n"), exitcode::PackageError);
     EXPECT_EQ(run.messages(), Lines{invalidFile(c.log)});
     EXPECT_EQ(run.machine().snapshot(), before);
   }

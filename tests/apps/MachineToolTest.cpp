@@ -90,7 +90,7 @@ TEST_F(MachineTool, ProgramsOpenAndUninstall) {
   // A document opens with the program its type names, which is no program of this system.
   const Result document =
       tool({"open", machine_.string(), "c:\\Programmi\\VLQ Demo\\Esempi\\esempio.vdm"});
-  EXPECT_EQ(document.exitCode, 0);
+  EXPECT_EQ(document.exitCode, 10);  // nothing was run
   EXPECT_EQ(document.output,
             "not run (no program of this system): \"c:\\Programmi\\VLQ Demo\\demo.exe\" "
             "c:\\Programmi\\VLQ Demo\\Esempi\\esempio.vdm\n");
@@ -108,7 +108,7 @@ TEST_F(MachineTool, ProgramsOpenAndUninstall) {
   EXPECT_EQ(tool({"programs", machine_.string()}).output, "");
   EXPECT_EQ(
       tool({"uninstall", machine_.string(), "Demo Editor", "--script", answers.string()}).exitCode,
-      1);
+      10);
 }
 
 // Windows drops one pair of quotes around the uninstaller's whole command line: the log's path in
