@@ -61,8 +61,9 @@ void F_Uninstall::RunUninstall() {
   if (answer != forms::msgbox::AnswerYes) app.end(exitcode::UserQuit);
 
   // Each line is carried out before the next; a line the replay cannot carry out ends it with the
-  // invalid-file message, the earlier lines done: a malformed line as a log error, a failure of
-  // the machine as one. What the log may not do is passed over.
+  // invalid-file message, the earlier lines done, and the exit code tells a malformed line
+  // (PackageError) from a failure of the machine (MachineFailure). What the log may not do is
+  // passed over.
   runFatal(
       [&] {
         for (std::string line; readLogLine(*log_, line);) {

@@ -15,7 +15,7 @@ inline constexpr int ProgramFault = 3;
 // log that cannot be opened, is not trusted or is malformed, or none named (Zapura).
 inline constexpr int PackageError = 4;
 // A failure of the machine ended the run in fatal mode (the install's uninstall log that cannot be
-// written, a log line the uninstaller cannot carry out, say).
+// written, the uninstaller's log that cannot be read on, say).
 inline constexpr int MachineFailure = 5;
 // The run could not start or its host failed: the machine, the program's place, the script or the
 // transcript (native), an exception that left the host (Windows).
