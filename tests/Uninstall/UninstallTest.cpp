@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Setup/Modulo1.h"
+#include "Setup/install/FaultyFileSystem.h"
 #include "Setup/wizard/WizardMachine.h"
 #include "Uninstall/CommandLine.h"
 #include "Uninstall/F_Uninstall.h"
@@ -63,9 +66,13 @@ class UninstallRun {
   }
 
   int run(const std::string& commandLine, const std::string& script) {
+    return run(commandLine, script, machine_->platform());
+  }
+  // The same on another platform (one over the machine's, say).
+  int run(const std::string& commandLine, const std::string& script, Platform& platform) {
     transcript_ = std::make_unique<forms::Transcript>();
     forms::ScriptHost host(forms::Script::parse(script), *transcript_);
-    UninstallProgram program(machine_->platform(), host, commandLine);
+    UninstallProgram program(platform, host, commandLine);
     return program.run();
   }
   // The message boxes shown, each as title, then text.
@@ -223,6 +230,66 @@ TEST(Zapura, AMalformedAssociationStopsTheReplayWithTheEarlierLinesDone) {
     EXPECT_TRUE(run.exists(kFolder + "b.txt"));
     EXPECT_TRUE(run.exists(kLog));  // not deleted, and no folder removed
   }
+}
+
+// The machine's file system, but for the first reader of the log, which gives its first bytes and
+// then fails as a disk that cannot be read (the uninstaller's own reader: the trust check opens
+// the log after it).
+class LogReadFails : public FaultyFileSystem {
+ public:
+  LogReadFails(FileSystem& inner, std::size_t readable)
+      : FaultyFileSystem(inner, [](const std::string&, const std::string&) {}),
+        inner_(inner),
+        readable_(readable) {}
+  std::unique_ptr<TextFileReader> openTextFile(const std::string& path) override {
+    if (opened_++ > 0) return inner_.openTextFile(path);
+    return std::make_unique<Reader>(inner_.readFile(path).substr(0, readable_));
+  }
+
+ private:
+  class Reader : public TextFileReader {
+   public:
+    explicit Reader(std::string bytes) : bytes_(std::move(bytes)) {}
+
+   protected:
+    std::size_t readChunk(char* buffer, std::size_t size) override {
+      constexpr uint32_t kCrcError = 23;  // ERROR_CRC
+      if (given_) throw PlatformError(kCrcError, "data error (cyclic redundancy check)");
+      given_ = true;
+      const std::size_t count = std::min(size, bytes_.size());
+      bytes_.copy(buffer, count);
+      return count;
+    }
+
+   private:
+    std::string bytes_;
+    bool given_ = false;
+  };
+
+  FileSystem& inner_;
+  std::size_t readable_;
+  int opened_ = 0;
+};
+
+// A log that cannot be read on stops the replay as a malformed line does, with the invalid-file
+// message and the earlier lines done, but as a failure of the machine.
+TEST(Zapura, ALogThatCannotBeReadOnStopsTheReplayAsAFailureOfTheMachine) {
+  UninstallRun run;
+  run.machine().writeFile(kFolder + "a.txt", "A");
+  run.machine().writeFile(kFolder + "b.txt", "B");
+  const Lines readable = {"d" + kFolder, "f" + kFolder + "a.txt"};
+  run.writeLog({readable[0], readable[1], "f" + kFolder + "b.txt"});
+  run.listInPrograms();
+  Platform& machine = run.machine().platform();
+  std::size_t bytes = 0;
+  for (const std::string& line : readable) bytes += line.size() + 2;
+  LogReadFails files(machine.fileSystem, bytes);
+  Platform platform{machine.registry, files, machine.system, machine.shell};
+  EXPECT_EQ(run.run(kLog, "answer Yes\nanswer OK\n", platform), exitcode::MachineFailure);
+  EXPECT_EQ(run.messages(), (Lines{confirmation(kLog, "Yes"), invalidFile(kLog)}));
+  EXPECT_FALSE(run.exists(kFolder + "a.txt"));
+  EXPECT_TRUE(run.exists(kFolder + "b.txt"));
+  EXPECT_TRUE(run.exists(kLog));  // not deleted, and no folder removed
 }
 
 TEST(Zapura, ASecondRunFindsTheLogGone) {
