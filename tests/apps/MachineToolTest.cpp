@@ -304,6 +304,10 @@ TEST_F(MachineTool, EachEndHasItsExitCode) {
     return run(machine + " VLQ_SCRIPT='" + write("answers.script", answers).string() + "'",
                VLQ_NATIVE_ZAPURA, args);
   };
+  const auto uninstallDemo = [&] {
+    return tool({"uninstall", machine_.string(), "Demo Editor", "--script",
+                 write("yes.script", "answer Yes\nanswer OK\n").string()});
+  };
   std::string wrongCase = readHostFile(fs::path(VLQ_DEMO_PACKAGE) / "Setup.f");
   wrongCase.replace(wrongCase.find("\"p\\\""), 4, "\"P\\\"");  // a destination code's case
   const std::string walk = kWalkToInstall;
@@ -326,18 +330,8 @@ TEST_F(MachineTool, EachEndHasItsExitCode) {
          return tool({"open", machine_.string(), "c:\\Programmi\\VLQ Demo"});
        },
        10},
-      {"vlq-machine uninstall: the uninstall is done",
-       [&] {
-         return tool({"uninstall", machine_.string(), "Demo Editor", "--script",
-                      write("yes.script", "answer Yes\nanswer OK\n").string()});
-       },
-       0},
-      {"vlq-machine uninstall: no entry of that name",
-       [&] {
-         return tool({"uninstall", machine_.string(), "Demo Editor", "--script",
-                      write("yes.script", "answer Yes\nanswer OK\n").string()});
-       },
-       10},
+      {"vlq-machine uninstall: the uninstall is done", uninstallDemo, 0},
+      {"vlq-machine uninstall: the entry is gone", uninstallDemo, 10},
       {"setup: a Setup.f error", [&] { return runDemoSetup(walk + "answer OK\n", wrongCase); }, 4},
   };
   for (const auto& c : cases) {
