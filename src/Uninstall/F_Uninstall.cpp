@@ -29,7 +29,7 @@ void F_Uninstall::Form_Load() {
         "Uninstall.VLQUninstall. Se il programma è stato installato con VLQ-FreeSetup, invece, "
         "rinominare il file Uninstall.vlq in Uninstall.VLQUninstall e cliccarci sopra."_ansi,
         forms::msgbox::Ok, std::string("Il Programma ha bisogno del file Uninstall!"));
-    app.end();
+    app.end(exitcode::PackageError);
   }
   FileSystem& files = program_.platform().fileSystem;
   bool opened = false;
@@ -45,10 +45,10 @@ void F_Uninstall::Form_Load() {
     LogPath = commandLine;
     opened = skipStep([&] { log_ = files.openTextFile(LogPath); });
   }
-  if (!opened) invalidFile();
+  if (!opened) invalidFile(exitcode::PackageError);
   // A log that speaks for no install of this machine gets no further than this.
   trust_ = LogTrust::of(program_.platform(), LogPath);
-  if (!trust_) invalidFile();
+  if (!trust_) invalidFile(exitcode::PackageError);
   RunUninstall();
   app.end();
 }
@@ -58,10 +58,12 @@ void F_Uninstall::RunUninstall() {
   const int answer = app.msgBox("Siete sicuri di volere disintallare il programma selezionato?",
                                 forms::msgbox::Question | forms::msgbox::YesNo,
                                 "Disinstallazione in corso..." + LogPath);
-  if (answer != forms::msgbox::AnswerYes) app.end();
+  if (answer != forms::msgbox::AnswerYes) app.end(exitcode::UserQuit);
 
   // Each line is carried out before the next; a line the replay cannot carry out ends it with the
-  // invalid-file message, the earlier lines done. What the log may not do is passed over.
+  // invalid-file message, the earlier lines done, and the exit code tells a malformed line
+  // (PackageError) from a failure of the machine (MachineFailure). What the log may not do is
+  // passed over.
   runFatal(
       [&] {
         for (std::string line; readLogLine(*log_, line);) {
@@ -77,11 +79,11 @@ void F_Uninstall::RunUninstall() {
           } else if (const auto* key = std::get_if<RegistryKeyRecord>(&record)) {
             UccidiREg(regroot::LocalMachine, key->keyPath);
           } else {
-            throw ConversionError("a malformed association record");
+            invalidFile(exitcode::PackageError);  // a malformed association record
           }
         }
       },
-      [&] { invalidFile(); });
+      [&] { invalidFile(exitcode::MachineFailure); });
   log_.reset();  // the log is closed
 
   DeleteLoggedFile(LogPath);
@@ -116,13 +118,13 @@ void F_Uninstall::SetStringValue(RegKey root, const std::string& key, const std:
   registry.setValue(handle.get(), valueName, 0, regtype::Sz, textData(value));
 }
 
-void F_Uninstall::invalidFile() {
+void F_Uninstall::invalidFile(int exitCode) {
   program_.app().msgBox(
       "Il file " + LogPath +
           " non risulta essere un file Uninstall corretto, oppure si è verificato "
           "un altro errore imprevisto nella disinstallazione del programma"_ansi,
       forms::msgbox::Critical);
-  program_.app().end();
+  program_.app().end(exitCode);
 }
 
 }  // namespace vlq

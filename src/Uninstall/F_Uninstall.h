@@ -40,7 +40,8 @@ class F_Uninstall : public forms::Form {
   std::string LogPath;
 
  private:
-  [[noreturn]] void invalidFile();
+  // The invalid-file message, then the end of the program with exitCode.
+  [[noreturn]] void invalidFile(int exitCode);
 
   UninstallProgram& program_;
   std::unique_ptr<TextFileReader> log_;  // the open log

@@ -9,8 +9,8 @@ int Application::msgBox(const std::string& prompt, int style,
   return host_.messageBox(prompt, style, title ? *title : title_);
 }
 
-void Application::end() const {
-  throw EndProgram{};
+void Application::end(int exitCode) const {
+  throw EndProgram{exitCode};
 }
 
 }  // namespace vlq::forms

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "forms/ExitCodes.h"
 #include "forms/Host.h"
 #include "forms/Types.h"
 
@@ -20,8 +21,8 @@ class Application {
   int msgBox(const std::string& prompt, int style = msgbox::Ok,
              const std::optional<std::string>& title = std::nullopt) const;
 
-  // Ends the program: every form closes, nothing more runs.
-  [[noreturn]] void end() const;
+  // Ends the program with exitCode (forms/ExitCodes.h): every form closes, nothing more runs.
+  [[noreturn]] void end(int exitCode = exitcode::Done) const;
 
  private:
   Host& host_;

@@ -3,16 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Setup/Modulo1.h"
+#include "Setup/install/FaultyFileSystem.h"
 #include "Setup/wizard/WizardMachine.h"
 #include "Uninstall/CommandLine.h"
 #include "Uninstall/F_Uninstall.h"
 #include "Uninstall/LogTrust.h"
 #include "Uninstall/UninstallProgram.h"
+#include "forms/ExitCodes.h"
 #include "forms/Transcript.h"
 #include "forms/script/ScriptHost.h"
 #include "platform/Errors.h"
@@ -62,9 +66,13 @@ class UninstallRun {
   }
 
   int run(const std::string& commandLine, const std::string& script) {
+    return run(commandLine, script, machine_->platform());
+  }
+  // The same on another platform (one over the machine's, say).
+  int run(const std::string& commandLine, const std::string& script, Platform& platform) {
     transcript_ = std::make_unique<forms::Transcript>();
     forms::ScriptHost host(forms::Script::parse(script), *transcript_);
-    UninstallProgram program(machine_->platform(), host, commandLine);
+    UninstallProgram program(platform, host, commandLine);
     return program.run();
   }
   // The message boxes shown, each as title, then text.
@@ -104,7 +112,7 @@ const std::string kDone =
 
 TEST(Zapura, AnEmptyCommandLineIsExplained) {
   UninstallRun run;
-  EXPECT_EQ(run.run("", "answer OK\n"), 0);
+  EXPECT_EQ(run.run("", "answer OK\n"), exitcode::PackageError);
   ASSERT_EQ(run.messages().size(), 1u);
   EXPECT_EQ(
       run.messages()[0].rfind("msgbox title=\"Il Programma ha bisogno del file Uninstall!\" "
@@ -144,7 +152,7 @@ TEST(Zapura, TheLogIsNamedByItsPathOrItsFolder) {
       run.writeLog({"d" + kFolder, "f" + log + ".marker"}, log);
     }
     if (c.expected.empty()) {
-      EXPECT_EQ(run.run(c.commandLine, "answer OK\n"), 0);
+      EXPECT_EQ(run.run(c.commandLine, "answer OK\n"), exitcode::PackageError);
       EXPECT_EQ(run.messages(), Lines{invalidFile(c.lastTried)});
       EXPECT_TRUE(run.exists(kLog));
       continue;
@@ -167,7 +175,7 @@ TEST(Zapura, NoAtTheConfirmationChangesNothing) {
   run.writeLog({"d" + kFolder, "f" + kFolder + "prog.exe", "Software\\Demo\\"});
   CreateRegistryKey(run.registry(), "Software\\Demo", regroot::LocalMachine);
   const std::string before = run.machine().snapshot();
-  EXPECT_EQ(run.run(kLog, "answer No\n"), 0);
+  EXPECT_EQ(run.run(kLog, "answer No\n"), exitcode::UserQuit);
   EXPECT_EQ(run.messages(), Lines{confirmation(kLog, "No")});
   EXPECT_EQ(run.machine().snapshot(), before);
 }
@@ -216,7 +224,7 @@ TEST(Zapura, AMalformedAssociationStopsTheReplayWithTheEarlierLinesDone) {
     run.machine().writeFile(kFolder + "b.txt", "B");
     run.writeLog({"d" + kFolder, "f" + kFolder + "a.txt", malformed, "f" + kFolder + "b.txt"});
     run.listInPrograms();
-    EXPECT_EQ(run.run(kLog, "answer Yes\nanswer OK\n"), 0);
+    EXPECT_EQ(run.run(kLog, "answer Yes\nanswer OK\n"), exitcode::PackageError);
     EXPECT_EQ(run.messages(), (Lines{confirmation(kLog, "Yes"), invalidFile(kLog)}));
     EXPECT_FALSE(run.exists(kFolder + "a.txt"));
     EXPECT_TRUE(run.exists(kFolder + "b.txt"));
@@ -224,12 +232,72 @@ TEST(Zapura, AMalformedAssociationStopsTheReplayWithTheEarlierLinesDone) {
   }
 }
 
+// The machine's file system, but for the first reader of the log, which gives its first bytes and
+// then fails as a disk that cannot be read (the uninstaller's own reader: the trust check opens
+// the log after it).
+class LogReadFails : public FaultyFileSystem {
+ public:
+  LogReadFails(FileSystem& inner, std::size_t readable)
+      : FaultyFileSystem(inner, [](const std::string&, const std::string&) {}),
+        inner_(inner),
+        readable_(readable) {}
+  std::unique_ptr<TextFileReader> openTextFile(const std::string& path) override {
+    if (opened_++ > 0) return inner_.openTextFile(path);
+    return std::make_unique<Reader>(inner_.readFile(path).substr(0, readable_));
+  }
+
+ private:
+  class Reader : public TextFileReader {
+   public:
+    explicit Reader(std::string bytes) : bytes_(std::move(bytes)) {}
+
+   protected:
+    std::size_t readChunk(char* buffer, std::size_t size) override {
+      constexpr uint32_t kCrcError = 23;  // ERROR_CRC
+      if (given_) throw PlatformError(kCrcError, "data error (cyclic redundancy check)");
+      given_ = true;
+      const std::size_t count = std::min(size, bytes_.size());
+      bytes_.copy(buffer, count);
+      return count;
+    }
+
+   private:
+    std::string bytes_;
+    bool given_ = false;
+  };
+
+  FileSystem& inner_;
+  std::size_t readable_;
+  int opened_ = 0;
+};
+
+// A log that cannot be read on stops the replay as a malformed line does, with the invalid-file
+// message and the earlier lines done, but as a failure of the machine.
+TEST(Zapura, ALogThatCannotBeReadOnStopsTheReplayAsAFailureOfTheMachine) {
+  UninstallRun run;
+  run.machine().writeFile(kFolder + "a.txt", "A");
+  run.machine().writeFile(kFolder + "b.txt", "B");
+  const Lines readable = {"d" + kFolder, "f" + kFolder + "a.txt"};
+  run.writeLog({readable[0], readable[1], "f" + kFolder + "b.txt"});
+  run.listInPrograms();
+  Platform& machine = run.machine().platform();
+  std::size_t bytes = 0;
+  for (const std::string& line : readable) bytes += line.size() + 2;
+  LogReadFails files(machine.fileSystem, bytes);
+  Platform platform{machine.registry, files, machine.system, machine.shell};
+  EXPECT_EQ(run.run(kLog, "answer Yes\nanswer OK\n", platform), exitcode::MachineFailure);
+  EXPECT_EQ(run.messages(), (Lines{confirmation(kLog, "Yes"), invalidFile(kLog)}));
+  EXPECT_FALSE(run.exists(kFolder + "a.txt"));
+  EXPECT_TRUE(run.exists(kFolder + "b.txt"));
+  EXPECT_TRUE(run.exists(kLog));  // not deleted, and no folder removed
+}
+
 TEST(Zapura, ASecondRunFindsTheLogGone) {
   UninstallRun run;
   run.writeLog({"d" + kFolder});
   EXPECT_EQ(run.run(kLog, "answer Yes\nanswer OK\n"), 0);
   EXPECT_FALSE(run.exists(kFolder));
-  EXPECT_EQ(run.run(kLog, "answer OK\n"), 0);
+  EXPECT_EQ(run.run(kLog, "answer OK\n"), exitcode::PackageError);
   EXPECT_EQ(run.messages(), Lines{invalidFile(kLog)});
 }
 
@@ -293,7 +361,7 @@ TEST(Zapura, ALogOfNoInstallIsRefusedBeforeTheQuestion) {
     const Bystanders kept(run);
     run.writeLog(c.records, c.log);
     const std::string before = run.machine().snapshot();
-    EXPECT_EQ(run.run(c.log, "answer OK\n"), 0);
+    EXPECT_EQ(run.run(c.log, "answer OK\n"), exitcode::PackageError);
     EXPECT_EQ(run.messages(), Lines{invalidFile(c.log)});
     EXPECT_EQ(run.machine().snapshot(), before);
   }

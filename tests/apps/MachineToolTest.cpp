@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -35,19 +36,29 @@ class MachineTool : public vlq::test::HostProgramTest {
     return runProgram(environment, VLQ_MACHINE_TOOL, args);
   }
 
-  // Installs the demo package with the native setup lying in its package folder.
-  void installDemo() {
+  // The steps of the demo's wizard up to the end of its install.
+  static constexpr const char* kWalkToInstall =
+      "key Enter\nclick O_Accetto(0)\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
+      "key Enter\n";
+
+  // Runs the native setup lying in the demo's package folder on the machine, with the script; the
+  // package's Setup.f is setupF when it is given.
+  Result runDemoSetup(const std::string& script, const std::string& setupF = "") {
     const fs::path package = machine_ / "drives" / "C" / "Temp" / "Demo";
+    fs::remove_all(package);
     fs::create_directories(package);
     for (const auto& entry : fs::directory_iterator(VLQ_DEMO_PACKAGE))
       fs::copy_file(entry.path(), package / entry.path().filename());
+    if (!setupF.empty()) std::ofstream(package / "Setup.f", std::ios::binary) << setupF;
     fs::copy_file(VLQ_NATIVE_SETUP, package / "setup");
-    const fs::path script = write("install.script",
-                                  "key Enter\nclick O_Accetto(0)\nkey Enter\nkey Enter\nkey Enter\n"
-                                  "key Enter\nkey Enter\nkey Enter\nanswer OK\n");
-    const Result setup =
-        run("VLQ_MACHINE='" + machine_.string() + "' VLQ_SCRIPT='" + script.string() + "'",
-            package / "setup", {});
+    const fs::path file = write("install.script", script);
+    return run("VLQ_MACHINE='" + machine_.string() + "' VLQ_SCRIPT='" + file.string() + "'",
+               package / "setup", {});
+  }
+
+  // Installs the demo package with the native setup lying in its package folder.
+  void installDemo() {
+    const Result setup = runDemoSetup(std::string(kWalkToInstall) + "answer OK\n");
     ASSERT_EQ(setup.exitCode, 0) << setup.output;
   }
 
@@ -90,7 +101,7 @@ TEST_F(MachineTool, ProgramsOpenAndUninstall) {
   // A document opens with the program its type names, which is no program of this system.
   const Result document =
       tool({"open", machine_.string(), "c:\\Programmi\\VLQ Demo\\Esempi\\esempio.vdm"});
-  EXPECT_EQ(document.exitCode, 0);
+  EXPECT_EQ(document.exitCode, 10);  // nothing was run
   EXPECT_EQ(document.output,
             "not run (no program of this system): \"c:\\Programmi\\VLQ Demo\\demo.exe\" "
             "c:\\Programmi\\VLQ Demo\\Esempi\\esempio.vdm\n");
@@ -108,7 +119,7 @@ TEST_F(MachineTool, ProgramsOpenAndUninstall) {
   EXPECT_EQ(tool({"programs", machine_.string()}).output, "");
   EXPECT_EQ(
       tool({"uninstall", machine_.string(), "Demo Editor", "--script", answers.string()}).exitCode,
-      1);
+      10);
 }
 
 // Windows drops one pair of quotes around the uninstaller's whole command line: the log's path in
@@ -281,6 +292,53 @@ TEST_F(MachineTool, DiffWithTheLogTellsWhyEachChangeIsLeft) {
     EXPECT_EQ(reasons[c.change], "    " + c.reason) << c.change;
   }
   EXPECT_EQ(reasons.size(), std::size(cases)) << diff.output;
+}
+
+// The native programs' ends, each with its exit code, in the order a deployment script would meet
+// them on one machine: the codes tell a quit, a wrong package or log and a run that never started
+// from a done run, and vlq-machine tells a command it did not run from one it ran.
+TEST_F(MachineTool, EachEndHasItsExitCode) {
+  ASSERT_EQ(tool({"new", machine_.string()}).exitCode, 0);
+  const std::string machine = "VLQ_MACHINE='" + machine_.string() + "'";
+  const auto zapura = [&](const std::vector<std::string>& args, const std::string& answers) {
+    return run(machine + " VLQ_SCRIPT='" + write("answers.script", answers).string() + "'",
+               VLQ_NATIVE_ZAPURA, args);
+  };
+  const auto uninstallDemo = [&] {
+    return tool({"uninstall", machine_.string(), "Demo Editor", "--script",
+                 write("yes.script", "answer Yes\nanswer OK\n").string()});
+  };
+  std::string wrongCase = readHostFile(fs::path(VLQ_DEMO_PACKAGE) / "Setup.f");
+  wrongCase.replace(wrongCase.find("\"p\\\""), 4, "\"P\\\"");  // a destination code's case
+  const std::string walk = kWalkToInstall;
+  const struct {
+    const char* what;
+    std::function<Result()> run;
+    int exitCode;
+  } cases[] = {
+      {"setup: the wizard's quit", [&] { return runDemoSetup("key Escape\nanswer Yes\n"); }, 1},
+      {"setup: a script that ends while the wizard waits",
+       [&] { return runDemoSetup("key Enter\n"); }, 2},
+      {"setup: the install completes", [&] { return runDemoSetup(walk + "answer OK\n"); }, 0},
+      {"zapura: no script", [&] { return run(machine, VLQ_NATIVE_ZAPURA, {kDemoLog}); }, 6},
+      {"zapura: no command line", [&] { return zapura({}, "answer OK\n"); }, 4},
+      {"zapura: a log that is not there",
+       [&] { return zapura({"c:\\Programmi\\Nessuno.VLQUninstall"}, "answer OK\n"); }, 4},
+      {"zapura: No at the confirmation", [&] { return zapura({kDemoLog}, "answer No\n"); }, 1},
+      {"vlq-machine open: a file without an extension",
+       [&] {
+         return tool({"open", machine_.string(), "c:\\Programmi\\VLQ Demo"});
+       },
+       10},
+      {"vlq-machine uninstall: the uninstall is done", uninstallDemo, 0},
+      {"vlq-machine uninstall: the entry is gone", uninstallDemo, 10},
+      {"setup: a Setup.f error", [&] { return runDemoSetup(walk + "answer OK\n", wrongCase); }, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Result result = c.run();
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
+  }
 }
 
 TEST_F(MachineTool, AWrongCallIsAUsageError) {

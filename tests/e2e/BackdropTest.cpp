@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/SetupRun.h"
+#include "forms/ExitCodes.h"
 
 namespace vlq::e2e {
 namespace {
@@ -26,7 +27,7 @@ TEST_P(BackdropTest, PaintsTheBandsOfItsSchemeBehindTheWizard) {
       "click Cm_Esci\n"
       "answer Yes\n");
   ASSERT_FALSE(result.timedOut) << result.dump();
-  ASSERT_EQ(result.exitCode, 0u) << result.dump();
+  ASSERT_EQ(result.exitCode, static_cast<unsigned long>(exitcode::UserQuit)) << result.dump();
   // The wizard's real window title.
   EXPECT_EQ(
       result.linesStartingWith("window F_S caption=\"Installazione di Prova Sfondo\" ").size(), 1u)

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "e2e/SetupRun.h"
+#include "forms/ExitCodes.h"
 
 namespace vlq::e2e {
 namespace {
@@ -31,7 +32,7 @@ TEST_P(PictureTest, FillsTheImageBox) {
       "click Cm_Esci\n"
       "answer Yes\n");
   ASSERT_FALSE(result.timedOut) << result.dump();
-  ASSERT_EQ(result.exitCode, 0u) << result.dump();
+  ASSERT_EQ(result.exitCode, static_cast<unsigned long>(exitcode::UserQuit)) << result.dump();
   const auto wizard = result.clientOf("F_S");
   ASSERT_TRUE(wizard) << result.dump();
   const BmpImage screen = result.screenshot("picture");
@@ -91,7 +92,7 @@ TEST(PictureTest, APictureThatIsNotWholeLeavesTheImageBoxEmpty) {
     }
     const SetupResult result = run.run("screenshot picture\nclick Cm_Esci\nanswer Yes\n");
     ASSERT_FALSE(result.timedOut) << result.dump();
-    ASSERT_EQ(result.exitCode, 0u) << result.dump();
+    ASSERT_EQ(result.exitCode, static_cast<unsigned long>(exitcode::UserQuit)) << result.dump();
     const auto wizard = result.clientOf("F_S");
     ASSERT_TRUE(wizard) << result.dump();
     const BmpImage screen = result.screenshot("picture");

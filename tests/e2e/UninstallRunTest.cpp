@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "e2e/DemoInstall.h"
+#include "forms/ExitCodes.h"
 #include "forms/Transcript.h"
 
 namespace vlq::e2e {
@@ -71,12 +72,13 @@ class UninstallRunTest : public DemoInstallTest {
 
   std::string zapura() const { return f_.windows + "Zapura.exe"; }
 
-  // A run of the command line with the answers; it is to end normally.
+  // A run of the command line with the answers; it is to end with exitCode.
   SetupResult uninstall(const SetupCase& run, const std::string& commandLine,
-                        const std::string& answers, bool screenshotEveryStep = false) const {
+                        const std::string& answers, int exitCode,
+                        bool screenshotEveryStep = false) const {
     SetupResult result = run.runCommand(commandLine, answers, screenshotEveryStep);
     EXPECT_FALSE(result.timedOut) << result.dump();
-    EXPECT_EQ(result.exitCode, 0u) << result.dump();
+    EXPECT_EQ(result.exitCode, static_cast<unsigned long>(exitCode)) << result.dump();
     return result;
   }
 };
@@ -129,7 +131,8 @@ TEST_F(UninstallRunTest, TheUninstallStringRemovesWhatTheLogNames) {
   }
 
   // Yes at the confirmation, OK at the end; both message boxes photographed.
-  const SetupResult result = uninstall(run, command, "answer Yes\nanswer OK\n", true);
+  const SetupResult result =
+      uninstall(run, command, "answer Yes\nanswer OK\n", exitcode::Done, true);
   EXPECT_EQ(result.linesStartingWith("msgbox "), (Lines{confirmation(log(), "Yes"), kUninstalled}))
       << result.dump();
 
@@ -162,7 +165,7 @@ TEST_F(UninstallRunTest, TheUninstallStringRemovesWhatTheLogNames) {
   }
 
   // The same command again: the log is gone.
-  const SetupResult again = uninstall(run, command, "answer OK\n");
+  const SetupResult again = uninstall(run, command, "answer OK\n", exitcode::PackageError);
   EXPECT_EQ(again.linesStartingWith("msgbox "), Lines{invalidFile(log())}) << again.dump();
 }
 
@@ -176,13 +179,15 @@ TEST_F(UninstallRunTest, StartedByHandItFindsTheLogOrExplains) {
   // run at its confirmation, whose title names the log that was found.
   const struct {
     std::string arguments, answers, shown;
+    int exitCode;
   } cases[] = {
-      {"", "answer OK\n", kNoLogGiven},
-      {" \"" + log() + "\"", "answer No\n", confirmation(log(), "No")},
-      {" " + f_.program, "answer No\n", confirmation(f_.program + "Uninstall.vlquninstall", "No")},
+      {"", "answer OK\n", kNoLogGiven, exitcode::PackageError},
+      {" \"" + log() + "\"", "answer No\n", confirmation(log(), "No"), exitcode::UserQuit},
+      {" " + f_.program, "answer No\n", confirmation(f_.program + "Uninstall.vlquninstall", "No"),
+       exitcode::UserQuit},
   };
   for (const auto& c : cases) {
-    const SetupResult result = uninstall(run, zapura() + c.arguments, c.answers);
+    const SetupResult result = uninstall(run, zapura() + c.arguments, c.answers, c.exitCode);
     EXPECT_EQ(result.linesStartingWith("msgbox "), Lines{c.shown})
         << "arguments: " << c.arguments << "\n"
         << result.dump();
@@ -214,7 +219,8 @@ TEST_F(UninstallRunTest, ACraftedLogIsRefusedBeforeTheQuestion) {
                                             "\\\r\n.txt/evilfile\r\n");
   const std::optional<RegistryValue> textType = registryValue(HKEY_CLASSES_ROOT, ".txt", "");
 
-  const SetupResult result = uninstall(run, zapura() + " " + crafted, "answer OK\n");
+  const SetupResult result =
+      uninstall(run, zapura() + " " + crafted, "answer OK\n", exitcode::PackageError);
   EXPECT_EQ(result.linesStartingWith("msgbox "), Lines{invalidFile(crafted)}) << result.dump();
   for (const std::string& path : {document, hostFile, crafted, log()})
     EXPECT_TRUE(pathExists(path)) << path;

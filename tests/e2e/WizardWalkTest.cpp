@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/SetupRun.h"
+#include "forms/ExitCodes.h"
 
 namespace vlq::e2e {
 namespace {
@@ -47,7 +48,7 @@ TEST(WizardWalkTest, VisitsEveryPageOfTheSamplePackageAndQuits) {
       "answer Yes\n",
       /*screenshotEveryStep=*/true);
   ASSERT_FALSE(result.timedOut) << result.dump();
-  ASSERT_EQ(result.exitCode, 0u) << result.dump();
+  ASSERT_EQ(result.exitCode, static_cast<unsigned long>(exitcode::UserQuit)) << result.dump();
 
   const std::vector<std::string> pages = {"page F_S Fr(0)", "page F_S Fr(1)", "page F_S Fr(2)",
                                           "page F_S Fr(3)", "page F_S Fr(4)", "page F_S Fr(5)",
@@ -94,7 +95,7 @@ TEST(WizardWalkTest, AboutBoxIsShownInFrontAndClosesToTheSamePage) {
       "click Cm_Esci\n"
       "answer Yes\n");
   ASSERT_FALSE(result.timedOut) << result.dump();
-  ASSERT_EQ(result.exitCode, 0u) << result.dump();
+  ASSERT_EQ(result.exitCode, static_cast<unsigned long>(exitcode::UserQuit)) << result.dump();
   EXPECT_EQ(result.linesStartingWith("page "), std::vector<std::string>{"page F_S Fr(0)"});
   const auto about = result.clientOf("F_Informazioni");
   ASSERT_TRUE(about) << result.dump();

@@ -82,7 +82,7 @@ void makeWritable(FileSystem& fileSystem, const std::string& path) {
 
 void InstallRun::packageFileError(const std::string& message) const {
   program.app().msgBox(message, forms::msgbox::Critical);
-  program.app().end();
+  program.app().end(exitcode::PackageError);
 }
 
 }  // namespace vlq

@@ -59,7 +59,7 @@ void F_S::Cm_Esci_Click() {
       "copiati files nel sistema. Potrai riprendere l'installazione quando vorrai.",
       forms::msgbox::YesNo,
       "Vuoi interrompere l'installazione di " + state().PackageSettings.ProgramName);
-  if (answer == forms::msgbox::AnswerYes) app().end();
+  if (answer == forms::msgbox::AnswerYes) app().end(exitcode::UserQuit);
 }
 
 void F_S::Cm_About_Click() {

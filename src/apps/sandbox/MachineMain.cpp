@@ -27,6 +27,11 @@
 // whose program is the machine's Zapura.exe runs the native zapura beside this program on the
 // machine, its message boxes answered by the script; any other command is printed, never run.
 // Paths on the machine are Windows paths; arguments are UTF-8.
+//
+// Exit codes: 0 done; uninstall and open end with the exit code of the zapura they ran, and with 10
+// when they ran nothing (no entry of that name, no extension, no registered program, a program not
+// of this system); 64 a wrong command line (an uninstall without its script too); 1 any other
+// failure (a machine or a host file that cannot be used).
 
 #include <unistd.h>
 
@@ -55,6 +60,8 @@ using vlq::sandbox::MachineSnapshot;
 using vlq::sandbox::SandboxMachine;
 
 constexpr int kUsage = 64;
+// No command was run: a script cannot take a printed command for a done one.
+constexpr int kNotRun = 10;
 
 struct UsageError {
   std::string message;
@@ -97,7 +104,7 @@ int runCommand(SandboxMachine& machine, const std::string& line,
   const vlq::sandbox::CommandLine command = vlq::sandbox::splitCommandLine(line);
   if (!vlq::sandbox::runsOnMachine(machine.platform(), command)) {
     std::cout << "not run (no program of this system): " << vlq::ansiToUtf8(line) << '\n';
-    return 0;
+    return kNotRun;
   }
   std::cout << "running " << vlq::ansiToUtf8(line) << std::endl;
   if (!script) throw UsageError{"the uninstaller asks questions: give --script FILE"};
@@ -121,7 +128,7 @@ int uninstall(const std::string& folder, const std::string& name,
     if (vlq::equalsNoCase(entry.key, wanted) || entry.displayName == wanted)
       return runCommand(*machine, entry.uninstallString, script);
   std::cerr << "vlq-machine: no uninstall entry named " << name << '\n';
-  return 1;
+  return kNotRun;
 }
 
 int open(const std::string& folder, const std::string& path,
@@ -134,12 +141,12 @@ int open(const std::string& folder, const std::string& path,
       return runCommand(*machine, opening.commandLine, script);
     case Outcome::NoExtension:
       std::cerr << "vlq-machine: " << path << " has no extension\n";
-      return 1;
+      return kNotRun;
     case Outcome::NoProgram:
       break;
   }
   std::cerr << "vlq-machine: no program is registered for " << path << '\n';
-  return 1;
+  return kNotRun;
 }
 
 int usage() {

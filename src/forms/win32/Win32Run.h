@@ -11,9 +11,9 @@
 
 namespace vlq::forms {
 
-// Runs program on the host and returns its exit code; a script failure (exitcode::ScriptFailure,
-// its message on the standard error), vlq::EndProgram or any other exception that leaves the
-// program (exitcode::HostFailure) ends here too.
+// Runs program on the host and returns its exit code (forms/ExitCodes.h); a script failure
+// (exitcode::ScriptFailure, its message on the standard error), vlq::EndProgram (its exit code) or
+// any other exception that leaves the program (exitcode::HostFailure) ends here too.
 int runOnWin32Host(const std::function<int(Host&)>& program);
 
 }  // namespace vlq::forms

@@ -8,6 +8,7 @@
 #include "Setup/install/FaultyFileSystem.h"
 #include "Setup/install/InstallTestRun.h"
 #include "common/ErrorModes.h"
+#include "forms/ExitCodes.h"
 #include "platform/FileSystem.h"
 #include "platform/SharedNames.h"
 
@@ -310,7 +311,7 @@ TEST(InstallRun, AListErrorEndsTheRunWithWhatWasDone) {
       package.files["Setup.l"] = c.shortcutList;
     }
     InstallTestRun run(package);
-    EXPECT_EQ(run.install("answer OK\n"), 0);
+    EXPECT_EQ(run.install("answer OK\n"), exitcode::PackageError);
     EXPECT_EQ(
         run.messages(),
         Lines{"msgbox title=\"Setup\" text=\"Errore nel file " + c.list +

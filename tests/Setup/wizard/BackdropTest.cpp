@@ -6,6 +6,7 @@
 
 #include "Setup/wizard/SetupTestRun.h"
 #include "forms/Application.h"
+#include "forms/ExitCodes.h"
 
 namespace vlq::test {
 namespace {
@@ -19,7 +20,7 @@ SetupTestRun runWithScheme(const std::string& scheme) {
   PackageFiles package;
   package.settings = f.file();
   SetupTestRun run(package);
-  EXPECT_EQ(run.run("key Escape\nanswer Yes\n"), 0);
+  EXPECT_EQ(run.run("key Escape\nanswer Yes\n"), exitcode::UserQuit);
   return run;
 }
 
@@ -105,7 +106,7 @@ TEST(Backdrop, ASecondResizeRepaintsAndOpensNoSecondWizard) {
   ResizingHost host(scriptHost);
   SetupProgram program(run.machine().platform(), host);
   host.program = &program;
-  EXPECT_EQ(program.run(), 0);
+  EXPECT_EQ(program.run(), exitcode::UserQuit);
 
   EXPECT_TRUE(host.wizardVisibleAtResize);
   int wizards = 0;

@@ -6,6 +6,7 @@
 
 #include <stdlib.h>
 #include <sys/wait.h>
+#include "forms/ExitCodes.h"
 #include "support/HostProgramTest.h"
 
 #include <filesystem>
@@ -23,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+namespace exitcode = vlq::exitcode;
 using vlq::test::readHostFile;
 
 class NativeSetup : public vlq::test::HostProgramTest {
@@ -52,7 +54,7 @@ TEST_F(NativeSetup, RunsThePackageBesideItOnTheMachine) {
   const Result result =
       run(program, "VLQ_MACHINE='" + machine.string() + "' VLQ_SCRIPT='" + script.string() +
                        "' VLQ_TRANSCRIPT='" + transcript.string() + "'");
-  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_EQ(result.exitCode, exitcode::UserQuit) << result.output;
   EXPECT_EQ(result.output, "");
   // A new machine was laid out around the package, and the package was read from it.
   EXPECT_TRUE(fs::exists(machine / "machine.ini"));
@@ -80,10 +82,10 @@ TEST_F(NativeSetup, FailuresAreReportedWithTheirExitCodes) {
     const char* message;
   };
   const Case cases[] = {
-      {"no machine", inside, ends, 1, "VLQ_MACHINE must name"},
-      {"no script", inside, inMachine, 1, "VLQ_SCRIPT must name"},
-      {"a program outside the drives", VLQ_NATIVE_SETUP, inMachine + " " + ends, 1,
-       "lies outside the drives"},
+      {"no machine", inside, ends, exitcode::HostFailure, "VLQ_MACHINE must name"},
+      {"no script", inside, inMachine, exitcode::HostFailure, "VLQ_SCRIPT must name"},
+      {"a program outside the drives", VLQ_NATIVE_SETUP, inMachine + " " + ends,
+       exitcode::HostFailure, "lies outside the drives"},
       {"a script file that cannot be read", inside,
        inMachine + " VLQ_SCRIPT='" + (folder_ / "none.script").string() + "'", 2,
        "cannot read the script"},
@@ -136,7 +138,7 @@ TEST_F(NativeSetup, WhatStopsARunSaysWhyAndChangesNothing) {
        [&](const fs::path& machine, fs::path&) {
          return machineAndScript(machine, ends) + " VLQ_TRANSCRIPT='" + folder_.string() + "'";
        },
-       1, "cannot write the transcript"},
+       exitcode::HostFailure, "cannot write the transcript"},
       {"a script that is a folder",
        [&](const fs::path& machine, fs::path&) {
          return machineAndScript(machine, folder_.string());
@@ -147,19 +149,19 @@ TEST_F(NativeSetup, WhatStopsARunSaysWhyAndChangesNothing) {
          fs::create_directory(machine / "registry.reg");
          return machineAndScript(machine, ends);
        },
-       1, "registry.reg is a folder"},
+       exitcode::HostFailure, "registry.reg is a folder"},
       {"a registry file with a line that cannot be read",
        [&](const fs::path& machine, fs::path&) {
          std::ofstream(machine / "registry.reg", std::ios::binary)
              << "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\X]\r\n\"a\"=hex:zz\r\n";
          return machineAndScript(machine, ends);
        },
-       1, "registry.reg:4: "},
+       exitcode::HostFailure, "registry.reg:4: "},
       {"a misspelt machine folder",
        [&](const fs::path& machine, fs::path&) {
          return machineAndScript(machine.string() + "-altra", ends);
        },
-       1, "lies outside the drives of the machine"},
+       exitcode::HostFailure, "lies outside the drives of the machine"},
       {"a package folder whose name is outside the code page",
        [&](const fs::path& machine, fs::path& program) {
          const fs::path other = program.parent_path().parent_path() / "Pacchetto Ω";
@@ -167,7 +169,7 @@ TEST_F(NativeSetup, WhatStopsARunSaysWhyAndChangesNothing) {
          program = other / "setup";
          return machineAndScript(machine, ends);
        },
-       1, "\"Pacchetto Ω\" on the way to"},
+       exitcode::HostFailure, "\"Pacchetto Ω\" on the way to"},
   };
   int number = 0;
   for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Setup/wizard/SetupTestRun.h"
+#include "forms/ExitCodes.h"
 #include "platform/Ansi.h"
 #include "platform/Errors.h"
 
@@ -173,7 +174,7 @@ TEST(WizardNavigation, QuitAnsweredNoKeepsEveryChoiceOnEveryPage) {
   script.resize(script.size() - std::string("key Enter\n").size());
   script += "key Escape\nanswer Yes\n";
   const std::string before = run.machine().snapshot();
-  EXPECT_EQ(run.run(script), 0);
+  EXPECT_EQ(run.run(script), exitcode::UserQuit);
   ASSERT_FALSE(run.failure) << run.failure->message;
 
   const std::string question =
@@ -196,7 +197,7 @@ TEST(WizardNavigation, QuitAnsweredNoKeepsEveryChoiceOnEveryPage) {
 TEST(WizardNavigation, QuitAnsweredYesOnTheFirstPageEndsTheProgram) {
   SetupTestRun run;
   const std::string before = run.machine().snapshot();
-  EXPECT_EQ(run.run("click Cm_Esci\nanswer Yes\nkey Enter\n"), 0);
+  EXPECT_EQ(run.run("click Cm_Esci\nanswer Yes\nkey Enter\n"), exitcode::UserQuit);
   EXPECT_EQ(run.machine().snapshot(), before);
   // Nothing after the answer ran.
   EXPECT_EQ(run.host().script().peek().verb, "key");
@@ -238,7 +239,7 @@ TEST(WizardNavigation, AnUnavailableDriveFallsBackToDriveC) {
       "key Escape\n"
       "answer Yes\n");
   ASSERT_FALSE(run.failure) << run.failure->message;
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(code, exitcode::UserQuit);
   EXPECT_EQ(run.transcriptLines("msgbox").front(),
             msgboxLine("Errore nel drive", "Il drive indicato non è disponibile!", 64, "OK"));
   F_S& w = run.wizard();
@@ -302,7 +303,7 @@ TEST(WizardNavigation, AboutBoxOpensItsLinksAndReturnsToThePage) {
         "key Escape\n"
         "answer Yes\n");
     ASSERT_FALSE(run.failure) << run.failure->message;
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, exitcode::UserQuit);
     const std::string mail = "mailto:vlq-setup@example.com?Subject=VLQ-Setup1.00";
     const std::vector<std::string> all = {mail, mail, "http://www.example.com/vlq-setup/"};
     EXPECT_EQ(run.machine().openedDocuments(),
