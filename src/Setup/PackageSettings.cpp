@@ -5,11 +5,11 @@
 namespace vlq {
 
 void readPackageSettings(const std::string& bytes, PackageSettings& s,
-                         std::vector<int>* fieldLines) {
+                         const std::function<void(const PackageField&, int line)>& onField) {
   PackageFieldReader reader(bytes);
   const auto next = [&] {
     PackageField field = reader.read();
-    if (fieldLines != nullptr) fieldLines->push_back(reader.line());
+    if (onField) onField(field, reader.line());
     return field;
   };
   const auto flag = [&](bool& field) { field = next().equalsNumber(1); };

@@ -1,0 +1,201 @@
+// Setup.l, setup.es and setup.r: their records, the files they name, their codes and data.
+
+#include <string>
+#include <vector>
+
+#include "Pack/check/PackageCheck.h"
+#include "Pack/check/TextChecks.h"
+#include "Setup/PackageFieldReader.h"
+#include "Setup/RegistryAdditions.h"
+#include "Setup/TextOrNumber.h"
+#include "platform/Errors.h"
+
+namespace vlq::pack {
+
+namespace {
+
+// One record of a list file: its fields and their lines.
+struct Record {
+  std::vector<PackageField> fields;
+  std::vector<int> lines;
+};
+
+// The records of Setup.l or setup.es, read with the field reader as the stages read them, a
+// record cut short by the end of the file reported.
+std::vector<Record> readRecords(PackageCheck& check, const std::string& file,
+                                const std::string& bytes, const char* const names[], int count) {
+  std::vector<Record> records;
+  PackageFieldReader reader(bytes);
+  while (!reader.atEnd()) {
+    Record record;
+    try {
+      for (int i = 0; i < count; ++i) {
+        record.fields.push_back(reader.read());
+        record.lines.push_back(reader.line());
+      }
+    } catch (const EndOfFileError&) {
+      check.error(file, record.lines.front(), names[record.fields.size()],
+                  "the file ends " + std::to_string(record.fields.size()) + " fields into a " +
+                      "record of " + std::to_string(count) +
+                      "; setup passes the record over (a record with a field too few shifts the "
+                      "ones after it)");
+      break;
+    }
+    records.push_back(std::move(record));
+  }
+  return records;
+}
+
+// A stage's count and its list: a count that switches the stage off while the list has records,
+// and the reverse.
+void checkCount(PackageCheck& check, std::size_t field, const char* countName, int16_t count,
+                const std::string& file, std::size_t records) {
+  if (count <= 0 && records > 0)
+    check.warning("setup.in1", check.settingsLine(field), countName,
+                  std::string(countName) + " is 0 while " + file + " has " +
+                      std::to_string(records) + " records; setup leaves them all out");
+  if (count > 0 && records == 0)
+    check.warning("setup.in1", check.settingsLine(field), countName,
+                  std::string(countName) + " is greater than 0 while " + file +
+                      " has no record; setup makes nothing of it");
+}
+
+// A target of a shortcut or an extension: a file of the list that some install type installs.
+void checkTarget(PackageCheck& check, const std::string& file, int line, const char* field,
+                 const PackageField& target, const char* what) {
+  const FileEntry* entry = check.fileOfNumber(target.numericValue());
+  if (entry == nullptr)
+    check.error(file, line, field,
+                "\"" + target.text + "\" names no file of Setup.f; setup makes no " + what);
+  else if (!check.installedByAnyType(entry->FileKind))
+    check.warning(file, line, field,
+                  "names file " + target.text +
+                      ", which no offered install type installs; setup makes no " + what);
+}
+
+void checkShortcutList(PackageCheck& check) {
+  static const char* const names[] = {"ShortcutTarget", "ShortcutName", "ShortcutArguments",
+                                      "ShortcutLocation"};
+  const auto bytes = check.read("Setup.l");
+  if (!bytes) {
+    if (check.settings.ShortcutCount > 0)
+      check.error("Setup.l", 0, "Setup.l",
+                  "missing while ShortcutCount is greater than 0; "
+                  "setup makes no shortcut");
+    return;
+  }
+  const auto records = readRecords(check, "Setup.l", *bytes, names, 4);
+  checkCount(check, 8, "ShortcutCount", check.settings.ShortcutCount, "Setup.l", records.size());
+  static const char* const locations[] = {"", "a", "d", "p", "e", "s"};
+  for (const Record& r : records) {
+    checkTarget(check, "Setup.l", r.lines[0], names[0], r.fields[0], "shortcut");
+    if (const auto problem = windowsNameProblem(r.fields[1].text))
+      check.error("Setup.l", r.lines[1], names[1],
+                  *problem + "; setup logs the shortcut but cannot make it");
+    check.checkText("Setup.l", r.lines[1], names[1], r.fields[1].text);
+    const std::string& code = r.fields[3].text;
+    bool known = false, otherCase = false;
+    for (const char* location : locations) {
+      known = known || code == location;
+      otherCase = otherCase || (code.size() == 1 && (code[0] | 0x20) == location[0]);
+    }
+    if (!known)
+      check.error(
+          "Setup.l", r.lines[3], names[3],
+          std::string(otherCase ? "location code of the wrong case" : "unknown location code") +
+              " \"" + code +
+              "\" (empty, a, d, p, e, s); setup stops with its Setup.l message, after "
+              "the files are installed");
+  }
+}
+
+void checkExtensionList(PackageCheck& check) {
+  static const char* const names[] = {"Target",         "Extension", "TypeDescription", "IconIndex",
+                                      "ShowExtension",  "Verb1",     "Verb1Arguments",  "Verb2",
+                                      "Verb2Arguments", "Verb3",     "Verb3Arguments"};
+  const auto bytes = check.read("setup.es");
+  if (!bytes) {
+    if (check.settings.ExtensionCount > 0)
+      check.error("setup.es", 0, "setup.es",
+                  "missing while ExtensionCount is greater than 0; "
+                  "setup offers an empty extension page");
+    return;
+  }
+  const auto records = readRecords(check, "setup.es", *bytes, names, 11);
+  checkCount(check, 13, "ExtensionCount", check.settings.ExtensionCount, "setup.es",
+             records.size());
+  for (const Record& r : records) {
+    checkTarget(check, "setup.es", r.lines[0], names[0], r.fields[0], "association");
+    if (!r.fields[1].text.starts_with("."))
+      check.error("setup.es", r.lines[1], names[1],
+                  "\"" + r.fields[1].text +
+                      "\" does not begin with a dot; setup writes keys named from it that no "
+                      "file extension uses");
+    check.checkText("setup.es", r.lines[2], names[2], r.fields[2].text);
+  }
+}
+
+// Hears the records of setup.r the registry stage writes and those it leaves out.
+class RegistryListener : public RecordListener {
+ public:
+  explicit RegistryListener(PackageCheck& check) : check_(check) {}
+  void recordGiven(int line) override { lines.push_back(line); }
+  void recordLeftOut(int line, int field, const std::string& why) override {
+    check_.error("setup.r", line, field == 0 ? "RootCode" : "TypeCode",
+                 why + "; setup writes nothing of the record");
+    ++leftOut;
+  }
+  void recordCutShort(int line, int fields) override {
+    static const char* const names[] = {"RootCode", "KeyPath", "ValueName", "ValueData",
+                                        "TypeCode"};
+    check_.error("setup.r", line, names[fields],
+                 "the file ends " + std::to_string(fields) +
+                     " fields into a record of 5; setup writes nothing of it");
+  }
+  std::vector<int> lines;
+  std::size_t leftOut = 0;
+
+ private:
+  PackageCheck& check_;
+};
+
+void checkRegistryList(PackageCheck& check) {
+  const auto bytes = check.read("setup.r");
+  if (!bytes) {
+    if (check.settings.RegistryEntryCount > 0)
+      check.error("setup.r", 0, "setup.r",
+                  "missing while RegistryEntryCount is greater than 0; "
+                  "setup writes no value");
+    return;
+  }
+  RegistryListener listener(check);
+  const auto additions = readRegistryAdditions(*bytes, &listener);
+  checkCount(check, 7, "RegistryEntryCount", check.settings.RegistryEntryCount, "setup.r",
+             additions.size() + listener.leftOut);
+  for (std::size_t i = 0; i < additions.size(); ++i) {
+    const RegistryAddition& addition = additions[i];
+    if (addition.type == regtype::Sz) continue;
+    try {
+      TextOrNumber(addition.data).asInt32();
+    } catch (const ConversionError&) {
+      check.error("setup.r", listener.lines[i], "ValueData",
+                  "\"" + addition.data +
+                      "\" does not read as the type's number; setup makes the key but writes no "
+                      "value");
+    }
+  }
+}
+
+}  // namespace
+
+void checkShortcuts(PackageCheck& check) {
+  checkShortcutList(check);
+}
+void checkExtensions(PackageCheck& check) {
+  checkExtensionList(check);
+}
+void checkRegistry(PackageCheck& check) {
+  checkRegistryList(check);
+}
+
+}  // namespace vlq::pack

@@ -1,0 +1,47 @@
+#pragma once
+// What the checks of the package's files share: the folder, the settings and file list as the
+// installer reads them, and the findings so far.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Pack/check/Finding.h"
+#include "Setup/PackageSettings.h"
+#include "Setup/install/FileList.h"
+
+namespace vlq::pack {
+
+struct PackageCheck {
+  std::filesystem::path dir;
+  PackageSettings settings;
+  std::vector<int> settingsLines;  // the line of each field of setup.in1 read
+  std::vector<FileEntry> files;    // Setup.f as setup reads it
+  std::vector<int> fileLines;      // the line of each record of files
+  std::unordered_map<int32_t, std::size_t> firstOfNumber;  // index in files
+  std::vector<Finding> findings;
+
+  // The bytes of a package file, nullopt when it is missing or cannot be read.
+  std::optional<std::string> read(const std::string& name) const;
+  void error(const std::string& file, int line, const std::string& field, std::string text);
+  void warning(const std::string& file, int line, const std::string& field, std::string text);
+  // Whether an install type the package offers installs a file of this kind.
+  bool installedByAnyType(int16_t fileKind) const;
+  // The first record of the file list with this number, as the install run finds a target.
+  const FileEntry* fileOfNumber(const std::optional<double>& number) const;
+  // The line of the i-th field of setup.in1, 0 when it was not read.
+  int settingsLine(std::size_t i) const { return i < settingsLines.size() ? settingsLines[i] : 0; }
+  // Reports the code page problem of a text, if any.
+  void checkText(const std::string& file, int line, const std::string& field,
+                 const std::string& text);
+};
+
+void checkSettings(PackageCheck& check);    // setup.in1, setup.tx_, setup.ct_, setup.fig, Un.e
+void checkFileList(PackageCheck& check);    // Setup.f and the data files
+void checkShortcuts(PackageCheck& check);   // Setup.l
+void checkExtensions(PackageCheck& check);  // setup.es
+void checkRegistry(PackageCheck& check);    // setup.r
+
+}  // namespace vlq::pack

@@ -1,0 +1,166 @@
+// setup.in1 read field by field as setup reads it, its texts, the picture and the uninstaller.
+
+#include <cstdint>
+#include <cstring>
+#include <exception>
+
+#include "Pack/check/PackageCheck.h"
+#include "Pack/check/TextChecks.h"
+#include "platform/Errors.h"
+
+namespace vlq::pack {
+
+namespace {
+
+enum class Kind { Flag, Text, Count };
+
+struct SettingsField {
+  const char* name;
+  Kind kind;
+};
+
+constexpr SettingsField kFields[16] = {
+    {"ShowDescription", Kind::Flag},     {"ProgramName", Kind::Text},
+    {"ProgramVersion", Kind::Text},      {"DefaultFolderName", Kind::Text},
+    {"DefaultGroupName", Kind::Text},    {"BackdropScheme", Kind::Count},
+    {"FileCount", Kind::Count},          {"RegistryEntryCount", Kind::Count},
+    {"ShortcutCount", Kind::Count},      {"InstallTypeCount", Kind::Count},
+    {"InstallTypeCaption1", Kind::Text}, {"InstallTypeCaption2", Kind::Text},
+    {"InstallTypeCaption3", Kind::Text}, {"ExtensionCount", Kind::Count},
+    {"ShowContract", Kind::Flag},        {"OfferRestart", Kind::Flag}};
+
+constexpr const char* kIn1 = "setup.in1";
+
+// A field of the kind its place asks for; a field of another kind is the sign of a field missing
+// or added before it, which shifts every later one.
+void checkKind(PackageCheck& check, const SettingsField& at, const PackageField& field, int line) {
+  if (at.kind == Kind::Flag && field.kind != FieldKind::Empty && !field.equalsNumber(0) &&
+      !field.equalsNumber(1))
+    check.error(kIn1, line, at.name,
+                "\"" + field.text +
+                    "\" is no flag (0 or 1): a field missing or added before it shifts the later "
+                    "fields; setup takes the flag as off");
+  if (at.kind == Kind::Text) {
+    if (field.kind == FieldKind::Number && at.name != std::string_view("ProgramVersion"))
+      check.warning(kIn1, line, at.name,
+                    "the number " + field.text +
+                        " where a text stands: a field missing or added before it shifts the "
+                        "later fields; setup takes it as the text \"" +
+                        field.text + "\"");
+    check.checkText(kIn1, line, at.name, field.text);
+  }
+  if (at.kind == Kind::Count) {
+    const auto value = field.numericValue();
+    if (value && *value != static_cast<double>(static_cast<int64_t>(*value)))
+      check.warning(kIn1, line, at.name,
+                    field.text + " is not a whole number; setup rounds it to the nearest one");
+  }
+}
+
+void checkTextFile(PackageCheck& check, const char* name, bool shown, const char* flag) {
+  const auto bytes = check.read(name);
+  if (!bytes) {
+    if (shown)
+      check.error(name, 0, name,
+                  std::string("missing while ") + flag + " is 1; setup shows an empty page");
+    return;
+  }
+  int line = 1;
+  std::size_t start = 0;
+  while (start <= bytes->size()) {
+    std::size_t end = bytes->find_first_of("\r\n", start);
+    if (end == std::string::npos) end = bytes->size();
+    check.checkText(name, line, "text", bytes->substr(start, end - start));
+    if (end < bytes->size() && (*bytes)[end] == '\r' && end + 1 < bytes->size() &&
+        (*bytes)[end + 1] == '\n')
+      ++end;
+    start = end + 1;
+    ++line;
+  }
+}
+
+uint32_t le32(const std::string& bytes, std::size_t at) {
+  uint32_t value = 0;
+  for (std::size_t i = 0; i < 4; ++i)
+    value |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+  return value;
+}
+
+void checkPicture(PackageCheck& check) {
+  const auto bytes = check.read("setup.fig");
+  if (!bytes) {
+    check.warning("setup.fig", 0, "picture", "missing; setup shows no picture");
+    return;
+  }
+  // A whole BMP: its file header's "BM", its stated size the file's own, its pixels inside it.
+  const bool whole = bytes->size() >= 26 && bytes->compare(0, 2, "BM") == 0 &&
+                     le32(*bytes, 2) == bytes->size() && le32(*bytes, 10) < bytes->size();
+  if (!whole)
+    check.error("setup.fig", 0, "picture", "not a whole BMP picture; setup shows an empty picture");
+}
+
+void checkUninstaller(PackageCheck& check) {
+  const auto bytes = check.read("Un.e");
+  if (!bytes)
+    check.error("Un.e", 0, "uninstaller",
+                "missing; setup still registers an uninstall command naming a Zapura.exe that is "
+                "not there");
+  else if (bytes->compare(0, 2, "MZ") != 0)
+    check.error("Un.e", 0, "uninstaller",
+                "not a Windows executable (no \"MZ\"); setup installs it as Zapura.exe and the "
+                "uninstall cannot run");
+}
+
+void readSettings(PackageCheck& check) {
+  const auto bytes = check.read(kIn1);
+  if (!bytes) {
+    check.error(kIn1, 0, kIn1, "missing; setup cannot start");
+    return;
+  }
+  std::size_t count = 0;
+  int line = 1;
+  try {
+    readPackageSettings(*bytes, check.settings, [&](const PackageField& field, int fieldLine) {
+      line = fieldLine;
+      check.settingsLines.push_back(fieldLine);
+      checkKind(check, kFields[count++], field, fieldLine);
+    });
+  } catch (const EndOfFileError&) {
+    check.error(kIn1, line, count < 16 ? kFields[count].name : kIn1,
+                "setup.in1 ends after " + std::to_string(count) +
+                    " of its 16 fields; setup keeps the defaults of this field and the later ones "
+                    "(pages and stages they switch on are left out)");
+  } catch (const ConversionError&) {
+    check.error(kIn1, line, kFields[count - 1].name,
+                "is no number from -32768 to 32767: a field missing or added before it shifts "
+                "the later fields; setup stops reading setup.in1 here, this field and the later "
+                "ones keep their defaults");
+  }
+}
+
+}  // namespace
+
+void checkSettings(PackageCheck& check) {
+  readSettings(check);
+  const PackageSettings& s = check.settings;
+  if (s.BackdropScheme < 0 || s.BackdropScheme > 6)
+    check.warning(kIn1, check.settingsLine(5), "BackdropScheme",
+                  std::to_string(s.BackdropScheme) + " is no colour scheme of 0 to 6");
+  if (const auto problem = windowsNameProblem(s.DefaultFolderName))
+    check.error(kIn1, check.settingsLine(3), "DefaultFolderName",
+                *problem + "; setup cannot make the program folder it proposes");
+  const std::string* captions[] = {&s.InstallTypeCaption1, &s.InstallTypeCaption2,
+                                   &s.InstallTypeCaption3};
+  const int offered = s.InstallTypeCount <= 0 ? 0 : s.InstallTypeCount == 1 ? 2 : 3;
+  for (int i = 0; i < offered; ++i)
+    if (captions[i]->empty())
+      check.warning(kIn1, check.settingsLine(10 + static_cast<std::size_t>(i)),
+                    kFields[10 + i].name,
+                    "empty while InstallTypeCount offers this type; setup shows a blank option");
+  checkTextFile(check, "setup.tx_", s.ShowDescription, "ShowDescription");
+  checkTextFile(check, "setup.ct_", s.ShowContract, "ShowContract");
+  checkPicture(check);
+  checkUninstaller(check);
+}
+
+}  // namespace vlq::pack
