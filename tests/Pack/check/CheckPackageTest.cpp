@@ -6,14 +6,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Pack/check/CheckPackage.h"
 #include "Setup/install/InstallTestRun.h"
 #include "Setup/wizard/SetupTestRun.h"
+#include "platform/Registry.h"
 
 namespace vlq::pack {
 
@@ -128,156 +132,238 @@ TEST_P(MutatedPackage, IsReportedAtItsFileLineAndField) {
 constexpr Severity E = Severity::Error;
 constexpr Severity W = Severity::Warning;
 
+const Row kRows[] = {
+    Row{"SubPathWithoutBackslash",
+        {"Setup.f", 2, "1,\"esempio.nota\",\"p\\Esempi\",0"},
+        "Setup.f",
+        2,
+        "FileDestination",
+        E},
+    Row{"SettingsFieldMissing",
+        {"setup.in1", 2, std::nullopt},
+        "setup.in1",
+        10,
+        "InstallTypeCount",
+        E},
+    Row{"CountOutOfRange", {"setup.in1", 7, "40000"}, "setup.in1", 7, "FileCount", E},
+    Row{"FlagNoFlag", {"setup.in1", 15, "\"sì\""}, "setup.in1", 15, "ShowContract", E},
+    Row{"DataFileMissing", {"file 1.setup", 0, std::nullopt}, "Setup.f", 2, "FileNumber", E},
+    Row{"RecordCutShort",
+        {"Setup.f", 2, "1,\"esempio.nota\",\"p\\Esempi\\\""},
+        "Setup.f",
+        2,
+        "FileKind",
+        E},
+    Row{"RecordNumberNoNumber",
+        {"Setup.f", 1, "uno,\"nota.exe\",\"p\\\",6"},
+        "Setup.f",
+        1,
+        "FileNumber",
+        E},
+    Row{"KindNoTypeAccepts",
+        {"Setup.f", 2, "1,\"esempio.nota\",\"p\\Esempi\\\",3"},
+        "Setup.f",
+        2,
+        "FileKind",
+        W},
+    Row{"ShortcutTargetNoFile",
+        {"Setup.l", 1, "7,\"Blocco note\",\"\",\"\""},
+        "Setup.l",
+        1,
+        "ShortcutTarget",
+        E},
+    Row{"ShortcutTargetNotInstalled",
+        {"Setup.f", 1, "0,\"nota.exe\",\"p\\\",3"},
+        "Setup.l",
+        1,
+        "ShortcutTarget",
+        W},
+    Row{"RootCodeOutsideTable",
+        {"setup.r", 1, "5,\"Software\\Blocco\",\"Righe\",\"10\",1"},
+        "setup.r",
+        1,
+        "RootCode",
+        E},
+    Row{"TypeCodeOutsideTable",
+        {"setup.r", 1, "1,\"Software\\Blocco\",\"Righe\",\"10\",4"},
+        "setup.r",
+        1,
+        "TypeCode",
+        E},
+    Row{"DwordNoNumber",
+        {"setup.r", 1, "1,\"Software\\Blocco\",\"Righe\",\"uno\",1"},
+        "setup.r",
+        1,
+        "ValueData",
+        E},
+    Row{"ExtensionWithoutDot",
+        {"setup.es", 1, "0,\"nota\",\"Nota\",0,\"\",\"open\",\"%1\",\"\",\"\",\"\",\"\""},
+        "setup.es",
+        1,
+        "Extension",
+        E},
+    Row{"ShortcutNameWithColon",
+        {"Setup.l", 1, "0,\"Blocco: note\",\"\",\"\""},
+        "Setup.l",
+        1,
+        "ShortcutName",
+        E},
+    Row{"ShortcutNameDevice",
+        {"Setup.l", 1, "0,\"aux\",\"\",\"\""},
+        "Setup.l",
+        1,
+        "ShortcutName",
+        E},
+    Row{"ShortcutCountZero", {"setup.in1", 9, "0"}, "setup.in1", 9, "ShortcutCount", W},
+    Row{"ExtensionCountWithoutRecords", {"setup.es", 0, ""}, "setup.in1", 14, "ExtensionCount", W},
+    Row{"Utf8Description", {"setup.tx_", 2, "Sar\xC3\xA0"}, "setup.tx_", 2, "text", W},
+    Row{"Utf8ProgramName",
+        {"setup.in1", 2, "\"Blocco note \xC3\xA8\""},
+        "setup.in1",
+        2,
+        "ProgramName",
+        W},
+    Row{"PictureNotBmp", {"setup.fig", 0, "\x89PNG\r\n\x1A\n"}, "setup.fig", 0, "picture", E},
+    Row{"PictureCutShort",
+        {"setup.fig", 0, test::smallBitmap().substr(0, 40)},
+        "setup.fig",
+        0,
+        "picture",
+        E},
+    Row{"UninstallerMissing", {"Un.e", 0, std::nullopt}, "Un.e", 0, "uninstaller", E},
+    Row{"UninstallerNotExecutable", {"Un.e", 0, "#!/bin/sh"}, "Un.e", 0, "uninstaller", E},
+    Row{"DestinationWrongCase",
+        {"Setup.f", 1, "0,\"nota.exe\",\"P\\\",6"},
+        "Setup.f",
+        1,
+        "FileDestination",
+        E},
+    Row{"DestinationUnknown",
+        {"Setup.f", 1, "0,\"nota.exe\",\"x\\\",6"},
+        "Setup.f",
+        1,
+        "FileDestination",
+        E},
+    Row{"LocationWrongCase",
+        {"Setup.l", 1, "0,\"Blocco note\",\"\",\"D\""},
+        "Setup.l",
+        1,
+        "ShortcutLocation",
+        E},
+    Row{"LocationUnknown",
+        {"Setup.l", 1, "0,\"Blocco note\",\"\",\"q\""},
+        "Setup.l",
+        1,
+        "ShortcutLocation",
+        E},
+    Row{"FileNumberTwice",
+        {"Setup.f", 2, "0,\"esempio.nota\",\"p\\Esempi\\\",0"},
+        "Setup.f",
+        2,
+        "FileNumber",
+        E},
+    Row{"SubPathClimbs",
+        {"Setup.f", 2, "1,\"esempio.nota\",\"p\\..\\Esempi\\\",0"},
+        "Setup.f",
+        2,
+        "FileDestination",
+        E},
+    Row{"SubPathOtherDrive",
+        {"Setup.f", 2, "1,\"esempio.nota\",\"p\\d:\\Esempi\\\",0"},
+        "Setup.f",
+        2,
+        "FileDestination",
+        E}};
+
+INSTANTIATE_TEST_SUITE_P(CheckPackage, MutatedPackage, testing::ValuesIn(kRows),
+                         [](const testing::TestParamInfo<Row>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace vlq::pack
+
+namespace vlq::pack {
+namespace {
+
+// An install of the package on a fresh sandbox machine, the first install type chosen.
+class PackageInstall : public test::InstallTestRun {
+ public:
+  explicit PackageInstall(const Files& files) : InstallTestRun(packageOf(files)) {
+    install("answer OK\n");
+  }
+
+ private:
+  static test::InstallPackage packageOf(const Files& files) {
+    test::InstallPackage package;
+    // The pages the walk to the install run passes: two install types, the extensions.
+    package.settings.InstallTypeCount = "1";
+    package.settings.ExtensionCount = "1";
+    package.files = files;
+    return package;
+  }
+};
+
+const Mutation& mutationNamed(std::string_view name) {
+  for (const Row& row : kRows)
+    if (row.name == name) return row.mutation;
+  throw std::logic_error("no row " + std::string(name));
+}
+
+const std::string kProgram = test::kProgramFolder;
+const std::string kLink = std::string(test::kProgramsFolder) + "\\Gruppo\\Blocco note.lnk";
+
+bool messageHas(const PackageInstall& run, const std::string& text) {
+  for (const std::string& line : run.messages())
+    if (line.find(text) != std::string::npos) return true;
+  return false;
+}
+
+// What the finding says setup does, as the machine shows it after the install.
+struct Consequence {
+  const char* row;
+  std::function<bool(PackageInstall&)> shows;
+};
+
+void PrintTo(const Consequence& c, std::ostream* os) {
+  *os << c.row;
+}
+
+class InstalledMutation : public testing::TestWithParam<Consequence> {};
+
+TEST_P(InstalledMutation, ShowsWhatTheFindingPredicts) {
+  const Consequence& c = GetParam();
+  PackageInstall valid(validPackage());
+  EXPECT_FALSE(c.shows(valid)) << "the valid package shows it already";
+  PackageInstall run(mutated(mutationNamed(c.row)));
+  EXPECT_TRUE(c.shows(run));
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    CheckPackage, MutatedPackage,
+    CheckPackage, InstalledMutation,
     testing::Values(
-        Row{"SubPathWithoutBackslash",
-            {"Setup.f", 2, "1,\"esempio.nota\",\"p\\Esempi\",0"},
-            "Setup.f",
-            2,
-            "FileDestination",
-            E},
-        Row{"SettingsFieldMissing",
-            {"setup.in1", 2, std::nullopt},
-            "setup.in1",
-            10,
-            "InstallTypeCount",
-            E},
-        Row{"CountOutOfRange", {"setup.in1", 7, "40000"}, "setup.in1", 7, "FileCount", E},
-        Row{"FlagNoFlag", {"setup.in1", 15, "\"sì\""}, "setup.in1", 15, "ShowContract", E},
-        Row{"DataFileMissing", {"file 1.setup", 0, std::nullopt}, "Setup.f", 2, "FileNumber", E},
-        Row{"RecordCutShort",
-            {"Setup.f", 2, "1,\"esempio.nota\",\"p\\Esempi\\\""},
-            "Setup.f",
-            2,
-            "FileKind",
-            E},
-        Row{"RecordNumberNoNumber",
-            {"Setup.f", 1, "uno,\"nota.exe\",\"p\\\",6"},
-            "Setup.f",
-            1,
-            "FileNumber",
-            E},
-        Row{"KindNoTypeAccepts",
-            {"Setup.f", 2, "1,\"esempio.nota\",\"p\\Esempi\\\",3"},
-            "Setup.f",
-            2,
-            "FileKind",
-            W},
-        Row{"ShortcutTargetNoFile",
-            {"Setup.l", 1, "7,\"Blocco note\",\"\",\"\""},
-            "Setup.l",
-            1,
-            "ShortcutTarget",
-            E},
-        Row{"ShortcutTargetNotInstalled",
-            {"Setup.f", 1, "0,\"nota.exe\",\"p\\\",3"},
-            "Setup.l",
-            1,
-            "ShortcutTarget",
-            W},
-        Row{"RootCodeOutsideTable",
-            {"setup.r", 1, "5,\"Software\\Blocco\",\"Righe\",\"10\",1"},
-            "setup.r",
-            1,
-            "RootCode",
-            E},
-        Row{"TypeCodeOutsideTable",
-            {"setup.r", 1, "1,\"Software\\Blocco\",\"Righe\",\"10\",4"},
-            "setup.r",
-            1,
-            "TypeCode",
-            E},
-        Row{"DwordNoNumber",
-            {"setup.r", 1, "1,\"Software\\Blocco\",\"Righe\",\"uno\",1"},
-            "setup.r",
-            1,
-            "ValueData",
-            E},
-        Row{"ExtensionWithoutDot",
-            {"setup.es", 1, "0,\"nota\",\"Nota\",0,\"\",\"open\",\"%1\",\"\",\"\",\"\",\"\""},
-            "setup.es",
-            1,
-            "Extension",
-            E},
-        Row{"ShortcutNameWithColon",
-            {"Setup.l", 1, "0,\"Blocco: note\",\"\",\"\""},
-            "Setup.l",
-            1,
-            "ShortcutName",
-            E},
-        Row{"ShortcutNameDevice",
-            {"Setup.l", 1, "0,\"aux\",\"\",\"\""},
-            "Setup.l",
-            1,
-            "ShortcutName",
-            E},
-        Row{"ShortcutCountZero", {"setup.in1", 9, "0"}, "setup.in1", 9, "ShortcutCount", W},
-        Row{"ExtensionCountWithoutRecords",
-            {"setup.es", 0, ""},
-            "setup.in1",
-            14,
-            "ExtensionCount",
-            W},
-        Row{"Utf8Description", {"setup.tx_", 2, "Sar\xC3\xA0"}, "setup.tx_", 2, "text", W},
-        Row{"Utf8ProgramName",
-            {"setup.in1", 2, "\"Blocco note \xC3\xA8\""},
-            "setup.in1",
-            2,
-            "ProgramName",
-            W},
-        Row{"PictureNotBmp", {"setup.fig", 0, "\x89PNG\r\n\x1A\n"}, "setup.fig", 0, "picture", E},
-        Row{"PictureCutShort",
-            {"setup.fig", 0, test::smallBitmap().substr(0, 40)},
-            "setup.fig",
-            0,
-            "picture",
-            E},
-        Row{"UninstallerMissing", {"Un.e", 0, std::nullopt}, "Un.e", 0, "uninstaller", E},
-        Row{"UninstallerNotExecutable", {"Un.e", 0, "#!/bin/sh"}, "Un.e", 0, "uninstaller", E},
-        Row{"DestinationWrongCase",
-            {"Setup.f", 1, "0,\"nota.exe\",\"P\\\",6"},
-            "Setup.f",
-            1,
-            "FileDestination",
-            E},
-        Row{"DestinationUnknown",
-            {"Setup.f", 1, "0,\"nota.exe\",\"x\\\",6"},
-            "Setup.f",
-            1,
-            "FileDestination",
-            E},
-        Row{"LocationWrongCase",
-            {"Setup.l", 1, "0,\"Blocco note\",\"\",\"D\""},
-            "Setup.l",
-            1,
-            "ShortcutLocation",
-            E},
-        Row{"LocationUnknown",
-            {"Setup.l", 1, "0,\"Blocco note\",\"\",\"q\""},
-            "Setup.l",
-            1,
-            "ShortcutLocation",
-            E},
-        Row{"FileNumberTwice",
-            {"Setup.f", 2, "0,\"esempio.nota\",\"p\\Esempi\\\",0"},
-            "Setup.f",
-            2,
-            "FileNumber",
-            E},
-        Row{"SubPathClimbs",
-            {"Setup.f", 2, "1,\"esempio.nota\",\"p\\..\\Esempi\\\",0"},
-            "Setup.f",
-            2,
-            "FileDestination",
-            E},
-        Row{"SubPathOtherDrive",
-            {"Setup.f", 2, "1,\"esempio.nota\",\"p\\d:\\Esempi\\\",0"},
-            "Setup.f",
-            2,
-            "FileDestination",
-            E}),
-    [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+        // The sub-path and the file name joined, in the program folder.
+        Consequence{"SubPathWithoutBackslash",
+                    [](PackageInstall& r) { return r.exists(kProgram + "Esempiesempio.nota"); }},
+        Consequence{"KindNoTypeAccepts",
+                    [](PackageInstall& r) { return !r.exists(kProgram + "Esempi\\esempio.nota"); }},
+        Consequence{"DataFileMissing",
+                    [](PackageInstall& r) { return !r.exists(kProgram + "Esempi\\esempio.nota"); }},
+        Consequence{"ShortcutTargetNoFile", [](PackageInstall& r) { return !r.exists(kLink); }},
+        Consequence{"ShortcutCountZero", [](PackageInstall& r) { return !r.exists(kLink); }},
+        Consequence{"DwordNoNumber",
+                    [](PackageInstall& r) {
+                      return !r.value(regroot::CurrentUser, "Software\\Blocco", "Righe");
+                    }},
+        Consequence{"RootCodeOutsideTable",
+                    [](PackageInstall& r) {
+                      return !r.value(regroot::CurrentUser, "Software\\Blocco", "Righe");
+                    }},
+        Consequence{"DestinationWrongCase",
+                    [](PackageInstall& r) { return messageHas(r, "Errore nel file setup.f"); }},
+        Consequence{"LocationWrongCase",
+                    [](PackageInstall& r) { return messageHas(r, "Errore nel file setup.l"); }}),
+    [](const testing::TestParamInfo<Consequence>& info) { return std::string(info.param.row); });
 
 }  // namespace
 }  // namespace vlq::pack
