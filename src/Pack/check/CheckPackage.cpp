@@ -43,6 +43,37 @@ const FileEntry* PackageCheck::fileOfNumber(const std::optional<double>& number)
   return found == firstOfNumber.end() ? nullptr : &files[found->second];
 }
 
+std::optional<std::string> PackageCheck::readList(const std::string& file, std::size_t countField,
+                                                  int16_t count, const std::string& consequence) {
+  auto bytes = read(file);
+  if (!bytes && count > 0)
+    error(file, 0, file,
+          std::string("missing while ") + kSettingsFieldNames[countField] + " is greater than 0; " +
+              consequence);
+  return bytes;
+}
+
+void PackageCheck::checkCount(const std::string& file, std::size_t countField, int16_t count,
+                              std::size_t records, const std::string& leftOut) {
+  const char* name = kSettingsFieldNames[countField];
+  if (count <= 0 && records > 0)
+    warning("setup.in1", settingsLine(countField), name,
+            std::string(name) + " is 0 while " + file + " has " + std::to_string(records) +
+                " records; " + leftOut);
+  if (count > 0 && records == 0)
+    warning("setup.in1", settingsLine(countField), name,
+            std::string(name) + " is greater than 0 while " + file +
+                " has no record; setup makes nothing of it");
+}
+
+void PackageCheck::cutShort(const std::string& file, int line, const std::string& field, int fields,
+                            int size, const std::string& consequence) {
+  error(file, line, field,
+        "the file ends " + std::to_string(fields) + " fields into a record of " +
+            std::to_string(size) + "; " + consequence +
+            " (a record with a field too few shifts the ones after it)");
+}
+
 void PackageCheck::checkText(const std::string& file, int line, const std::string& field,
                              const std::string& text) {
   if (const auto problem = codePageProblem(text))

@@ -25,10 +25,7 @@ class FileListListener : public RecordListener {
                      "many shifts the ones after it)");
   }
   void recordCutShort(int line, int fields) override {
-    check_.error(kList, line, kRecordFields[fields],
-                 "the file ends " + std::to_string(fields) +
-                     " fields into a record of 4; setup passes the record over (a record with a "
-                     "field too few shifts the ones after it)");
+    check_.cutShort(kList, line, kRecordFields[fields], fields, 4, "setup passes the record over");
   }
 
  private:
@@ -80,22 +77,13 @@ void checkDestination(PackageCheck& check, int line, const FileEntry& entry) {
 }  // namespace
 
 void checkFileList(PackageCheck& check) {
-  const auto bytes = check.read(kList);
-  const int fileCountLine = check.settingsLine(6);
-  if (!bytes) {
-    if (check.settings.FileCount >= 1)
-      check.error(kList, 0, kList, "missing; setup cannot read its file list and stops");
-    return;
-  }
+  const auto bytes =
+      check.readList(kList, 6, check.settings.FileCount, "setup cannot read its file list");
+  if (!bytes) return;
   FileListListener listener(check);
   check.files = readFileList(*bytes, &listener);
-  if (check.settings.FileCount < 1 && !check.files.empty())
-    check.warning("setup.in1", fileCountLine, "FileCount",
-                  "0 while Setup.f has records; setup copies no file and makes no shortcut or "
-                  "extension");
-  if (check.settings.FileCount >= 1 && check.files.empty())
-    check.warning("setup.in1", fileCountLine, "FileCount",
-                  "greater than 0 while Setup.f has no record; setup copies nothing");
+  check.checkCount(kList, 6, check.settings.FileCount, check.files.size(),
+                   "setup copies no file and makes no shortcut or extension");
 
   for (std::size_t i = 0; i < check.files.size(); ++i) {
     const FileEntry& entry = check.files[i];

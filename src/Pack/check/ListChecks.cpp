@@ -34,30 +34,13 @@ std::vector<Record> readRecords(PackageCheck& check, const std::string& file,
         record.lines.push_back(reader.line());
       }
     } catch (const EndOfFileError&) {
-      check.error(file, record.lines.front(), names[record.fields.size()],
-                  "the file ends " + std::to_string(record.fields.size()) + " fields into a " +
-                      "record of " + std::to_string(count) +
-                      "; setup passes the record over (a record with a field too few shifts the "
-                      "ones after it)");
+      check.cutShort(file, record.lines.front(), names[record.fields.size()],
+                     static_cast<int>(record.fields.size()), count, "setup passes the record over");
       break;
     }
     records.push_back(std::move(record));
   }
   return records;
-}
-
-// A stage's count and its list: a count that switches the stage off while the list has records,
-// and the reverse.
-void checkCount(PackageCheck& check, std::size_t field, const char* countName, int16_t count,
-                const std::string& file, std::size_t records) {
-  if (count <= 0 && records > 0)
-    check.warning("setup.in1", check.settingsLine(field), countName,
-                  std::string(countName) + " is 0 while " + file + " has " +
-                      std::to_string(records) + " records; setup leaves them all out");
-  if (count > 0 && records == 0)
-    check.warning("setup.in1", check.settingsLine(field), countName,
-                  std::string(countName) + " is greater than 0 while " + file +
-                      " has no record; setup makes nothing of it");
 }
 
 // A target of a shortcut or an extension: a file of the list that some install type installs.
@@ -76,16 +59,12 @@ void checkTarget(PackageCheck& check, const std::string& file, int line, const c
 void checkShortcutList(PackageCheck& check) {
   static const char* const names[] = {"ShortcutTarget", "ShortcutName", "ShortcutArguments",
                                       "ShortcutLocation"};
-  const auto bytes = check.read("Setup.l");
-  if (!bytes) {
-    if (check.settings.ShortcutCount > 0)
-      check.error("Setup.l", 0, "Setup.l",
-                  "missing while ShortcutCount is greater than 0; "
-                  "setup makes no shortcut");
-    return;
-  }
+  const auto bytes =
+      check.readList("Setup.l", 8, check.settings.ShortcutCount, "setup makes no shortcut");
+  if (!bytes) return;
   const auto records = readRecords(check, "Setup.l", *bytes, names, 4);
-  checkCount(check, 8, "ShortcutCount", check.settings.ShortcutCount, "Setup.l", records.size());
+  check.checkCount("Setup.l", 8, check.settings.ShortcutCount, records.size(),
+                   "setup leaves them all out");
   static const char* const locations[] = {"", "a", "d", "p", "e", "s"};
   for (const Record& r : records) {
     checkTarget(check, "Setup.l", r.lines[0], names[0], r.fields[0], "shortcut");
@@ -113,17 +92,12 @@ void checkExtensionList(PackageCheck& check) {
   static const char* const names[] = {"Target",         "Extension", "TypeDescription", "IconIndex",
                                       "ShowExtension",  "Verb1",     "Verb1Arguments",  "Verb2",
                                       "Verb2Arguments", "Verb3",     "Verb3Arguments"};
-  const auto bytes = check.read("setup.es");
-  if (!bytes) {
-    if (check.settings.ExtensionCount > 0)
-      check.error("setup.es", 0, "setup.es",
-                  "missing while ExtensionCount is greater than 0; "
-                  "setup offers an empty extension page");
-    return;
-  }
+  const auto bytes = check.readList("setup.es", 13, check.settings.ExtensionCount,
+                                    "setup offers an empty extension page");
+  if (!bytes) return;
   const auto records = readRecords(check, "setup.es", *bytes, names, 11);
-  checkCount(check, 13, "ExtensionCount", check.settings.ExtensionCount, "setup.es",
-             records.size());
+  check.checkCount("setup.es", 13, check.settings.ExtensionCount, records.size(),
+                   "setup leaves them all out");
   for (const Record& r : records) {
     checkTarget(check, "setup.es", r.lines[0], names[0], r.fields[0], "association");
     if (!r.fields[1].text.starts_with("."))
@@ -148,9 +122,7 @@ class RegistryListener : public RecordListener {
   void recordCutShort(int line, int fields) override {
     static const char* const names[] = {"RootCode", "KeyPath", "ValueName", "ValueData",
                                         "TypeCode"};
-    check_.error("setup.r", line, names[fields],
-                 "the file ends " + std::to_string(fields) +
-                     " fields into a record of 5; setup writes nothing of it");
+    check_.cutShort("setup.r", line, names[fields], fields, 5, "setup writes nothing of it");
   }
   std::vector<int> lines;
   std::size_t leftOut = 0;
@@ -160,18 +132,13 @@ class RegistryListener : public RecordListener {
 };
 
 void checkRegistryList(PackageCheck& check) {
-  const auto bytes = check.read("setup.r");
-  if (!bytes) {
-    if (check.settings.RegistryEntryCount > 0)
-      check.error("setup.r", 0, "setup.r",
-                  "missing while RegistryEntryCount is greater than 0; "
-                  "setup writes no value");
-    return;
-  }
+  const auto bytes =
+      check.readList("setup.r", 7, check.settings.RegistryEntryCount, "setup writes no value");
+  if (!bytes) return;
   RegistryListener listener(check);
   const auto additions = readRegistryAdditions(*bytes, &listener);
-  checkCount(check, 7, "RegistryEntryCount", check.settings.RegistryEntryCount, "setup.r",
-             additions.size() + listener.leftOut);
+  check.checkCount("setup.r", 7, check.settings.RegistryEntryCount,
+                   additions.size() + listener.leftOut, "setup leaves them all out");
   for (std::size_t i = 0; i < additions.size(); ++i) {
     const RegistryAddition& addition = additions[i];
     if (addition.type == regtype::Sz) continue;

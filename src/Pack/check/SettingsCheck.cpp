@@ -10,6 +10,12 @@
 
 namespace vlq::pack {
 
+const char* const kSettingsFieldNames[16] = {
+    "ShowDescription",     "ProgramName",      "ProgramVersion",      "DefaultFolderName",
+    "DefaultGroupName",    "BackdropScheme",   "FileCount",           "RegistryEntryCount",
+    "ShortcutCount",       "InstallTypeCount", "InstallTypeCaption1", "InstallTypeCaption2",
+    "InstallTypeCaption3", "ExtensionCount",   "ShowContract",        "OfferRestart"};
+
 namespace {
 
 enum class Kind { Flag, Text, Count };
@@ -19,15 +25,10 @@ struct SettingsField {
   Kind kind;
 };
 
-constexpr SettingsField kFields[16] = {
-    {"ShowDescription", Kind::Flag},     {"ProgramName", Kind::Text},
-    {"ProgramVersion", Kind::Text},      {"DefaultFolderName", Kind::Text},
-    {"DefaultGroupName", Kind::Text},    {"BackdropScheme", Kind::Count},
-    {"FileCount", Kind::Count},          {"RegistryEntryCount", Kind::Count},
-    {"ShortcutCount", Kind::Count},      {"InstallTypeCount", Kind::Count},
-    {"InstallTypeCaption1", Kind::Text}, {"InstallTypeCaption2", Kind::Text},
-    {"InstallTypeCaption3", Kind::Text}, {"ExtensionCount", Kind::Count},
-    {"ShowContract", Kind::Flag},        {"OfferRestart", Kind::Flag}};
+constexpr Kind kKinds[16] = {Kind::Flag,  Kind::Text,  Kind::Text,  Kind::Text,
+                             Kind::Text,  Kind::Count, Kind::Count, Kind::Count,
+                             Kind::Count, Kind::Count, Kind::Text,  Kind::Text,
+                             Kind::Text,  Kind::Count, Kind::Flag,  Kind::Flag};
 
 constexpr const char* kIn1 = "setup.in1";
 
@@ -123,15 +124,16 @@ void readSettings(PackageCheck& check) {
     readPackageSettings(*bytes, check.settings, [&](const PackageField& field, int fieldLine) {
       line = fieldLine;
       check.settingsLines.push_back(fieldLine);
-      checkKind(check, kFields[count++], field, fieldLine);
+      checkKind(check, {kSettingsFieldNames[count], kKinds[count]}, field, fieldLine);
+      ++count;
     });
   } catch (const EndOfFileError&) {
-    check.error(kIn1, line, count < 16 ? kFields[count].name : kIn1,
+    check.error(kIn1, line, count < 16 ? kSettingsFieldNames[count] : kIn1,
                 "setup.in1 ends after " + std::to_string(count) +
                     " of its 16 fields; setup keeps the defaults of this field and the later ones "
                     "(pages and stages they switch on are left out)");
   } catch (const ConversionError&) {
-    check.error(kIn1, line, kFields[count - 1].name,
+    check.error(kIn1, line, kSettingsFieldNames[count - 1],
                 "is no number from -32768 to 32767: a field missing or added before it shifts "
                 "the later fields; setup stops reading setup.in1 here, this field and the later "
                 "ones keep their defaults");
@@ -155,7 +157,7 @@ void checkSettings(PackageCheck& check) {
   for (int i = 0; i < offered; ++i)
     if (captions[i]->empty())
       check.warning(kIn1, check.settingsLine(10 + static_cast<std::size_t>(i)),
-                    kFields[10 + i].name,
+                    kSettingsFieldNames[10 + i],
                     "empty while InstallTypeCount offers this type; setup shows a blank option");
   checkTextFile(check, "setup.tx_", s.ShowDescription, "ShowDescription");
   checkTextFile(check, "setup.ct_", s.ShowContract, "ShowContract");

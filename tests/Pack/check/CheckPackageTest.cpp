@@ -313,6 +313,16 @@ const Mutation& mutationNamed(std::string_view name) {
 const std::string kProgram = test::kProgramFolder;
 const std::string kLink = std::string(test::kProgramsFolder) + "\\Gruppo\\Blocco note.lnk";
 
+bool sampleMissing(PackageInstall& run) {
+  return !run.exists(kProgram + "Esempi\\esempio.nota");
+}
+bool linkMissing(PackageInstall& run) {
+  return !run.exists(kLink);
+}
+bool valueMissing(PackageInstall& run) {
+  return !run.value(regroot::CurrentUser, "Software\\Blocco", "Righe");
+}
+
 bool messageHas(const PackageInstall& run, const std::string& text) {
   for (const std::string& line : run.messages())
     if (line.find(text) != std::string::npos) return true;
@@ -345,20 +355,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The sub-path and the file name joined, in the program folder.
         Consequence{"SubPathWithoutBackslash",
                     [](PackageInstall& r) { return r.exists(kProgram + "Esempiesempio.nota"); }},
-        Consequence{"KindNoTypeAccepts",
-                    [](PackageInstall& r) { return !r.exists(kProgram + "Esempi\\esempio.nota"); }},
-        Consequence{"DataFileMissing",
-                    [](PackageInstall& r) { return !r.exists(kProgram + "Esempi\\esempio.nota"); }},
-        Consequence{"ShortcutTargetNoFile", [](PackageInstall& r) { return !r.exists(kLink); }},
-        Consequence{"ShortcutCountZero", [](PackageInstall& r) { return !r.exists(kLink); }},
-        Consequence{"DwordNoNumber",
-                    [](PackageInstall& r) {
-                      return !r.value(regroot::CurrentUser, "Software\\Blocco", "Righe");
-                    }},
-        Consequence{"RootCodeOutsideTable",
-                    [](PackageInstall& r) {
-                      return !r.value(regroot::CurrentUser, "Software\\Blocco", "Righe");
-                    }},
+        Consequence{"KindNoTypeAccepts", sampleMissing},
+        Consequence{"DataFileMissing", sampleMissing},
+        Consequence{"ShortcutTargetNoFile", linkMissing},
+        Consequence{"ShortcutCountZero", linkMissing}, Consequence{"DwordNoNumber", valueMissing},
+        Consequence{"RootCodeOutsideTable", valueMissing},
         Consequence{"DestinationWrongCase",
                     [](PackageInstall& r) { return messageHas(r, "Errore nel file setup.f"); }},
         Consequence{"LocationWrongCase",
