@@ -1,5 +1,6 @@
 // Setup.l, setup.es and setup.r: their records, the files they name, their codes and data.
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "Setup/PackageFieldReader.h"
 #include "Setup/RegistryAdditions.h"
 #include "Setup/TextOrNumber.h"
+#include "Setup/wizard/ExtensionListReading.h"
 #include "platform/Errors.h"
 
 namespace vlq::pack {
@@ -20,8 +22,8 @@ struct Record {
   std::vector<int> lines;
 };
 
-// The records of Setup.l or setup.es, read with the field reader as the stages read them, a
-// record cut short by the end of the file reported.
+// The records of Setup.l, read with the field reader as the shortcut stage reads them, a record
+// cut short by the end of the file reported.
 std::vector<Record> readRecords(PackageCheck& check, const std::string& file,
                                 const std::string& bytes, const char* const names[], int count) {
   std::vector<Record> records;
@@ -46,6 +48,7 @@ std::vector<Record> readRecords(PackageCheck& check, const std::string& file,
 // A target of a shortcut or an extension: a file of the list that some install type installs.
 void checkTarget(PackageCheck& check, const std::string& file, int line, const char* field,
                  const PackageField& target, const char* what) {
+  // The stages find a target as a number, bare or quoted.
   const FileEntry* entry = check.fileOfNumber(target.numericValue());
   if (entry == nullptr)
     check.error(file, line, field,
@@ -88,24 +91,46 @@ void checkShortcutList(PackageCheck& check) {
   }
 }
 
+// Hears the lines of the records of setup.es and of a record cut short, which setup keeps.
+class ExtensionListener : public RecordListener {
+ public:
+  ExtensionListener(PackageCheck& check, const char* const* names) : check_(check), names_(names) {}
+  void recordGiven(int line) override { lines.push_back(line); }
+  void recordCutShort(int line, int fields) override {
+    lines.push_back(line);
+    check_.cutShort("setup.es", line, names_[fields], fields, extcol::Count,
+                    "setup keeps the fields it has and leaves the others empty");
+  }
+  std::vector<int> lines;
+
+ private:
+  PackageCheck& check_;
+  const char* const* names_;
+};
+
 void checkExtensionList(PackageCheck& check) {
   static const char* const names[] = {"Target",         "Extension", "TypeDescription", "IconIndex",
                                       "ShowExtension",  "Verb1",     "Verb1Arguments",  "Verb2",
                                       "Verb2Arguments", "Verb3",     "Verb3Arguments"};
+  static_assert(std::size(names) == extcol::Count);
   const auto bytes = check.readList("setup.es", 13, check.settings.ExtensionCount,
                                     "setup offers an empty extension page");
   if (!bytes) return;
-  const auto records = readRecords(check, "setup.es", *bytes, names, 11);
+  ExtensionListener listener(check, names);
+  const auto records = readExtensionRecords(*bytes, &listener);
   check.checkCount("setup.es", 13, check.settings.ExtensionCount, records.size(),
                    "setup leaves them all out");
-  for (const Record& r : records) {
-    checkTarget(check, "setup.es", r.lines[0], names[0], r.fields[0], "association");
-    if (!r.fields[1].text.starts_with("."))
-      check.error("setup.es", r.lines[1], names[1],
-                  "\"" + r.fields[1].text +
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const ExtensionRow& r = records[i];
+    const int line = listener.lines[i];
+    checkTarget(check, "setup.es", line, names[extcol::Target],
+                PackageField::ofText(r[extcol::Target]), "association");
+    if (!r[extcol::Name].starts_with("."))
+      check.error("setup.es", line, names[extcol::Name],
+                  "\"" + r[extcol::Name] +
                       "\" does not begin with a dot; setup writes keys named from it that no "
                       "file extension uses");
-    check.checkText("setup.es", r.lines[2], names[2], r.fields[2].text);
+    check.checkText("setup.es", line, names[extcol::TypeDescription], r[extcol::TypeDescription]);
   }
 }
 

@@ -104,6 +104,23 @@ TEST(CheckPackage, TheValidPackageChecksClean) {
   EXPECT_EQ(check(validPackage()), std::vector<Finding>{});
 }
 
+TEST(CheckPackage, ReportsEveryFindingInFileAndLineOrder) {
+  // Two mistakes in Setup.f, given the later line first, and one in setup.in1.
+  Files files = validPackage();
+  files["Setup.f"] = "1,\"esempio.nota\",\"p\\Esempi\",0\r\n0,\"nota.exe\",\"P\\\",6\r\n";
+  files["setup.in1"].replace(files["setup.in1"].find("\r\n0\r\n2"), 5, "\r\n9\r\n");
+  std::vector<std::string> lines;
+  for (const Finding& f : check(files)) lines.push_back(formatFinding(f));
+  ASSERT_EQ(lines.size(), 3u) << testing::PrintToString(lines);
+  EXPECT_TRUE(lines[0].starts_with("setup.in1:6:BackdropScheme: warning: 9 is no colour scheme"))
+      << lines[0];
+  EXPECT_TRUE(lines[1].starts_with("Setup.f:1:FileDestination: error: the sub-path \"Esempi\""))
+      << lines[1];
+  EXPECT_TRUE(
+      lines[2].starts_with("Setup.f:2:FileDestination: error: destination code of the wrong case"))
+      << lines[2];
+}
+
 struct Row {
   const char* name;
   Mutation mutation;
@@ -213,6 +230,18 @@ const Row kRows[] = {
         "Setup.l",
         1,
         "ShortcutName",
+        E},
+    Row{"ShortcutRecordCutShort",
+        {"Setup.l", 1, "0,\"Blocco note\""},
+        "Setup.l",
+        1,
+        "ShortcutArguments",
+        E},
+    Row{"ExtensionRecordCutShort",
+        {"setup.es", 1, "0,\".nota\",\"Nota\""},
+        "setup.es",
+        1,
+        "IconIndex",
         E},
     Row{"ShortcutCountZero", {"setup.in1", 9, "0"}, "setup.in1", 9, "ShortcutCount", W},
     Row{"ExtensionCountWithoutRecords", {"setup.es", 0, ""}, "setup.in1", 14, "ExtensionCount", W},
