@@ -18,4 +18,10 @@ class RecordListener {
   virtual void recordCutShort(int /*line*/, int /*fields*/) {}
 };
 
+// The listener given, or one that hears nothing.
+inline RecordListener& listenerOrNone(RecordListener* listener) {
+  static RecordListener none;
+  return listener != nullptr ? *listener : none;
+}
+
 }  // namespace vlq

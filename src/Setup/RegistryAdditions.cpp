@@ -27,8 +27,7 @@ std::optional<uint32_t> typeOf(const PackageField& code) {
 }  // namespace
 
 std::vector<RegistryAddition> readRegistryAdditions(std::string text, RecordListener* listener) {
-  RecordListener none;
-  RecordListener& hear = listener != nullptr ? *listener : none;
+  RecordListener& hear = listenerOrNone(listener);
   std::vector<RegistryAddition> additions;
   PackageFieldReader reader(std::move(text));
   while (!reader.atEnd()) {

@@ -7,8 +7,7 @@
 namespace vlq {
 
 std::vector<FileEntry> readFileList(const std::string& bytes, RecordListener* listener) {
-  RecordListener none;
-  RecordListener& hear = listener != nullptr ? *listener : none;
+  RecordListener& hear = listenerOrNone(listener);
   std::vector<FileEntry> list;
   PackageFieldReader reader(bytes);
   while (!reader.atEnd()) {

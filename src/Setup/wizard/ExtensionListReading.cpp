@@ -11,8 +11,7 @@
 namespace vlq {
 
 std::vector<ExtensionRow> readExtensionRecords(std::string bytes, RecordListener* listener) {
-  RecordListener none;
-  RecordListener& hear = listener != nullptr ? *listener : none;
+  RecordListener& hear = listenerOrNone(listener);
   std::vector<ExtensionRow> records;
   PackageFieldReader reader(std::move(bytes));
   while (!reader.atEnd()) {
