@@ -26,10 +26,12 @@ void PackageCheck::warning(const std::string& file, int line, const std::string&
   findings.push_back({file, line, field, Severity::Warning, std::move(text)});
 }
 
+int PackageCheck::offeredInstallTypes() const {
+  return settings.InstallTypeCount <= 0 ? 1 : settings.InstallTypeCount == 1 ? 2 : 3;
+}
+
 bool PackageCheck::installedByAnyType(int16_t fileKind) const {
-  // No install-type page: the first type applies; 1: two types; 2 or more: three.
-  const int offered = settings.InstallTypeCount <= 0 ? 1 : settings.InstallTypeCount == 1 ? 2 : 3;
-  for (int i = 0; i < offered; ++i)
+  for (int i = 0; i < offeredInstallTypes(); ++i)
     if (kindAccepted(fileKind, kInstallTypeKinds[i].kinds)) return true;
   return false;
 }

@@ -30,6 +30,9 @@ struct PackageCheck {
   std::optional<std::string> read(const std::string& name) const;
   void error(const std::string& file, int line, const std::string& field, std::string text);
   void warning(const std::string& file, int line, const std::string& field, std::string text);
+  // How many install types the package offers: without the install-type page (InstallTypeCount
+  // 0) the first applies; 1 offers two; 2 or more, three.
+  int offeredInstallTypes() const;
   // Whether an install type the package offers installs a file of this kind.
   bool installedByAnyType(int16_t fileKind) const;
   // The first record of the file list with this number, as the install run finds a target.

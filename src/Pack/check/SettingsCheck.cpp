@@ -147,13 +147,22 @@ void checkSettings(PackageCheck& check) {
   const PackageSettings& s = check.settings;
   if (s.BackdropScheme < 0 || s.BackdropScheme > 6)
     check.warning(kIn1, check.settingsLine(5), "BackdropScheme",
-                  std::to_string(s.BackdropScheme) + " is no colour scheme of 0 to 6");
-  if (const auto problem = windowsNameProblem(s.DefaultFolderName))
-    check.error(kIn1, check.settingsLine(3), "DefaultFolderName",
-                *problem + "; setup cannot make the program folder it proposes");
+                  std::to_string(s.BackdropScheme) +
+                      " is no colour scheme of 0 to 6; setup paints no band of the backdrop");
+  // The folder name may name levels, each a name of its own.
+  for (std::size_t start = 0; start <= s.DefaultFolderName.size();) {
+    std::size_t end = s.DefaultFolderName.find('\\', start);
+    if (end == std::string::npos) end = s.DefaultFolderName.size();
+    const std::string level = s.DefaultFolderName.substr(start, end - start);
+    if (const auto problem = level.empty() ? std::nullopt : windowsNameProblem(level))
+      check.error(kIn1, check.settingsLine(3), "DefaultFolderName",
+                  *problem + "; setup cannot make the program folder it proposes");
+    start = end + 1;
+  }
   const std::string* captions[] = {&s.InstallTypeCaption1, &s.InstallTypeCaption2,
                                    &s.InstallTypeCaption3};
-  const int offered = s.InstallTypeCount <= 0 ? 0 : s.InstallTypeCount == 1 ? 2 : 3;
+  // Without the install-type page no caption shows.
+  const int offered = s.InstallTypeCount <= 0 ? 0 : check.offeredInstallTypes();
   for (int i = 0; i < offered; ++i)
     if (captions[i]->empty())
       check.warning(kIn1, check.settingsLine(10 + static_cast<std::size_t>(i)),
