@@ -10,10 +10,12 @@ namespace vlq {
 class RecordListener {
  public:
   virtual ~RecordListener() = default;
-  // The next record given, whose first field is on line.
-  virtual void recordGiven(int /*line*/) {}
-  // A record left out: field is the index in the record of the field that is wrong, line its line.
-  virtual void recordLeftOut(int /*line*/, int /*field*/, const std::string& /*why*/) {}
+  // The next record given, whose first field is on line and last on lastLine.
+  virtual void recordGiven(int /*line*/, int /*lastLine*/) {}
+  // A record left out, whose first field is on line and last on lastLine: field is the index in
+  // the record of the field that is wrong, fieldLine its line.
+  virtual void recordLeftOut(int /*line*/, int /*lastLine*/, int /*field*/, int /*fieldLine*/,
+                             const std::string& /*why*/) {}
   // The end of the file cut a record short after fields fields; line is that of its first field.
   virtual void recordCutShort(int /*line*/, int /*fields*/) {}
 };

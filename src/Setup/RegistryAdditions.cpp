@@ -46,12 +46,14 @@ std::vector<RegistryAddition> readRegistryAdditions(std::string text, RecordList
     const auto root = rootOf(rootCode);
     const auto type = typeOf(typeCode);
     if (!root) {
-      hear.recordLeftOut(lines[0], 0, "RootCode " + rootCode.text + " is outside 0 to 4");
+      hear.recordLeftOut(lines[0], lines[4], 0, lines[0],
+                         "RootCode " + rootCode.text + " is outside 0 to 4");
     } else if (!type) {
-      hear.recordLeftOut(lines[4], 4, "TypeCode " + typeCode.text + " is outside 0 to 2");
+      hear.recordLeftOut(lines[0], lines[4], 4, lines[4],
+                         "TypeCode " + typeCode.text + " is outside 0 to 2");
     } else {
       additions.push_back({*root, keyPath.toText(), valueName.toText(), valueData.toText(), *type});
-      hear.recordGiven(lines[0]);
+      hear.recordGiven(lines[0], lines[4]);
     }
   }
   return additions;

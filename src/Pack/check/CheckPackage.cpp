@@ -76,6 +76,15 @@ void PackageCheck::cutShort(const std::string& file, int line, const std::string
             " (a record with a field too few shifts the ones after it)");
 }
 
+void PackageCheck::checkRecordStart(const std::string& file, const std::string& field, int line,
+                                    int lastLine, int& previousLast) {
+  if (line == previousLast)
+    error(file, line, field,
+          "a record begins on the line where the one before it ends: a field too many or too "
+          "few shifts this record and the later ones; setup reads them shifted");
+  previousLast = lastLine;
+}
+
 void PackageCheck::checkText(const std::string& file, int line, const std::string& field,
                              const std::string& text) {
   if (const auto problem = codePageProblem(text))

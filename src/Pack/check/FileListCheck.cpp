@@ -17,9 +17,14 @@ const char* const kRecordFields[] = {"FileNumber", "FileName", "FileDestination"
 class FileListListener : public RecordListener {
  public:
   explicit FileListListener(PackageCheck& check) : check_(check) {}
-  void recordGiven(int line) override { check_.fileLines.push_back(line); }
-  void recordLeftOut(int line, int field, const std::string& why) override {
-    check_.error(kList, line, kRecordFields[field],
+  void recordGiven(int line, int lastLine) override {
+    check_.checkRecordStart(kList, kRecordFields[0], line, lastLine, previousLast_);
+    check_.fileLines.push_back(line);
+  }
+  void recordLeftOut(int line, int lastLine, int field, int fieldLine,
+                     const std::string& why) override {
+    check_.checkRecordStart(kList, kRecordFields[0], line, lastLine, previousLast_);
+    check_.error(kList, fieldLine, kRecordFields[field],
                  why +
                      "; setup passes the record over (a record with a field too few or too "
                      "many shifts the ones after it)");
@@ -30,6 +35,7 @@ class FileListListener : public RecordListener {
 
  private:
   PackageCheck& check_;
+  int previousLast_ = 0;
 };
 
 // The destination rule asked with placeholder folders: nullopt for an unknown code.

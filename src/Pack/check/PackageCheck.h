@@ -49,6 +49,10 @@ struct PackageCheck {
   // A record that the end of the file cut short after fields of its size fields.
   void cutShort(const std::string& file, int line, const std::string& field, int fields, int size,
                 const std::string& consequence);
+  // A record that begins on the line where the one before it ended: a field too many or too few
+  // before it shifts the records. previousLast is the last line of the record before (0: none).
+  void checkRecordStart(const std::string& file, const std::string& field, int line, int lastLine,
+                        int& previousLast);
   // Reports the code page problem of a text, if any.
   void checkText(const std::string& file, int line, const std::string& field,
                  const std::string& text);

@@ -32,10 +32,10 @@ std::vector<FileEntry> readFileList(const std::string& bytes, RecordListener* li
       entry.FileName = fields[1].toText();
       entry.FileDestination = fields[2].toText();
       list.push_back(std::move(entry));
-      hear.recordGiven(lines[0]);
+      hear.recordGiven(lines[0], lines[3]);
     } catch (const ConversionError& error) {
       // Not a record that could be installed; the next one follows.
-      hear.recordLeftOut(lines[at], at, error.what());
+      hear.recordLeftOut(lines[0], lines[3], at, lines[at], error.what());
     }
   }
   return list;

@@ -27,7 +27,7 @@ std::vector<ExtensionRow> readExtensionRecords(std::string bytes, RecordListener
       hear.recordCutShort(line, fields);
       break;
     }
-    hear.recordGiven(line);
+    hear.recordGiven(line, reader.line());
   }
   return records;
 }

@@ -128,6 +128,7 @@ struct Row {
   int line;
   const char* field;
   Severity severity;
+  const char* says = "";  // a part of the finding's text
 };
 
 void PrintTo(const Row& row, std::ostream* os) {
@@ -142,7 +143,7 @@ TEST_P(MutatedPackage, IsReportedAtItsFileLineAndField) {
   bool found = false;
   for (const Finding& f : findings)
     found = found || (f.file == row.file && f.line == row.line && f.field == row.field &&
-                      f.severity == row.severity);
+                      f.severity == row.severity && f.text.find(row.says) != std::string::npos);
   EXPECT_TRUE(found) << testing::PrintToString(findings);
 }
 
@@ -242,6 +243,19 @@ const Row kRows[] = {
         "setup.es",
         1,
         "IconIndex",
+        E},
+    Row{"FileRecordFieldTooMany",
+        {"Setup.f", 1, "0,\"nota.exe\",\"p\\\",6,0"},
+        "Setup.f",
+        1,
+        "FileNumber",
+        E,
+        "begins on the line"},
+    Row{"RegistryRecordFieldTooFew",
+        {"setup.r", 1, "1,\"Software\\Blocco\",\"10\",1"},
+        "setup.r",
+        1,
+        "TypeCode",
         E},
     Row{"ShortcutCountZero", {"setup.in1", 9, "0"}, "setup.in1", 9, "ShortcutCount", W},
     Row{"ExtensionCountWithoutRecords", {"setup.es", 0, ""}, "setup.in1", 14, "ExtensionCount", W},
