@@ -77,12 +77,13 @@ void PackageCheck::cutShort(const std::string& file, int line, const std::string
 }
 
 void PackageCheck::checkRecordStart(const std::string& file, const std::string& field, int line,
-                                    int lastLine, int& previousLast) {
-  if (line == previousLast)
+                                    int lastLine, RecordSpan& previous) {
+  const bool spans = lastLine != line || previous.last != previous.first;
+  if (line == previous.last && spans)
     error(file, line, field,
           "a record begins on the line where the one before it ends: a field too many or too "
           "few shifts this record and the later ones; setup reads them shifted");
-  previousLast = lastLine;
+  previous = {line, lastLine};
 }
 
 void PackageCheck::checkText(const std::string& file, int line, const std::string& field,

@@ -18,12 +18,12 @@ class FileListListener : public RecordListener {
  public:
   explicit FileListListener(PackageCheck& check) : check_(check) {}
   void recordGiven(int line, int lastLine) override {
-    check_.checkRecordStart(kList, kRecordFields[0], line, lastLine, previousLast_);
+    check_.checkRecordStart(kList, kRecordFields[0], line, lastLine, previous_);
     check_.fileLines.push_back(line);
   }
   void recordLeftOut(int line, int lastLine, int field, int fieldLine,
                      const std::string& why) override {
-    check_.checkRecordStart(kList, kRecordFields[0], line, lastLine, previousLast_);
+    check_.checkRecordStart(kList, kRecordFields[0], line, lastLine, previous_);
     check_.error(kList, fieldLine, kRecordFields[field],
                  why +
                      "; setup passes the record over (a record with a field too few or too "
@@ -35,7 +35,7 @@ class FileListListener : public RecordListener {
 
  private:
   PackageCheck& check_;
-  int previousLast_ = 0;
+  RecordSpan previous_;
 };
 
 // The destination rule asked with placeholder folders: nullopt for an unknown code.

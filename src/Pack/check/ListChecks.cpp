@@ -28,7 +28,7 @@ std::vector<Record> readRecords(PackageCheck& check, const std::string& file,
                                 const std::string& bytes, const char* const names[], int count) {
   std::vector<Record> records;
   PackageFieldReader reader(bytes);
-  int previousLast = 0;
+  RecordSpan previous;
   while (!reader.atEnd()) {
     Record record;
     try {
@@ -41,7 +41,7 @@ std::vector<Record> readRecords(PackageCheck& check, const std::string& file,
                      static_cast<int>(record.fields.size()), count, "setup passes the record over");
       break;
     }
-    check.checkRecordStart(file, names[0], record.lines.front(), record.lines.back(), previousLast);
+    check.checkRecordStart(file, names[0], record.lines.front(), record.lines.back(), previous);
     records.push_back(std::move(record));
   }
   return records;
@@ -98,11 +98,11 @@ class ExtensionListener : public RecordListener {
  public:
   ExtensionListener(PackageCheck& check, const char* const* names) : check_(check), names_(names) {}
   void recordGiven(int line, int lastLine) override {
-    check_.checkRecordStart("setup.es", names_[0], line, lastLine, previousLast_);
+    check_.checkRecordStart("setup.es", names_[0], line, lastLine, previous_);
     lines.push_back(line);
   }
   void recordCutShort(int line, int fields) override {
-    check_.checkRecordStart("setup.es", names_[0], line, line, previousLast_);
+    check_.checkRecordStart("setup.es", names_[0], line, line, previous_);
     lines.push_back(line);
     check_.cutShort("setup.es", line, names_[fields], fields, extcol::Count,
                     "setup keeps the fields it has and leaves the others empty");
@@ -112,7 +112,7 @@ class ExtensionListener : public RecordListener {
  private:
   PackageCheck& check_;
   const char* const* names_;
-  int previousLast_ = 0;
+  RecordSpan previous_;
 };
 
 void checkExtensionList(PackageCheck& check) {
@@ -146,12 +146,12 @@ class RegistryListener : public RecordListener {
  public:
   explicit RegistryListener(PackageCheck& check) : check_(check) {}
   void recordGiven(int line, int lastLine) override {
-    check_.checkRecordStart("setup.r", "RootCode", line, lastLine, previousLast_);
+    check_.checkRecordStart("setup.r", "RootCode", line, lastLine, previous_);
     lines.push_back(line);
   }
   void recordLeftOut(int line, int lastLine, int field, int fieldLine,
                      const std::string& why) override {
-    check_.checkRecordStart("setup.r", "RootCode", line, lastLine, previousLast_);
+    check_.checkRecordStart("setup.r", "RootCode", line, lastLine, previous_);
     check_.error("setup.r", fieldLine, field == 0 ? "RootCode" : "TypeCode",
                  why + "; setup writes nothing of the record");
     ++leftOut;
@@ -166,7 +166,7 @@ class RegistryListener : public RecordListener {
 
  private:
   PackageCheck& check_;
-  int previousLast_ = 0;
+  RecordSpan previous_;
 };
 
 void checkRegistryList(PackageCheck& check) {

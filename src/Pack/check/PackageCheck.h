@@ -17,6 +17,12 @@ namespace vlq::pack {
 // The names of the 16 fields of setup.in1, in file order.
 extern const char* const kSettingsFieldNames[16];
 
+// The first and the last line of a record; 0 before the first record.
+struct RecordSpan {
+  int first = 0;
+  int last = 0;
+};
+
 struct PackageCheck {
   std::filesystem::path dir;
   PackageSettings settings;
@@ -49,10 +55,12 @@ struct PackageCheck {
   // A record that the end of the file cut short after fields of its size fields.
   void cutShort(const std::string& file, int line, const std::string& field, int fields, int size,
                 const std::string& consequence);
-  // A record that begins on the line where the one before it ended: a field too many or too few
-  // before it shifts the records. previousLast is the last line of the record before (0: none).
+  // A line whose fields do not make whole records: a record that begins on the line where the
+  // one before it ended while either of the two spans lines (a field too many or too few before
+  // it shifts the records). Records one a line, several a line or one field a line all pass.
+  // previous holds the lines of the record before and gets this record's.
   void checkRecordStart(const std::string& file, const std::string& field, int line, int lastLine,
-                        int& previousLast);
+                        RecordSpan& previous);
   // Reports the code page problem of a text, if any.
   void checkText(const std::string& file, int line, const std::string& field,
                  const std::string& text);

@@ -104,6 +104,14 @@ TEST(CheckPackage, TheValidPackageChecksClean) {
   EXPECT_EQ(check(validPackage()), std::vector<Finding>{});
 }
 
+TEST(CheckPackage, RecordsMayShareALineOrSpanLines) {
+  // Setup.f's two records on one line; setup.r's record a field a line.
+  Files files = validPackage();
+  files["Setup.f"] = "0,\"nota.exe\",\"p\\\",6,1,\"esempio.nota\",\"p\\Esempi\\\",0\r\n";
+  files["setup.r"] = "1\r\n\"Software\\Blocco\"\r\n\"Righe\"\r\n\"10\"\r\n1\r\n";
+  EXPECT_EQ(check(files), std::vector<Finding>{});
+}
+
 TEST(CheckPackage, ReportsEveryFindingInFileAndLineOrder) {
   // Two mistakes in Setup.f, given the later line first, and one in setup.in1.
   Files files = validPackage();
