@@ -1,7 +1,8 @@
 #pragma once
-// What a reader of a list file (Setup.f, setup.r) tells beyond the records it gives: the line of
-// each record it gives, and each record it leaves out and why. The reader calls it as it reads, so
-// a package checker learns what the installer itself passes over; the installer listens to nothing.
+// What a reader of a list file (Setup.f, setup.es, setup.r) tells beyond the records it gives: the
+// line of each record it gives, and each record it leaves out and why. The reader calls it as it
+// reads, so a package checker learns what the installer itself passes over; the installer listens
+// to nothing.
 
 #include <string>
 
