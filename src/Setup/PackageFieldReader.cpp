@@ -23,15 +23,16 @@ PackageFieldReader::PackageFieldReader(std::string bytes) : bytes_(std::move(byt
 PackageField PackageFieldReader::read() {
   if (position_ >= bytes_.size()) throw EndOfFileError();
   skipBlanks();
+  fieldLine_ = line_;
 
   if (position_ < bytes_.size() && bytes_[position_] == '"') {
     const std::size_t start = position_ + 1;
     const std::size_t close = bytes_.find('"', start);
     if (close == std::string::npos) {
-      position_ = bytes_.size();
+      advanceTo(bytes_.size());
       return PackageField::ofText(bytes_.substr(start));
     }
-    position_ = close + 1;
+    advanceTo(close + 1);
     while (position_ < bytes_.size() && !atDelimiter()) ++position_;
     skipDelimiter();
     return PackageField::ofText(bytes_.substr(start, close - start));
@@ -69,8 +70,21 @@ void PackageFieldReader::skipBlanks() {
 
 void PackageFieldReader::skipDelimiter() {
   if (position_ >= bytes_.size()) return;
-  const char c = bytes_[position_++];
-  if (c == '\r' && position_ < bytes_.size() && bytes_[position_] == '\n') ++position_;
+  const char c = bytes_[position_];
+  std::size_t end = position_ + 1;
+  if (c == '\r' && end < bytes_.size() && bytes_[end] == '\n') ++end;
+  advanceTo(end);
+}
+
+// Consumes the bytes up to end, counting the line ends among them: an LF, or a CR that no LF
+// follows, so CR LF is one line end however the bytes are consumed.
+void PackageFieldReader::advanceTo(std::size_t end) {
+  for (; position_ < end; ++position_) {
+    const char c = bytes_[position_];
+    if (c == '\n' ||
+        (c == '\r' && (position_ + 1 >= bytes_.size() || bytes_[position_ + 1] != '\n')))
+      ++line_;
+  }
 }
 
 }  // namespace vlq

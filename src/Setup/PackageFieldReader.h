@@ -37,14 +37,21 @@ class PackageFieldReader {
   // How many bytes have been consumed.
   std::size_t position() const { return position_; }
 
+  // The line (from 1) on which the field last read began; 0 before the first read. A field that
+  // spans lines (a quoted one) has the line of its start.
+  int line() const { return fieldLine_; }
+
  private:
   bool atDelimiter() const;
   void skipBlanks();
   void skipDelimiter();
+  void advanceTo(std::size_t end);
 
   std::string bytes_;
   std::size_t position_ = 0;
   mutable std::size_t scanned_ = 0;  // see atEnd
+  int line_ = 1;                     // the line of position_
+  int fieldLine_ = 0;
 };
 
 }  // namespace vlq

@@ -4,11 +4,17 @@
 
 namespace vlq {
 
-void readPackageSettings(const std::string& bytes, PackageSettings& s) {
+void readPackageSettings(const std::string& bytes, PackageSettings& s,
+                         const std::function<void(const PackageField&, int line)>& onField) {
   PackageFieldReader reader(bytes);
-  const auto flag = [&](bool& field) { field = reader.read().equalsNumber(1); };
-  const auto text = [&](std::string& field) { field = reader.read().toText(); };
-  const auto count = [&](int16_t& field) { field = reader.read().toInt16(); };
+  const auto next = [&] {
+    PackageField field = reader.read();
+    if (onField) onField(field, reader.line());
+    return field;
+  };
+  const auto flag = [&](bool& field) { field = next().equalsNumber(1); };
+  const auto text = [&](std::string& field) { field = next().toText(); };
+  const auto count = [&](int16_t& field) { field = next().toInt16(); };
 
   flag(s.ShowDescription);
   text(s.ProgramName);

@@ -2,7 +2,10 @@
 // The package settings: the 16 fields of setup.in1, in file order, and their reading.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+
+#include "Setup/PackageField.h"
 
 namespace vlq {
 
@@ -30,7 +33,9 @@ struct PackageSettings {
 // Reads the first 16 fields of setup.in1 from the file's bytes into settings, in file order. The
 // reading stops at the first field that cannot be read (the end of the file, a count that is no
 // number or does not fit 16 bits) by throwing; that field and the later ones keep the values they
-// had. A flag is set when its field equals the number 1, bare or quoted.
-void readPackageSettings(const std::string& bytes, PackageSettings& settings);
+// had. A flag is set when its field equals the number 1, bare or quoted. onField, when given, hears
+// each field read and its line before it is stored, the one that stops the reading included.
+void readPackageSettings(const std::string& bytes, PackageSettings& settings,
+                         const std::function<void(const PackageField&, int line)>& onField = {});
 
 }  // namespace vlq

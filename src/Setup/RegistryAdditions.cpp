@@ -25,21 +25,35 @@ std::optional<uint32_t> typeOf(const PackageField& code) {
 
 }  // namespace
 
-std::vector<RegistryAddition> readRegistryAdditions(std::string text) {
+std::vector<RegistryAddition> readRegistryAdditions(std::string text, RecordListener* listener) {
+  RecordListener& hear = listenerOrNone(listener);
   std::vector<RegistryAddition> additions;
   PackageFieldReader reader(std::move(text));
   while (!reader.atEnd()) {
     PackageField rootCode, keyPath, valueName, valueData, typeCode;
+    int lines[5] = {};
+    int count = 0;
     try {
-      for (PackageField* field : {&rootCode, &keyPath, &valueName, &valueData, &typeCode})
+      for (PackageField* field : {&rootCode, &keyPath, &valueName, &valueData, &typeCode}) {
         *field = reader.read();
+        lines[count++] = reader.line();
+      }
     } catch (const EndOfFileError&) {
+      hear.recordCutShort(lines[0], count);
       break;
     }
     const auto root = rootOf(rootCode);
     const auto type = typeOf(typeCode);
-    if (!root || !type) continue;
-    additions.push_back({*root, keyPath.toText(), valueName.toText(), valueData.toText(), *type});
+    if (!root) {
+      hear.recordLeftOut(lines[0], lines[4], 0, lines[0],
+                         "RootCode " + rootCode.text + " is outside 0 to 4");
+    } else if (!type) {
+      hear.recordLeftOut(lines[0], lines[4], 4, lines[4],
+                         "TypeCode " + typeCode.text + " is outside 0 to 2");
+    } else {
+      additions.push_back({*root, keyPath.toText(), valueName.toText(), valueData.toText(), *type});
+      hear.recordGiven(lines[0], lines[4]);
+    }
   }
   return additions;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Setup/RecordListener.h"
 #include "platform/Registry.h"
 
 namespace vlq {
@@ -21,7 +22,9 @@ struct RegistryAddition {
 };
 
 // The records of setup.r in file order. A record cut short by the end of the file, and one whose
-// root or type code is outside the tables, are left out: they write nothing.
-std::vector<RegistryAddition> readRegistryAdditions(std::string text);
+// root or type code is outside the tables, are left out: they write nothing. A listener hears of
+// each record given and of each left out.
+std::vector<RegistryAddition> readRegistryAdditions(std::string text,
+                                                    RecordListener* listener = nullptr);
 
 }  // namespace vlq

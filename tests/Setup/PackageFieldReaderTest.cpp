@@ -128,6 +128,18 @@ TEST(PackageFieldReader, EmptyFieldsAfterTheLastRecordStillRead) {
   EXPECT_THROW(reader.read(), EndOfFileError);
 }
 
+TEST(PackageFieldReader, EachFieldHasTheLineItBeganOn) {
+  // CR LF, bare LF and bare CR each end one line; a quoted field that spans lines has the line of
+  // its start and moves the next field's line on.
+  PackageFieldReader reader("a,b\r\nc\n\"d\r\ne\",f\rg");
+  std::vector<int> lines;
+  while (!reader.atEnd()) {
+    reader.read();
+    lines.push_back(reader.line());
+  }
+  EXPECT_EQ(lines, (std::vector<int>{1, 1, 2, 3, 4, 5}));
+}
+
 TEST(PackageFieldReader, SettingsFileReadsSixteenFieldsOnOneLineOrEach) {
   const std::string oneLine =
       "1,\"Editor\",\"2.0\",\"Mio Editor\",\"Editor\",3,12,1,2,2,\"Completa\",\"Minima\","

@@ -6,21 +6,36 @@
 
 namespace vlq {
 
-std::vector<FileEntry> readFileList(const std::string& bytes) {
+std::vector<FileEntry> readFileList(const std::string& bytes, RecordListener* listener) {
+  RecordListener& hear = listenerOrNone(listener);
   std::vector<FileEntry> list;
   PackageFieldReader reader(bytes);
   while (!reader.atEnd()) {
     PackageField fields[4];
+    int lines[4] = {};
+    int count = 0;
     try {
-      for (PackageField& field : fields) field = reader.read();
+      for (; count < 4; ++count) {
+        fields[count] = reader.read();
+        lines[count] = reader.line();
+      }
     } catch (const EndOfFileError&) {
+      hear.recordCutShort(lines[0], count);
       break;
     }
+    int at = 0;
     try {
-      list.push_back(FileEntry{fields[0].toInt32(), fields[1].toText(), fields[2].toText(),
-                               fields[3].toInt16()});
-    } catch (const ConversionError&) {
+      FileEntry entry;
+      entry.FileNumber = fields[0].toInt32();
+      at = 3;
+      entry.FileKind = fields[3].toInt16();
+      entry.FileName = fields[1].toText();
+      entry.FileDestination = fields[2].toText();
+      list.push_back(std::move(entry));
+      hear.recordGiven(lines[0], lines[3]);
+    } catch (const ConversionError& error) {
       // Not a record that could be installed; the next one follows.
+      hear.recordLeftOut(lines[0], lines[3], at, lines[at], error.what());
     }
   }
   return list;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "Setup/RecordListener.h"
+
 namespace vlq {
 
 struct FileEntry {
@@ -20,11 +22,20 @@ struct FileEntry {
 
 // Reads the records of Setup.f (the file's bytes) to the end of the file. A record whose number
 // or kind is not a whole number is passed over; a record cut short by the end of the file is not
-// there.
-std::vector<FileEntry> readFileList(const std::string& bytes);
+// there. A listener hears of each record given and of each left out.
+std::vector<FileEntry> readFileList(const std::string& bytes, RecordListener* listener = nullptr);
 
 // The name of a record's data file in the package: "file" + number text + ".setup".
 std::string dataFileName(int32_t fileNumber);
+
+// The install types in the order the install run tests them: the option button of the type and the
+// kinds it accepts besides 6.
+struct InstallTypeKinds {
+  int option;
+  int16_t kinds[3];
+};
+inline constexpr InstallTypeKinds kInstallTypeKinds[] = {
+    {0, {0, 2, 4}}, {1, {1, 2, 5}}, {3, {3, 4, 5}}};
 
 // Whether a file of the kind is installed with the accepted kinds (6 always is).
 bool kindAccepted(int16_t fileKind, const int16_t (&acceptedKinds)[3]);

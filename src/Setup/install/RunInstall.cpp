@@ -20,14 +20,9 @@ namespace vlq {
 
 namespace {
 
-// The install types and the kinds each accepts besides 6, in the order they are tested.
+// The kinds the chosen install type accepts.
 void setAcceptedKinds(InstallRun& run) {
-  struct TypeKinds {
-    int option;
-    int16_t kinds[3];
-  };
-  static constexpr TypeKinds table[] = {{0, {0, 2, 4}}, {1, {1, 2, 5}}, {3, {3, 4, 5}}};
-  for (const TypeKinds& type : table) {
+  for (const InstallTypeKinds& type : kInstallTypeKinds) {
     if (run.choices().installTypeChosen(type.option)) {
       std::copy(std::begin(type.kinds), std::end(type.kinds), run.AcceptedKinds);
       return;

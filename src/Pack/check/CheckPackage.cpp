@@ -1,0 +1,107 @@
+#include "Pack/check/CheckPackage.h"
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+#include "Pack/check/PackageCheck.h"
+#include "Pack/check/TextChecks.h"
+
+namespace vlq::pack {
+
+std::optional<std::string> PackageCheck::read(const std::string& name) const {
+  std::ifstream in(dir / name, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void PackageCheck::error(const std::string& file, int line, const std::string& field,
+                         std::string text) {
+  findings.push_back({file, line, field, Severity::Error, std::move(text)});
+}
+
+void PackageCheck::warning(const std::string& file, int line, const std::string& field,
+                           std::string text) {
+  findings.push_back({file, line, field, Severity::Warning, std::move(text)});
+}
+
+int PackageCheck::offeredInstallTypes() const {
+  return settings.InstallTypeCount <= 0 ? 1 : settings.InstallTypeCount == 1 ? 2 : 3;
+}
+
+bool PackageCheck::installedByAnyType(int16_t fileKind) const {
+  for (int i = 0; i < offeredInstallTypes(); ++i)
+    if (kindAccepted(fileKind, kInstallTypeKinds[i].kinds)) return true;
+  return false;
+}
+
+const FileEntry* PackageCheck::fileOfNumber(const std::optional<double>& number) const {
+  // No record has a number that is not a whole 32-bit one.
+  if (!number || !(*number >= INT32_MIN && *number <= INT32_MAX)) return nullptr;
+  const auto whole = static_cast<int32_t>(*number);
+  if (whole != *number) return nullptr;
+  const auto found = firstOfNumber.find(whole);
+  return found == firstOfNumber.end() ? nullptr : &files[found->second];
+}
+
+std::optional<std::string> PackageCheck::readList(const std::string& file, std::size_t countField,
+                                                  int16_t count, const std::string& consequence) {
+  auto bytes = read(file);
+  if (!bytes && count > 0)
+    error(file, 0, file,
+          std::string("missing while ") + kSettingsFieldNames[countField] + " is greater than 0; " +
+              consequence);
+  return bytes;
+}
+
+void PackageCheck::checkCount(const std::string& file, std::size_t countField, int16_t count,
+                              std::size_t records, const std::string& leftOut) {
+  const char* name = kSettingsFieldNames[countField];
+  if (count <= 0 && records > 0)
+    warning("setup.in1", settingsLine(countField), name,
+            std::string(name) + " is 0 while " + file + " has " + std::to_string(records) +
+                " records; " + leftOut);
+  if (count > 0 && records == 0)
+    warning("setup.in1", settingsLine(countField), name,
+            std::string(name) + " is greater than 0 while " + file +
+                " has no record; setup makes nothing of it");
+}
+
+void PackageCheck::cutShort(const std::string& file, int line, const std::string& field, int fields,
+                            int size, const std::string& consequence) {
+  error(file, line, field,
+        "the file ends " + std::to_string(fields) + " fields into a record of " +
+            std::to_string(size) + "; " + consequence +
+            " (a record with a field too few shifts the ones after it)");
+}
+
+void PackageCheck::checkRecordStart(const std::string& file, const std::string& field, int line,
+                                    int lastLine, RecordSpan& previous) {
+  const bool spans = lastLine != line || previous.last != previous.first;
+  if (line == previous.last && spans)
+    error(file, line, field,
+          "a record begins on the line where the one before it ends: a field too many or too "
+          "few shifts this record and the later ones; setup reads them shifted");
+  previous = {line, lastLine};
+}
+
+void PackageCheck::checkText(const std::string& file, int line, const std::string& field,
+                             const std::string& text) {
+  if (const auto problem = codePageProblem(text))
+    warning(file, line, field, *problem + "; setup shows the bytes as code page 1252 text");
+}
+
+std::vector<Finding> checkPackage(const std::filesystem::path& dir) {
+  PackageCheck check;
+  check.dir = dir;
+  checkSettings(check);
+  checkFileList(check);
+  checkShortcuts(check);
+  checkExtensions(check);
+  checkRegistry(check);
+  sortFindings(check.findings);
+  return std::move(check.findings);
+}
+
+}  // namespace vlq::pack

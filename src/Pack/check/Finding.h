@@ -1,0 +1,30 @@
+#pragma once
+// One finding of the package check: where (file, line, field), how bad, and what is wrong and
+// what setup would do with it.
+
+#include <string>
+#include <vector>
+
+namespace vlq::pack {
+
+enum class Severity { Error, Warning };
+
+struct Finding {
+  std::string file;   // the package file's name, as setup opens it
+  int line = 0;       // from 1; 0 for a finding about the whole file
+  std::string field;  // the field's name, or the file's part
+  Severity severity = Severity::Error;
+  std::string text;  // "what is wrong; what setup would do"
+
+  friend bool operator==(const Finding&, const Finding&) = default;
+};
+
+// FILE:LINE:FIELD: error|warning: TEXT
+std::string formatFinding(const Finding& finding);
+
+// Puts findings in the order of the package's files (setup.in1, its texts and picture, Setup.f and
+// the data files, Setup.l, setup.es, setup.r, Un.e) and by line within a file, keeping the order
+// of findings on one line.
+void sortFindings(std::vector<Finding>& findings);
+
+}  // namespace vlq::pack

@@ -1,0 +1,206 @@
+// Setup.l, setup.es and setup.r: their records, the files they name, their codes and data.
+
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "Pack/check/PackageCheck.h"
+#include "Pack/check/TextChecks.h"
+#include "Setup/PackageFieldReader.h"
+#include "Setup/RegistryAdditions.h"
+#include "Setup/TextOrNumber.h"
+#include "Setup/wizard/ExtensionListReading.h"
+#include "platform/Errors.h"
+
+namespace vlq::pack {
+
+namespace {
+
+// One record of a list file: its fields and their lines.
+struct Record {
+  std::vector<PackageField> fields;
+  std::vector<int> lines;
+};
+
+// The records of Setup.l, read with the field reader as the shortcut stage reads them, a record
+// cut short by the end of the file reported.
+std::vector<Record> readRecords(PackageCheck& check, const std::string& file,
+                                const std::string& bytes, const char* const names[], int count) {
+  std::vector<Record> records;
+  PackageFieldReader reader(bytes);
+  RecordSpan previous;
+  while (!reader.atEnd()) {
+    Record record;
+    try {
+      for (int i = 0; i < count; ++i) {
+        record.fields.push_back(reader.read());
+        record.lines.push_back(reader.line());
+      }
+    } catch (const EndOfFileError&) {
+      check.cutShort(file, record.lines.front(), names[record.fields.size()],
+                     static_cast<int>(record.fields.size()), count, "setup passes the record over");
+      break;
+    }
+    check.checkRecordStart(file, names[0], record.lines.front(), record.lines.back(), previous);
+    records.push_back(std::move(record));
+  }
+  return records;
+}
+
+// A target of a shortcut or an extension: a file of the list that some install type installs.
+void checkTarget(PackageCheck& check, const std::string& file, int line, const char* field,
+                 const PackageField& target, const char* what) {
+  // The stages find a target as a number, bare or quoted.
+  const FileEntry* entry = check.fileOfNumber(target.numericValue());
+  if (entry == nullptr)
+    check.error(file, line, field,
+                "\"" + target.text + "\" names no file of Setup.f; setup makes no " + what);
+  else if (!check.installedByAnyType(entry->FileKind))
+    check.warning(file, line, field,
+                  "names file " + target.text +
+                      ", which no offered install type installs; setup makes no " + what);
+}
+
+void checkShortcutList(PackageCheck& check) {
+  static const char* const names[] = {"ShortcutTarget", "ShortcutName", "ShortcutArguments",
+                                      "ShortcutLocation"};
+  const auto bytes =
+      check.readList("Setup.l", 8, check.settings.ShortcutCount, "setup makes no shortcut");
+  if (!bytes) return;
+  const auto records = readRecords(check, "Setup.l", *bytes, names, 4);
+  check.checkCount("Setup.l", 8, check.settings.ShortcutCount, records.size(),
+                   "setup leaves them all out");
+  static const char* const locations[] = {"", "a", "d", "p", "e", "s"};
+  for (const Record& r : records) {
+    checkTarget(check, "Setup.l", r.lines[0], names[0], r.fields[0], "shortcut");
+    if (const auto problem = windowsNameProblem(r.fields[1].text))
+      check.error("Setup.l", r.lines[1], names[1],
+                  *problem + "; setup logs the shortcut but cannot make it");
+    check.checkText("Setup.l", r.lines[1], names[1], r.fields[1].text);
+    const std::string& code = r.fields[3].text;
+    bool known = false, otherCase = false;
+    for (const char* location : locations) {
+      known = known || code == location;
+      otherCase = otherCase || (code.size() == 1 && (code[0] | 0x20) == location[0]);
+    }
+    if (!known)
+      check.error(
+          "Setup.l", r.lines[3], names[3],
+          std::string(otherCase ? "location code of the wrong case" : "unknown location code") +
+              " \"" + code +
+              "\" (empty, a, d, p, e, s); setup stops with its Setup.l message, after "
+              "the files are installed");
+  }
+}
+
+// Hears the lines of the records of setup.es and of a record cut short, which setup keeps.
+class ExtensionListener : public RecordListener {
+ public:
+  ExtensionListener(PackageCheck& check, const char* const* names) : check_(check), names_(names) {}
+  void recordGiven(int line, int lastLine) override {
+    check_.checkRecordStart("setup.es", names_[0], line, lastLine, previous_);
+    lines.push_back(line);
+  }
+  void recordCutShort(int line, int fields) override {
+    check_.checkRecordStart("setup.es", names_[0], line, line, previous_);
+    lines.push_back(line);
+    check_.cutShort("setup.es", line, names_[fields], fields, extcol::Count,
+                    "setup keeps the fields it has and leaves the others empty");
+  }
+  std::vector<int> lines;
+
+ private:
+  PackageCheck& check_;
+  const char* const* names_;
+  RecordSpan previous_;
+};
+
+void checkExtensionList(PackageCheck& check) {
+  static const char* const names[] = {"Target",         "Extension", "TypeDescription", "IconIndex",
+                                      "ShowExtension",  "Verb1",     "Verb1Arguments",  "Verb2",
+                                      "Verb2Arguments", "Verb3",     "Verb3Arguments"};
+  static_assert(std::size(names) == extcol::Count);
+  const auto bytes = check.readList("setup.es", 13, check.settings.ExtensionCount,
+                                    "setup offers an empty extension page");
+  if (!bytes) return;
+  ExtensionListener listener(check, names);
+  const auto records = readExtensionRecords(*bytes, &listener);
+  check.checkCount("setup.es", 13, check.settings.ExtensionCount, records.size(),
+                   "setup leaves them all out");
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const ExtensionRow& r = records[i];
+    const int line = listener.lines[i];
+    checkTarget(check, "setup.es", line, names[extcol::Target],
+                PackageField::ofText(r[extcol::Target]), "association");
+    if (!r[extcol::Name].starts_with("."))
+      check.error("setup.es", line, names[extcol::Name],
+                  "\"" + r[extcol::Name] +
+                      "\" does not begin with a dot; setup writes keys named from it that no "
+                      "file extension uses");
+    check.checkText("setup.es", line, names[extcol::TypeDescription], r[extcol::TypeDescription]);
+  }
+}
+
+// Hears the records of setup.r the registry stage writes and those it leaves out.
+class RegistryListener : public RecordListener {
+ public:
+  explicit RegistryListener(PackageCheck& check) : check_(check) {}
+  void recordGiven(int line, int lastLine) override {
+    check_.checkRecordStart("setup.r", "RootCode", line, lastLine, previous_);
+    lines.push_back(line);
+  }
+  void recordLeftOut(int line, int lastLine, int field, int fieldLine,
+                     const std::string& why) override {
+    check_.checkRecordStart("setup.r", "RootCode", line, lastLine, previous_);
+    check_.error("setup.r", fieldLine, field == 0 ? "RootCode" : "TypeCode",
+                 why + "; setup writes nothing of the record");
+    ++leftOut;
+  }
+  void recordCutShort(int line, int fields) override {
+    static const char* const names[] = {"RootCode", "KeyPath", "ValueName", "ValueData",
+                                        "TypeCode"};
+    check_.cutShort("setup.r", line, names[fields], fields, 5, "setup writes nothing of it");
+  }
+  std::vector<int> lines;
+  std::size_t leftOut = 0;
+
+ private:
+  PackageCheck& check_;
+  RecordSpan previous_;
+};
+
+void checkRegistryList(PackageCheck& check) {
+  const auto bytes =
+      check.readList("setup.r", 7, check.settings.RegistryEntryCount, "setup writes no value");
+  if (!bytes) return;
+  RegistryListener listener(check);
+  const auto additions = readRegistryAdditions(*bytes, &listener);
+  check.checkCount("setup.r", 7, check.settings.RegistryEntryCount,
+                   additions.size() + listener.leftOut, "setup leaves them all out");
+  for (std::size_t i = 0; i < additions.size(); ++i) {
+    const RegistryAddition& addition = additions[i];
+    if (addition.type == regtype::Sz) continue;
+    try {
+      TextOrNumber(addition.data).asInt32();
+    } catch (const ConversionError&) {
+      check.error("setup.r", listener.lines[i], "ValueData",
+                  "\"" + addition.data +
+                      "\" does not read as the type's number; setup makes the key but writes no "
+                      "value");
+    }
+  }
+}
+
+}  // namespace
+
+void checkShortcuts(PackageCheck& check) {
+  checkShortcutList(check);
+}
+void checkExtensions(PackageCheck& check) {
+  checkExtensionList(check);
+}
+void checkRegistry(PackageCheck& check) {
+  checkRegistryList(check);
+}
+
+}  // namespace vlq::pack

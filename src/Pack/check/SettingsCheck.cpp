@@ -1,0 +1,177 @@
+// setup.in1 read field by field as setup reads it, its texts, the picture and the uninstaller.
+
+#include <cstdint>
+#include <cstring>
+#include <exception>
+
+#include "Pack/check/PackageCheck.h"
+#include "Pack/check/TextChecks.h"
+#include "platform/Errors.h"
+
+namespace vlq::pack {
+
+const char* const kSettingsFieldNames[16] = {
+    "ShowDescription",     "ProgramName",      "ProgramVersion",      "DefaultFolderName",
+    "DefaultGroupName",    "BackdropScheme",   "FileCount",           "RegistryEntryCount",
+    "ShortcutCount",       "InstallTypeCount", "InstallTypeCaption1", "InstallTypeCaption2",
+    "InstallTypeCaption3", "ExtensionCount",   "ShowContract",        "OfferRestart"};
+
+namespace {
+
+enum class Kind { Flag, Text, Count };
+
+struct SettingsField {
+  const char* name;
+  Kind kind;
+};
+
+constexpr Kind kKinds[16] = {Kind::Flag,  Kind::Text,  Kind::Text,  Kind::Text,
+                             Kind::Text,  Kind::Count, Kind::Count, Kind::Count,
+                             Kind::Count, Kind::Count, Kind::Text,  Kind::Text,
+                             Kind::Text,  Kind::Count, Kind::Flag,  Kind::Flag};
+
+constexpr const char* kIn1 = "setup.in1";
+
+// A field of the kind its place asks for; a field of another kind is the sign of a field missing
+// or added before it, which shifts every later one.
+void checkKind(PackageCheck& check, const SettingsField& at, const PackageField& field, int line) {
+  if (at.kind == Kind::Flag && field.kind != FieldKind::Empty && !field.equalsNumber(0) &&
+      !field.equalsNumber(1))
+    check.error(kIn1, line, at.name,
+                "\"" + field.text +
+                    "\" is no flag (0 or 1): a field missing or added before it shifts the later "
+                    "fields; setup takes the flag as off");
+  if (at.kind == Kind::Text) {
+    if (field.kind == FieldKind::Number && at.name != std::string_view("ProgramVersion"))
+      check.warning(kIn1, line, at.name,
+                    "the number " + field.text +
+                        " where a text stands: a field missing or added before it shifts the "
+                        "later fields; setup takes it as the text \"" +
+                        field.text + "\"");
+    check.checkText(kIn1, line, at.name, field.text);
+  }
+  if (at.kind == Kind::Count) {
+    const auto value = field.numericValue();
+    if (value && *value != static_cast<double>(static_cast<int64_t>(*value)))
+      check.warning(kIn1, line, at.name,
+                    field.text + " is not a whole number; setup rounds it to the nearest one");
+  }
+}
+
+void checkTextFile(PackageCheck& check, const char* name, bool shown, const char* flag) {
+  const auto bytes = check.read(name);
+  if (!bytes) {
+    if (shown)
+      check.error(name, 0, name,
+                  std::string("missing while ") + flag + " is 1; setup shows an empty page");
+    return;
+  }
+  int line = 1;
+  std::size_t start = 0;
+  while (start <= bytes->size()) {
+    std::size_t end = bytes->find_first_of("\r\n", start);
+    if (end == std::string::npos) end = bytes->size();
+    check.checkText(name, line, "text", bytes->substr(start, end - start));
+    if (end < bytes->size() && (*bytes)[end] == '\r' && end + 1 < bytes->size() &&
+        (*bytes)[end + 1] == '\n')
+      ++end;
+    start = end + 1;
+    ++line;
+  }
+}
+
+uint32_t le32(const std::string& bytes, std::size_t at) {
+  uint32_t value = 0;
+  for (std::size_t i = 0; i < 4; ++i)
+    value |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+  return value;
+}
+
+void checkPicture(PackageCheck& check) {
+  const auto bytes = check.read("setup.fig");
+  if (!bytes) {
+    check.warning("setup.fig", 0, "picture", "missing; setup shows no picture");
+    return;
+  }
+  // A whole BMP: its file header's "BM", its stated size the file's own, its pixels inside it.
+  const bool whole = bytes->size() >= 26 && bytes->compare(0, 2, "BM") == 0 &&
+                     le32(*bytes, 2) == bytes->size() && le32(*bytes, 10) < bytes->size();
+  if (!whole)
+    check.error("setup.fig", 0, "picture", "not a whole BMP picture; setup shows an empty picture");
+}
+
+void checkUninstaller(PackageCheck& check) {
+  const auto bytes = check.read("Un.e");
+  if (!bytes)
+    check.error("Un.e", 0, "uninstaller",
+                "missing; setup still registers an uninstall command naming a Zapura.exe that is "
+                "not there");
+  else if (bytes->compare(0, 2, "MZ") != 0)
+    check.error("Un.e", 0, "uninstaller",
+                "not a Windows executable (no \"MZ\"); setup installs it as Zapura.exe and the "
+                "uninstall cannot run");
+}
+
+void readSettings(PackageCheck& check) {
+  const auto bytes = check.read(kIn1);
+  if (!bytes) {
+    check.error(kIn1, 0, kIn1, "missing; setup cannot start");
+    return;
+  }
+  std::size_t count = 0;
+  int line = 1;
+  try {
+    readPackageSettings(*bytes, check.settings, [&](const PackageField& field, int fieldLine) {
+      line = fieldLine;
+      check.settingsLines.push_back(fieldLine);
+      checkKind(check, {kSettingsFieldNames[count], kKinds[count]}, field, fieldLine);
+      ++count;
+    });
+  } catch (const EndOfFileError&) {
+    check.error(kIn1, line, count < 16 ? kSettingsFieldNames[count] : kIn1,
+                "setup.in1 ends after " + std::to_string(count) +
+                    " of its 16 fields; setup keeps the defaults of this field and the later ones "
+                    "(pages and stages they switch on are left out)");
+  } catch (const ConversionError&) {
+    check.error(kIn1, line, kSettingsFieldNames[count - 1],
+                "is no number from -32768 to 32767: a field missing or added before it shifts "
+                "the later fields; setup stops reading setup.in1 here, this field and the later "
+                "ones keep their defaults");
+  }
+}
+
+}  // namespace
+
+void checkSettings(PackageCheck& check) {
+  readSettings(check);
+  const PackageSettings& s = check.settings;
+  if (s.BackdropScheme < 0 || s.BackdropScheme > 6)
+    check.warning(kIn1, check.settingsLine(5), "BackdropScheme",
+                  std::to_string(s.BackdropScheme) +
+                      " is no colour scheme of 0 to 6; setup paints no band of the backdrop");
+  // The folder name may name levels, each a name of its own.
+  for (std::size_t start = 0; start <= s.DefaultFolderName.size();) {
+    std::size_t end = s.DefaultFolderName.find('\\', start);
+    if (end == std::string::npos) end = s.DefaultFolderName.size();
+    const std::string level = s.DefaultFolderName.substr(start, end - start);
+    if (const auto problem = level.empty() ? std::nullopt : windowsNameProblem(level))
+      check.error(kIn1, check.settingsLine(3), "DefaultFolderName",
+                  *problem + "; setup cannot make the program folder it proposes");
+    start = end + 1;
+  }
+  const std::string* captions[] = {&s.InstallTypeCaption1, &s.InstallTypeCaption2,
+                                   &s.InstallTypeCaption3};
+  // Without the install-type page no caption shows.
+  const int offered = s.InstallTypeCount <= 0 ? 0 : check.offeredInstallTypes();
+  for (int i = 0; i < offered; ++i)
+    if (captions[i]->empty())
+      check.warning(kIn1, check.settingsLine(10 + static_cast<std::size_t>(i)),
+                    kSettingsFieldNames[10 + i],
+                    "empty while InstallTypeCount offers this type; setup shows a blank option");
+  checkTextFile(check, "setup.tx_", s.ShowDescription, "ShowDescription");
+  checkTextFile(check, "setup.ct_", s.ShowContract, "ShowContract");
+  checkPicture(check);
+  checkUninstaller(check);
+}
+
+}  // namespace vlq::pack
