@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "Pack/CodeNames.h"
+#include "forms/Picture.h"
 #include "platform/Ansi.h"
 
 namespace vlq::pack {
@@ -175,8 +176,9 @@ void readProgram(const Reader& reader, const toml::table& root, Description& d) 
   reader.pageText(*program, "contract", d.hasContract, d.contractText);
   if (const toml::node* picture = program->get("picture")) {
     d.picture = reader.source(picture, "program.picture");
-    if (reader.hostFile(d.picture).substr(0, 2) != "BM")
-      reader.fail(picture, "program.picture", "not a BMP picture");
+    // The picture as the image box reads it: a whole BMP.
+    if (forms::pictureKind(reader.hostFile(d.picture)) != forms::PictureKind::Bitmap)
+      reader.fail(picture, "program.picture", "not a whole BMP picture");
   }
   d.offerRestart = reader.flag(*program, "program.", "restart");
   if (const toml::node* uninstaller = program->get("uninstaller"))

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Pack/Description.h"
+#include "Pack/SandboxPlaceholder.h"
 
 namespace vlq::pack {
 
@@ -34,9 +35,5 @@ std::vector<TextFile> packageTexts(const Description& description);
 // Writes the whole package into dir, which is made when missing.
 void writePackage(const Description& description, const std::filesystem::path& dir,
                   const Programs& programs);
-
-// The Un.e of a sandbox package built without a Windows uninstaller: the native zapura stands in
-// for it on the sandbox machine.
-inline constexpr char kPlaceholderUninstaller[] = "Segnaposto per il disinstallatore Zapura\r\n";
 
 }  // namespace vlq::pack

@@ -74,6 +74,18 @@ type = "number"
 data = -2
 )";
 
+// A whole BMP of one pixel: the file header (its size, the pixels' offset), the information
+// header and the pixel's row.
+std::string onePixelBmp() {
+  const auto le32 = [](uint32_t value) {
+    return std::string{static_cast<char>(value), static_cast<char>(value >> 8),
+                       static_cast<char>(value >> 16), static_cast<char>(value >> 24)};
+  };
+  return "BM" + le32(58) + le32(0) + le32(54) + le32(40) + le32(1) + le32(1) +
+         std::string("\x01\x00\x18\x00", 4) + le32(0) + le32(4) + le32(0) + le32(0) + le32(0) +
+         le32(0) + std::string("\x20\x40\x60\x00", 4);
+}
+
 class PackBuildTest : public HostProgramTest {
  protected:
   void SetUp() override {
@@ -82,7 +94,7 @@ class PackBuildTest : public HostProgramTest {
     write("bin/blocco.exe", "MZ programma");
     write("esempio.nota", "una nota\n");
     write("leggimi.txt", "Sarà installato.\nFine.\n");
-    write("figura.bmp", "BM una figura");
+    write("figura.bmp", onePixelBmp());
   }
 
   Result build(const std::string& description, const std::string& out = "package") {
@@ -104,7 +116,7 @@ TEST_F(PackBuildTest, ASmallDescriptionGivesThePackageFilesAsSetupReadsThem) {
       {"setup.es", "0,\".nota\",\"Nota \x80\",1,0,\"Apri\",\"%1\",\"\",\"\",\"\",\"\"\r\n"},
       {"setup.r", "2,\"Software\\Blocco\",\"Prove\",-2,1\r\n"},
       {"setup.tx_", "Sar\xE0 installato.\r\nFine.\r\n"},
-      {"setup.fig", "BM una figura"},
+      {"setup.fig", onePixelBmp()},
       // The built Windows uninstaller where there is one, else the sandbox's placeholder.
       {"Un.e", fs::exists(VLQ_WIN32_ZAPURA) ? readHostFile(VLQ_WIN32_ZAPURA)
                                             : "Segnaposto per il disinstallatore Zapura\r\n"},
@@ -145,7 +157,7 @@ TEST_F(PackBuildTest, AMistakeOfTheDescriptionIsAnErrorNamingItsLineAndField) {
        "shortcut.target: no file named \"blocco\""},
       {"type = \"number\"", "tipo = \"number\"", "registry.tipo: unknown name"},
       {"picture = \"figura.bmp\"", "picture = \"leggimi.txt\"",
-       "program.picture: not a BMP picture"},
+       "program.picture: not a whole BMP picture"},
   };
   for (const auto& c : cases) {
     std::string description = kSmall;
@@ -190,6 +202,8 @@ TEST_F(PackBuildTest, TheReadmesDescriptionBuilds) {
     at = next;
   }
   ASSERT_EQ(build(description).exitCode, 0) << description;
+  const Result checked = runProgram("", VLQ_PACK, {"check", (folder_ / "package").string()});
+  EXPECT_EQ(checked.exitCode, 0) << checked.output;
   EXPECT_EQ(readHostFile(folder_ / "package" / "Setup.f"), "0,\"blocco.exe\",\"p\\\",6\r\n");
   EXPECT_EQ(readHostFile(folder_ / "package" / "setup.r"),
             "1,\"Software\\Blocco note\",\"Versione\",\"1.0\",0\r\n");
@@ -202,6 +216,39 @@ TEST_F(PackBuildTest, AWrongCommandLineIsAUsageError) {
     EXPECT_EQ(result.exitCode, 64);
     EXPECT_NE(result.output.find("vlq-pack build DESCRIPTION"), std::string::npos);
   }
+}
+
+// vlq-pack check on the demo package as built: clean, then with a warning (no picture), then with
+// an error (a RootCode outside the table), each with its exit code and its finding's line.
+TEST_F(PackBuildTest, CheckReportsEachFindingWithItsExitCode) {
+  const fs::path demo = folder_ / "demo";
+  ASSERT_EQ(
+      runProgram("", VLQ_PACK,
+                 {"build", VLQ_SOURCE_DIR "/demo/demo.toml", "-o", demo.string(), "--sandbox"})
+          .exitCode,
+      0);
+  const auto check = [&](std::vector<std::string> options = {}) {
+    options.insert(options.begin(), {"check", demo.string()});
+    return runProgram("", VLQ_PACK, options);
+  };
+  Result result = check();
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_EQ(result.output, "");
+
+  fs::remove(demo / "setup.fig");
+  result = check();
+  EXPECT_EQ(result.exitCode, 1) << result.output;
+  EXPECT_EQ(result.output, "setup.fig:0:picture: warning: missing; setup shows no picture\n");
+  EXPECT_EQ(check({"--strict"}).exitCode, 2);
+
+  std::string registry = readHostFile(demo / "setup.r");
+  registry[0] = '5';
+  write("demo/setup.r", registry);
+  result = check();
+  EXPECT_EQ(result.exitCode, 2) << result.output;
+  EXPECT_NE(result.output.find("setup.r:1:RootCode: error: "), std::string::npos) << result.output;
+
+  EXPECT_EQ(runProgram("", VLQ_PACK, {"check", (folder_ / "missing").string()}).exitCode, 64);
 }
 
 // The destination names a description gives are the codes the installer's rule places.

@@ -4,8 +4,10 @@
 #include <cstring>
 #include <exception>
 
+#include "Pack/SandboxPlaceholder.h"
 #include "Pack/check/PackageCheck.h"
 #include "Pack/check/TextChecks.h"
+#include "forms/Picture.h"
 #include "platform/Errors.h"
 
 namespace vlq::pack {
@@ -80,23 +82,14 @@ void checkTextFile(PackageCheck& check, const char* name, bool shown, const char
   }
 }
 
-uint32_t le32(const std::string& bytes, std::size_t at) {
-  uint32_t value = 0;
-  for (std::size_t i = 0; i < 4; ++i)
-    value |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
-  return value;
-}
-
 void checkPicture(PackageCheck& check) {
   const auto bytes = check.read("setup.fig");
   if (!bytes) {
     check.warning("setup.fig", 0, "picture", "missing; setup shows no picture");
     return;
   }
-  // A whole BMP: its file header's "BM", its stated size the file's own, its pixels inside it.
-  const bool whole = bytes->size() >= 26 && bytes->compare(0, 2, "BM") == 0 &&
-                     le32(*bytes, 2) == bytes->size() && le32(*bytes, 10) < bytes->size();
-  if (!whole)
+  // As the image box reads it: a whole BMP, or no picture.
+  if (forms::pictureKind(*bytes) != forms::PictureKind::Bitmap)
     check.error("setup.fig", 0, "picture", "not a whole BMP picture; setup shows an empty picture");
 }
 
@@ -106,7 +99,13 @@ void checkUninstaller(PackageCheck& check) {
     check.error("Un.e", 0, "uninstaller",
                 "missing; setup still registers an uninstall command naming a Zapura.exe that is "
                 "not there");
-  else if (bytes->compare(0, 2, "MZ") != 0)
+  else if (*bytes == kPlaceholderUninstaller) {
+    // Accepted in a package for the sandbox; a package with setup.exe is for Windows.
+    if (check.read("setup.exe"))
+      check.error("Un.e", 0, "uninstaller",
+                  "the sandbox's placeholder in a package for Windows; setup installs it as "
+                  "Zapura.exe and the uninstall cannot run");
+  } else if (bytes->compare(0, 2, "MZ") != 0)
     check.error("Un.e", 0, "uninstaller",
                 "not a Windows executable (no \"MZ\"); setup installs it as Zapura.exe and the "
                 "uninstall cannot run");

@@ -1,8 +1,9 @@
 // vlq-pack: the package builder. A subcommand and its arguments; the table of subcommands gives
 // each its usage line and its run.
 //
-// Exit codes: 0 done, 1 a file that could not be read or written (or a program to put in the
-// package that is not built), 2 errors in the description, 64 usage.
+// Exit codes of build: 0 done, 1 a file that could not be read or written (or a program to put in
+// the package that is not built), 2 errors in the description. Of check: 0 clean, 1 warnings only,
+// 2 errors (with --strict, warnings count as errors). Of both: 64 usage.
 
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include "Pack/Description.h"
 #include "Pack/PackageWriter.h"
+#include "Pack/check/CheckPackage.h"
 
 namespace {
 
@@ -20,6 +22,8 @@ namespace fs = std::filesystem;
 constexpr int kDone = 0;
 constexpr int kFileError = 1;
 constexpr int kDescriptionError = 2;
+constexpr int kCheckWarnings = 1;
+constexpr int kCheckErrors = 2;
 constexpr int kUsage = 64;
 
 struct UsageError {};
@@ -70,6 +74,33 @@ int build(const std::vector<std::string>& args) {
   return kDone;
 }
 
+// check DIR [--strict]
+int check(const std::vector<std::string>& args) {
+  std::string dir;
+  bool strict = false;
+  for (const std::string& arg : args) {
+    if (arg == "--strict")
+      strict = true;
+    else if (dir.empty() && !arg.empty() && arg[0] != '-')
+      dir = arg;
+    else
+      throw UsageError{};
+  }
+  if (dir.empty()) throw UsageError{};
+  if (!fs::is_directory(dir)) {
+    std::cerr << "vlq-pack: " << dir << " is not a folder\n";
+    return kUsage;
+  }
+  bool errors = false;
+  bool warnings = false;
+  for (const vlq::pack::Finding& finding : vlq::pack::checkPackage(dir)) {
+    std::cout << vlq::pack::formatFinding(finding) << '\n';
+    (finding.severity == vlq::pack::Severity::Error ? errors : warnings) = true;
+  }
+  if (errors || (strict && warnings)) return kCheckErrors;
+  return warnings ? kCheckWarnings : kDone;
+}
+
 struct Subcommand {
   const char* name;
   const char* usage;
@@ -82,6 +113,11 @@ constexpr Subcommand kSubcommands[] = {
      "describes into DIR\n"
      "        (default: NAME-package); --sandbox: with the native setup, for the sandbox",
      build},
+    {"check",
+     "check DIR [--strict]                     report every mistake that setup would meet in "
+     "the package in DIR,\n"
+     "        one a line as FILE:LINE:FIELD: error|warning: what is wrong; what setup would do",
+     check},
 };
 
 int usage() {
