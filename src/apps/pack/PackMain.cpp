@@ -3,17 +3,20 @@
 //
 // Exit codes of build: 0 done, 1 a file that could not be read or written (or a program to put in
 // the package that is not built), 2 errors in the description. Of check: 0 clean, 1 warnings only,
-// 2 errors (with --strict, warnings count as errors). Of both: 64 usage.
+// 2 errors (with --strict, warnings count as errors). Of try: 0 every round passed, 2 a round
+// failed (the report names the cause). Of all: 64 usage.
 
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Pack/Description.h"
 #include "Pack/PackageWriter.h"
 #include "Pack/check/CheckPackage.h"
+#include "apps/pack/PackTry.h"
 
 namespace {
 
@@ -24,6 +27,7 @@ constexpr int kFileError = 1;
 constexpr int kDescriptionError = 2;
 constexpr int kCheckWarnings = 1;
 constexpr int kCheckErrors = 2;
+constexpr int kTryFailed = 2;
 constexpr int kUsage = 64;
 
 struct UsageError {};
@@ -101,6 +105,27 @@ int check(const std::vector<std::string>& args) {
   return warnings ? kCheckWarnings : kDone;
 }
 
+// try DIR [--keep MACHINE]
+int tryPackage(const std::vector<std::string>& args) {
+  std::string dir;
+  std::optional<fs::path> keep;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--keep" && i + 1 < args.size())
+      keep = args[++i];
+    else if (dir.empty() && !args[i].empty() && args[i][0] != '-')
+      dir = args[i];
+    else
+      throw UsageError{};
+  }
+  if (dir.empty()) throw UsageError{};
+  if (!fs::is_regular_file(fs::path(dir) / "setup")) {
+    std::cerr << "vlq-pack: " << dir
+              << " holds no native setup (build the package with --sandbox)\n";
+    return kUsage;
+  }
+  return vlq::pack::tryPackage(dir, keep, {VLQ_NATIVE_ZAPURA}, std::cout) ? kDone : kTryFailed;
+}
+
 struct Subcommand {
   const char* name;
   const char* usage;
@@ -118,6 +143,12 @@ constexpr Subcommand kSubcommands[] = {
      "the package in DIR,\n"
      "        one a line as FILE:LINE:FIELD: error|warning: what is wrong; what setup would do",
      check},
+    {"try",
+     "try DIR [--keep MACHINE]                 install and uninstall the sandbox package in DIR "
+     "on fresh machines,\n"
+     "        once per install type and once without extensions; report the pages, the "
+     "changes, the leftovers",
+     tryPackage},
 };
 
 int usage() {

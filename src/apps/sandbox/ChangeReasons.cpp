@@ -7,6 +7,7 @@
 #include "platform/Errors.h"
 #include "platform/Registry.h"
 #include "platform/SharedNames.h"
+#include "platform/sandbox/MachineSnapshot.h"
 #include "platform/sandbox/RegFile.h"
 #include "platform/sandbox/RegistryTree.h"
 #include "platform/sandbox/SandboxMachine.h"
@@ -27,6 +28,7 @@ std::string keyPathOf(RegKey root) {
 
 constexpr const char* kNamed = "named by the log";
 constexpr const char* kNotNamed = "not named by the log";
+constexpr const char* kPutBack = "named by the log, which puts back the file type it had before";
 
 std::string notNamed(const std::string& kind) {
   return std::string(kNotNamed) + ": " + kind;
@@ -131,7 +133,7 @@ std::string ChangeReasons::keyReason(const std::string& key, const std::string* 
       aboveLoggedKey = aboveLoggedKey || atOrBelow(path, key);
     } else if (const auto* association = std::get_if<AssociationRecord>(&record)) {
       if (valueName && *valueName == "@" && equalsNoCase(key, classes + association->extension))
-        return std::string(kNamed) + ", which puts back the file type it had before";
+        return kPutBack;
     }
   }
   if (valueName) {
@@ -152,6 +154,29 @@ std::string ChangeReasons::keyReason(const std::string& key, const std::string* 
   if (type.front() == '.')
     return notNamed("an extension that had no file type before (nothing to put back)");
   return notNamed("a file type written by an association (the log names only earlier types)");
+}
+
+bool keptByRule(const std::string& reason) {
+  return reason.starts_with(std::string(kNotNamed) + ": ") || reason == kPutBack;
+}
+
+std::string changedEntry(const std::string& change, const sandbox::MachineSnapshot& before,
+                         const sandbox::MachineSnapshot& after) {
+  const auto stateIn = [](const sandbox::MachineSnapshot& snapshot, const std::string& name) {
+    const auto at = snapshot.entries().find(name);
+    return at == snapshot.entries().end() ? std::optional<std::string>() : at->second;
+  };
+  for (std::size_t end = change.find("  ", 2);; end = change.find("  ", end + 1)) {
+    if (end == std::string::npos) end = change.size();
+    const std::string name = change.substr(2, end - 2);
+    const std::string rest = end == change.size() ? "" : change.substr(end + 2);
+    const auto was = stateIn(before, name);
+    const auto is = stateIn(after, name);
+    if ((change[0] == '+' && is == rest) || (change[0] == '-' && was == rest) ||
+        (change[0] == '~' && was && is && rest == *was + " -> " + *is))
+      return name;
+    if (end == change.size()) return "";
+  }
 }
 
 }  // namespace vlq::native

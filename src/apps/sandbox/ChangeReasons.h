@@ -24,8 +24,9 @@
 #include "common/UninstallLogRecord.h"
 
 namespace vlq::sandbox {
+class MachineSnapshot;
 class SandboxMachine;
-}
+}  // namespace vlq::sandbox
 
 namespace vlq::native {
 
@@ -51,5 +52,16 @@ class ChangeReasons {
   // The keys and values of setup.r as the snapshot names them: "HKEY_...\K" and "HKEY_...\K\"n"".
   std::vector<std::string> setupKeys_, setupValues_;
 };
+
+// Whether a reason of reasonFor names a rule by which the install never logs the change, so that
+// the uninstall leaves it: a leftover with any other reason is one the uninstall should have
+// undone.
+bool keptByRule(const std::string& reason);
+
+// The entry that a line of compareSnapshots is about: "+ name  state", "- name  state" (the
+// blanks and state left out when the state is empty) or "~ name  before -> after", the name found
+// where the rest is the entry's state.
+std::string changedEntry(const std::string& change, const sandbox::MachineSnapshot& before,
+                         const sandbox::MachineSnapshot& after);
 
 }  // namespace vlq::native

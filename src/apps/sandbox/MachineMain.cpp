@@ -158,28 +158,6 @@ int usage() {
   return kUsage;
 }
 
-// The entry that a line of compareSnapshots is about: "+ name  state", "- name  state" (the
-// blanks and state left out when the state is empty) or "~ name  before -> after", the name found
-// where the rest is the entry's state.
-std::string changedEntry(const std::string& change, const MachineSnapshot& before,
-                         const MachineSnapshot& after) {
-  const auto stateIn = [](const MachineSnapshot& snapshot, const std::string& name) {
-    const auto at = snapshot.entries().find(name);
-    return at == snapshot.entries().end() ? std::optional<std::string>() : at->second;
-  };
-  for (std::size_t end = change.find("  ", 2);; end = change.find("  ", end + 1)) {
-    if (end == std::string::npos) end = change.size();
-    const std::string name = change.substr(2, end - 2);
-    const std::string rest = end == change.size() ? "" : change.substr(end + 2);
-    const auto was = stateIn(before, name);
-    const auto is = stateIn(after, name);
-    if ((change[0] == '+' && is == rest) || (change[0] == '-' && was == rest) ||
-        (change[0] == '~' && was && is && rest == *was + " -> " + *is))
-      return name;
-    if (end == change.size()) return "";
-  }
-}
-
 // What changed since the snapshot; with the install's log (and its package's setup.r), each
 // change is followed by whether the log names it, or which change the install never logs.
 int diff(const std::string& folder, const std::string& snapshotFile,
@@ -195,7 +173,8 @@ int diff(const std::string& folder, const std::string& snapshotFile,
   for (const std::string& change : compareSnapshots(before, after)) {
     std::cout << change << '\n';
     if (reasons)
-      std::cout << "    " << reasons->reasonFor(changedEntry(change, before, after)) << '\n';
+      std::cout << "    " << reasons->reasonFor(vlq::native::changedEntry(change, before, after))
+                << '\n';
   }
   return 0;
 }

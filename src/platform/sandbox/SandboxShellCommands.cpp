@@ -106,24 +106,37 @@ bool runsOnMachine(Platform& platform, const CommandLine& command) {
 int runMachineCommand(const std::filesystem::path& machineFolder, const CommandLine& command,
                       const std::filesystem::path& script) {
   const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe");
-  const std::string zapura = (self.parent_path() / "zapura").string();
+  return runNativeProgram(self.parent_path() / "zapura", machineFolder,
+                          std::vector<std::string>{ansiToUtf8(command.arguments)}, script, {});
+}
+
+int runNativeProgram(const std::filesystem::path& program,
+                     const std::filesystem::path& machineFolder,
+                     const std::vector<std::string>& arguments, const std::filesystem::path& script,
+                     const std::filesystem::path& transcript) {
+  const std::string path = program.string();
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
-    if (entry.rfind("VLQ_MACHINE=", 0) != 0 && entry.rfind("VLQ_SCRIPT=", 0) != 0)
+    if (entry.rfind("VLQ_MACHINE=", 0) != 0 && entry.rfind("VLQ_SCRIPT=", 0) != 0 &&
+        (transcript.empty() || entry.rfind("VLQ_TRANSCRIPT=", 0) != 0))
       env.push_back(entry);
   }
   env.push_back("VLQ_MACHINE=" + std::filesystem::absolute(machineFolder).string());
   env.push_back("VLQ_SCRIPT=" + std::filesystem::absolute(script).string());
+  if (!transcript.empty())
+    env.push_back("VLQ_TRANSCRIPT=" + std::filesystem::absolute(transcript).string());
   std::vector<char*> envp;
   for (std::string& entry : env) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  std::string arg0 = zapura;
-  std::string arg1 = ansiToUtf8(command.arguments);
-  char* argv[] = {arg0.data(), arg1.data(), nullptr};
+  std::vector<std::string> args{path};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
   pid_t child = 0;
-  if (::posix_spawn(&child, zapura.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
-    throw Error("cannot start " + zapura);
+  if (::posix_spawn(&child, path.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
+    throw Error("cannot start " + path);
   int status = 0;
   ::waitpid(child, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

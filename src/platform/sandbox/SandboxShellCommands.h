@@ -62,4 +62,13 @@ bool runsOnMachine(Platform& platform, const CommandLine& command);
 int runMachineCommand(const std::filesystem::path& machineFolder, const CommandLine& command,
                       const std::filesystem::path& script);
 
+// Runs a native program of this system (setup, zapura) on the machine in machineFolder with the
+// arguments (UTF-8), VLQ_MACHINE and VLQ_SCRIPT naming the machine and script and, when given,
+// VLQ_TRANSCRIPT the transcript (else as it is). Waits for it and returns its exit code (128 + the
+// signal that ended it). Throws vlq::Error when it cannot be started.
+int runNativeProgram(const std::filesystem::path& program,
+                     const std::filesystem::path& machineFolder,
+                     const std::vector<std::string>& arguments, const std::filesystem::path& script,
+                     const std::filesystem::path& transcript);
+
 }  // namespace vlq::sandbox

@@ -1,0 +1,297 @@
+#include "apps/pack/PackTry.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "Setup/PackageSettings.h"
+#include "apps/sandbox/ChangeReasons.h"
+#include "common/UninstallLogRecord.h"
+#include "platform/Ansi.h"
+#include "platform/Errors.h"
+#include "platform/sandbox/MachineSnapshot.h"
+#include "platform/sandbox/SandboxMachine.h"
+#include "platform/sandbox/SandboxShellCommands.h"
+#include "platform/sandbox/ShellLinkFile.h"
+
+namespace vlq::pack {
+
+namespace {
+
+namespace fs = std::filesystem;
+using sandbox::MachineSnapshot;
+using sandbox::SandboxMachine;
+
+std::string readHostFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw Error("cannot read " + path.string());
+  return std::string{std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeHostFile(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  if (!out.flush()) throw Error("cannot write " + path.string());
+}
+
+// One install of a round: the install type's option button (none when the package offers no
+// types) and whether every extension is left out.
+struct Round {
+  int typeOption = -1;
+  std::string typeCaption;
+  bool noExtensions = false;
+};
+
+// The rounds that the package's settings offer: one per install type (Op_Tipo 0, 1 and, for three
+// types, 3), then, when it has extensions, the first type with every extension left out.
+std::vector<Round> roundsOf(const PackageSettings& settings) {
+  std::vector<Round> rounds;
+  if (settings.InstallTypeCount == 0) rounds.push_back({});
+  if (settings.InstallTypeCount > 0) {
+    rounds.push_back({0, settings.InstallTypeCaption1});
+    rounds.push_back({1, settings.InstallTypeCaption2});
+  }
+  if (settings.InstallTypeCount > 1) rounds.push_back({3, settings.InstallTypeCaption3});
+  if (settings.ExtensionCount > 0) {
+    Round without = rounds.front();
+    without.noExtensions = true;
+    rounds.push_back(without);
+  }
+  return rounds;
+}
+
+// The script that walks the wizard's pages as the settings show them, and the pages' names.
+struct Walk {
+  std::string script;
+  std::vector<std::string> pages;
+};
+
+Walk walkOf(const PackageSettings& settings, const Round& round) {
+  Walk walk;
+  const auto page = [&](const std::string& name, const std::string& actions) {
+    walk.pages.push_back(name);
+    walk.script += actions + "key Enter\n";
+  };
+  if (settings.ShowDescription) page("description", "");
+  if (settings.ShowContract) page("contract (accepted)", "click O_Accetto(0)\n");
+  page("destination folder", "");
+  page("start-menu group", "");
+  if (round.typeOption >= 0)
+    page("install type \"" + ansiToUtf8(round.typeCaption) + "\"",
+         "click Op_Tipo(" + std::to_string(round.typeOption) + ")\n");
+  if (settings.ExtensionCount > 0)
+    page(round.noExtensions ? "extensions (every one left out)" : "extensions (all chosen)",
+         round.noExtensions ? "check Ch_NoEstensioni\n" : "");
+  page("summary", "");
+  walk.script += "answer OK\n";
+  if (settings.OfferRestart) walk.script += "answer No\n";
+  return walk;
+}
+
+bool existsOn(Platform& platform, const std::string& path) {
+  try {
+    return platform.fileSystem.probeRead(path);
+  } catch (const PlatformError&) {
+    return false;
+  }
+}
+
+// A round's report and its failures.
+class RoundReport {
+ public:
+  explicit RoundReport(std::ostream& out) : out_(out) {}
+  void line(const std::string& text) { out_ << text << '\n'; }
+  void fail(const std::string& cause) {
+    out_ << "FAILED: " << cause << '\n';
+    passed_ = false;
+  }
+  bool passed() const { return passed_; }
+
+ private:
+  std::ostream& out_;
+  bool passed_ = true;
+};
+
+// The entry of the package's program in the system's list of programs.
+const sandbox::UninstallEntry* entryOf(const std::vector<sandbox::UninstallEntry>& entries,
+                                       const PackageSettings& settings) {
+  for (const sandbox::UninstallEntry& entry : entries)
+    if (entry.displayName == settings.ProgramName + " " + settings.ProgramVersion) return &entry;
+  return nullptr;
+}
+
+// What the install made that the shell opens: every shortcut's target, every extension's command.
+void openWhatWasMade(SandboxMachine& machine, const std::vector<std::string>& changes,
+                     const MachineSnapshot& before, const MachineSnapshot& after,
+                     RoundReport& report) {
+  Platform& platform = machine.platform();
+  for (const std::string& change : changes) {
+    if (change[0] == '-') continue;
+    const std::string entry = native::changedEntry(change, before, after);
+    const auto ansi = utf8ToAnsi(entry.substr(entry.find(' ') + 1));
+    if (!ansi) continue;
+    if (entry.starts_with("file ") && ansi->size() > 4 &&
+        equalsNoCase(ansi->substr(ansi->size() - 4), ".lnk")) {
+      const sandbox::ShellLinkContent link =
+          sandbox::readShellLink(platform.fileSystem.readFile(*ansi));
+      report.line("  shortcut " + entry.substr(5) + " starts " + ansiToUtf8(link.target) +
+                  (link.arguments.empty() ? "" : " " + ansiToUtf8(link.arguments)));
+      if (!existsOn(platform, link.target))
+        report.fail("the target of shortcut " + entry.substr(5) +
+                    " is missing: " + ansiToUtf8(link.target));
+    }
+    // An extension's default value, the file type it names (HKEY_CLASSES_ROOT lies in
+    // HKEY_LOCAL_MACHINE\SOFTWARE\Classes in the snapshot).
+    const std::string classes = "value HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\.";
+    if (entry.starts_with(classes) && entry.ends_with("\\@") &&
+        entry.find('\\', classes.size()) == entry.size() - 2) {
+      const std::string extension =
+          entry.substr(classes.size() - 1, entry.size() - classes.size() - 1);
+      const auto document = utf8ToAnsi("C:\\documento" + extension);
+      if (!document) continue;
+      const sandbox::Opening opening = sandbox::documentOpening(platform.registry, *document);
+      if (opening.outcome != sandbox::Opening::Outcome::Command) {
+        report.fail("no command opens a document " + extension);
+        continue;
+      }
+      const std::string program = sandbox::splitCommandLine(opening.commandLine).program;
+      report.line("  " + extension + " opens with " + ansiToUtf8(opening.commandLine));
+      if (!existsOn(platform, program))
+        report.fail("the program of " + extension +
+                    "'s command is missing: " + ansiToUtf8(program));
+    }
+  }
+}
+
+class Tryer {
+ public:
+  Tryer(fs::path package, const TryPrograms& programs, PackageSettings settings)
+      : package_(std::move(package)), programs_(programs), settings_(std::move(settings)) {}
+
+  bool run(const fs::path& machineFolder, const Round& round, RoundReport& report) const {
+    fs::remove_all(machineFolder);
+    const fs::path copy = machineFolder / "drives" / "C" / "Temp" / package_.filename();
+    fs::create_directories(copy);
+    fs::copy(package_, copy, fs::copy_options::recursive);
+    const fs::path setup = copy / "setup";
+
+    // The first start lays out the fresh machine; quitting at once changes nothing on it.
+    writeHostFile(machineFolder / "quit.script", "click Cm_Esci\nanswer Yes\n");
+    sandbox::runNativeProgram(setup, machineFolder, {}, machineFolder / "quit.script",
+                              machineFolder / "quit.txt");
+    MachineSnapshot before = MachineSnapshot::take(*SandboxMachine::open(machineFolder, ""));
+
+    const Walk walk = walkOf(settings_, round);
+    std::string pages = "  pages:";
+    for (const std::string& page : walk.pages) pages += " " + page + ",";
+    report.line(pages.substr(0, pages.size() - 1));
+    writeHostFile(machineFolder / "install.script", walk.script);
+    const fs::path transcript = machineFolder / "install.txt";
+    const int status = sandbox::runNativeProgram(setup, machineFolder, {},
+                                                 machineFolder / "install.script", transcript);
+    if (status != 0) {
+      report.fail("setup ended with exit code " + std::to_string(status) + "; its transcript:\n" +
+                  readHostFile(transcript));
+      return false;
+    }
+
+    std::string log;
+    sandbox::CommandLine uninstall;
+    {
+      auto machine = SandboxMachine::open(machineFolder, "");
+      const MachineSnapshot after = MachineSnapshot::take(*machine);
+      const std::vector<std::string> changes = compareSnapshots(before, after);
+      report.line("  changes:");
+      for (const std::string& change : changes) report.line("    " + change);
+      openWhatWasMade(*machine, changes, before, after, report);
+      const auto entries = sandbox::uninstallEntries(*machine);
+      const sandbox::UninstallEntry* entry = entryOf(entries, settings_);
+      if (!entry) {
+        report.fail("no entry in the system's list of programs");
+        return false;
+      }
+      uninstall = sandbox::splitCommandLine(entry->uninstallString);
+      if (!sandbox::runsOnMachine(machine->platform(), uninstall)) {
+        report.fail("the uninstall did not run: " + ansiToUtf8(entry->uninstallString) +
+                    " names no uninstaller on the machine");
+        return false;
+      }
+      log = machine->platform().fileSystem.readFile(uninstall.arguments);
+      for (const std::string& line : logLines(log)) {
+        const LogRecord record = parseLogLine(line);
+        if (const auto* file = std::get_if<FileRecord>(&record))
+          if (!existsOn(machine->platform(), file->path))
+            report.fail("a file the log names is missing: " + ansiToUtf8(file->path));
+      }
+    }
+
+    writeHostFile(machineFolder / "uninstall.script", "answer Yes\nanswer OK\n");
+    const int uninstalled = sandbox::runNativeProgram(
+        programs_.zapura, machineFolder, {ansiToUtf8(uninstall.arguments)},
+        machineFolder / "uninstall.script", machineFolder / "uninstall.txt");
+    auto machine = SandboxMachine::open(machineFolder, "");
+    if (uninstalled != 0 || entryOf(sandbox::uninstallEntries(*machine), settings_)) {
+      report.fail("the uninstall did not run (zapura ended with exit code " +
+                  std::to_string(uninstalled) + ")");
+      return false;
+    }
+    const MachineSnapshot left = MachineSnapshot::take(*machine);
+    const std::optional<std::string> setupR = fs::is_regular_file(package_ / "setup.r")
+                                                  ? readHostFile(package_ / "setup.r")
+                                                  : std::optional<std::string>();
+    const native::ChangeReasons reasons(*machine, log, setupR);
+    report.line("  left after the uninstall:");
+    for (const std::string& change : compareSnapshots(before, left)) {
+      const std::string reason = reasons.reasonFor(native::changedEntry(change, before, left));
+      report.line("    " + change + "\n      " + reason);
+      if (!native::keptByRule(reason)) report.fail("a leftover that no rule keeps: " + change);
+    }
+    return report.passed();
+  }
+
+ private:
+  fs::path package_;
+  TryPrograms programs_;
+  PackageSettings settings_;
+};
+
+}  // namespace
+
+bool tryPackage(const fs::path& package, const std::optional<fs::path>& keep,
+                const TryPrograms& programs, std::ostream& report) {
+  PackageSettings settings;
+  readPackageSettings(readHostFile(package / "setup.in1"), settings);
+  const fs::path base =
+      keep ? fs::absolute(*keep)
+           : fs::temp_directory_path() / ("vlq-pack-try-" + std::to_string(std::random_device{}()));
+  const Tryer tryer(fs::absolute(package), programs, settings);
+  bool passed = true;
+  const std::vector<Round> rounds = roundsOf(settings);
+  for (std::size_t i = 0; i < rounds.size(); ++i) {
+    report << "== Round " << i + 1 << ": "
+           << (rounds[i].typeOption < 0
+                   ? std::string("the only install")
+                   : "install type \"" + ansiToUtf8(rounds[i].typeCaption) + "\"")
+           << (rounds[i].noExtensions ? ", every extension left out" : "") << '\n';
+    RoundReport roundReport(report);
+    try {
+      passed =
+          tryer.run(base / ("round-" + std::to_string(i + 1)), rounds[i], roundReport) && passed;
+    } catch (const std::exception& error) {
+      roundReport.fail(error.what());
+      passed = false;
+    }
+    report << (roundReport.passed() ? "  passed\n" : "  failed\n");
+  }
+  if (!keep) fs::remove_all(base);
+  return passed;
+}
+
+}  // namespace vlq::pack
