@@ -103,6 +103,15 @@ bool existsOn(Platform& platform, const std::string& path) {
   }
 }
 
+// The last message box of a transcript, as the end of a sentence: the message that stopped setup.
+std::string lastMessage(const std::string& transcript) {
+  const std::size_t at = transcript.rfind("msgbox ");
+  if (at == std::string::npos) return "";
+  const std::size_t end = transcript.find('\n', at);
+  return " after the message " +
+         transcript.substr(at + 7, end == std::string::npos ? end : end - at - 7);
+}
+
 // A round's report and its failures.
 class RoundReport {
  public:
@@ -197,8 +206,8 @@ class Tryer {
     const int status = sandbox::runNativeProgram(setup, machineFolder, {},
                                                  machineFolder / "install.script", transcript);
     if (status != 0) {
-      report.fail("setup ended with exit code " + std::to_string(status) + "; its transcript:\n" +
-                  readHostFile(transcript));
+      report.fail("setup ended with exit code " + std::to_string(status) +
+                  lastMessage(readHostFile(transcript)));
       return false;
     }
 

@@ -1,0 +1,115 @@
+// vlq-pack try run as a program on the demo's package built for the sandbox: it passes every
+// round; each package fault of the table fails the try, the report naming the cause.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/HostProgramTest.h"
+
+namespace vlq::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PackTryTest : public HostProgramTest {
+ protected:
+  // The demo's package built with the native setup, in the test's folder.
+  fs::path demoPackage() {
+    const fs::path package = folder_ / "Demo";
+    const Result built = runProgram(
+        "", VLQ_PACK,
+        {"build", VLQ_SOURCE_DIR "/demo/demo.toml", "-o", package.string(), "--sandbox"});
+    EXPECT_EQ(built.exitCode, 0) << built.output;
+    return package;
+  }
+  Result tryPackage(const fs::path& package) {
+    return runProgram("", VLQ_PACK,
+                      {"try", package.string(), "--keep", (folder_ / "machines").string()});
+  }
+};
+
+std::size_t count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(PackTryTest, DemoPassesEveryRound) {
+  const Result tried = tryPackage(demoPackage());
+  EXPECT_EQ(tried.exitCode, 0) << tried.output;
+  // Three install types and a round without extensions, each walking the pages setup.in1 shows.
+  EXPECT_EQ(count(tried.output, "== Round "), 4u);
+  EXPECT_EQ(count(tried.output, "\n  passed\n"), 4u);
+  EXPECT_EQ(count(tried.output, "FAILED"), 0u);
+  EXPECT_NE(tried.output.find("== Round 4: install type \"Completa\", every extension left out"),
+            std::string::npos);
+  EXPECT_NE(tried.output.find("extensions (every one left out), summary"), std::string::npos);
+  // The shortcuts and commands opened, and a leftover with its rule.
+  EXPECT_NE(tried.output.find("Demo Editor.lnk starts c:\\Programmi\\VLQ Demo\\demo.exe /nuovo"),
+            std::string::npos);
+  EXPECT_NE(tried.output.find(".vdm opens with \"c:\\Programmi\\VLQ Demo\\demo-mini.exe\""),
+            std::string::npos);
+  EXPECT_NE(tried.output.find("+ file C:\\WINDOWS\\Zapura.exe  42 bytes"), std::string::npos);
+  EXPECT_NE(tried.output.find("the uninstaller's copy, shared by every installed program"),
+            std::string::npos);
+}
+
+// A one-line fault of the demo's package and a cause the report names.
+struct Fault {
+  const char* name;
+  const char* file;  // the package file rewritten, or removed when from is empty
+  const char* from;
+  const char* to;
+  std::vector<std::string> causes;
+};
+
+const Fault kFaults[] = {
+    {"data file missing",
+     "file 1.setup",
+     "",
+     "",
+     {"FAILED: the target of shortcut C:\\WINDOWS\\Menu Avvio\\Programmi\\VLQ Demo\\Leggimi.lnk "
+      "is missing: c:\\Programmi\\VLQ Demo\\Leggimi.txt",
+      "FAILED: a file the log names is missing: c:\\Programmi\\VLQ Demo\\Leggimi.txt"}},
+    {"bad location code",
+     "Setup.l",
+     "1,\"Leggimi\",\"\",\"\"",
+     "1,\"Leggimi\",\"\",\"x\"",
+     {"FAILED: setup ended with exit code 4 after the message title=\"Setup\" text=\"Errore nel "
+      "file setup.l."}},
+    {"shortcut name with a folder",
+     "Setup.l",
+     "1,\"Leggimi\"",
+     "1,\"Sub\\Leggimi\"",
+     {"FAILED: a file the log names is missing: C:\\WINDOWS\\Menu Avvio\\Programmi\\VLQ "
+      "Demo\\Sub\\Leggimi.lnk"}},
+};
+
+TEST_F(PackTryTest, EachFaultFailsNamingItsCause) {
+  const fs::path demo = demoPackage();
+  for (const Fault& fault : kFaults) {
+    SCOPED_TRACE(fault.name);
+    const fs::path package = folder_ / "Faulty";
+    fs::remove_all(package);
+    fs::copy(demo, package, fs::copy_options::recursive);
+    if (std::string(fault.from).empty()) {
+      ASSERT_TRUE(fs::remove(package / fault.file));
+    } else {
+      std::string text = readHostFile(package / fault.file);
+      const std::size_t at = text.find(fault.from);
+      ASSERT_NE(at, std::string::npos);
+      text.replace(at, std::string(fault.from).size(), fault.to);
+      write("Faulty/" + std::string(fault.file), text);
+    }
+    const Result tried = tryPackage(package);
+    EXPECT_EQ(tried.exitCode, 2);
+    for (const std::string& cause : fault.causes)
+      EXPECT_NE(tried.output.find(cause), std::string::npos) << tried.output;
+  }
+}
+
+}  // namespace
+}  // namespace vlq::test
