@@ -74,6 +74,12 @@ const Fault kFaults[] = {
      {"FAILED: the target of shortcut C:\\WINDOWS\\Menu Avvio\\Programmi\\VLQ Demo\\Leggimi.lnk "
       "is missing: c:\\Programmi\\VLQ Demo\\Leggimi.txt",
       "FAILED: a file the log names is missing: c:\\Programmi\\VLQ Demo\\Leggimi.txt"}},
+    {"uninstaller missing",
+     "Un.e",
+     "",
+     "",
+     {"FAILED: the uninstall did not run: C:\\WINDOWS\\Zapura.exe c:\\Programmi\\VLQ "
+      "Demo\\UnInstall.VLQUninstall names no uninstaller on the machine"}},
     {"bad location code",
      "Setup.l",
      "1,\"Leggimi\",\"\",\"\"",

@@ -276,7 +276,13 @@ class Tryer {
 bool tryPackage(const fs::path& package, const std::optional<fs::path>& keep,
                 const TryPrograms& programs, std::ostream& report) {
   PackageSettings settings;
-  readPackageSettings(readHostFile(package / "setup.in1"), settings);
+  try {
+    readPackageSettings(readHostFile(package / "setup.in1"), settings);
+  } catch (const std::exception& error) {
+    // setup would stop at the same field: no round can be walked.
+    report << "FAILED: setup.in1 cannot be read whole: " << error.what() << '\n';
+    return false;
+  }
   const fs::path base =
       keep ? fs::absolute(*keep)
            : fs::temp_directory_path() / ("vlq-pack-try-" + std::to_string(std::random_device{}()));
