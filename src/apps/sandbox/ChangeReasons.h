@@ -53,9 +53,10 @@ class ChangeReasons {
   std::vector<std::string> setupKeys_, setupValues_;
 };
 
-// Whether a reason of reasonFor names a rule by which the install never logs the change, so that
-// the uninstall leaves it: a leftover with any other reason is one the uninstall should have
-// undone.
+// Whether a reason of reasonFor names a rule that keeps the change after the uninstall: a kind of
+// change the install never logs, or an extension's file type that the log puts back (the type it
+// named before the record that logged it, which an earlier record of the same install may have
+// written). A leftover with any other reason is one the uninstall should have undone.
 bool keptByRule(const std::string& reason);
 
 // The entry that a line of compareSnapshots is about: "+ name  state", "- name  state" (the
