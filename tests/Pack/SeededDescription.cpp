@@ -57,6 +57,7 @@ SeededDescription seededDescription(uint32_t seed) {
 
   std::vector<std::string> types;
   for (int n = c.between(0, 3); n > 0; --n) types.push_back("Tipo " + std::to_string(n));
+  d.installTypes = static_cast<int>(types.size());
   if (!types.empty()) t += "install_types = " + list(types) + "\n";
 
   t += "\n[program]\nname = \"Programma " + std::to_string(seed) + " è\"\n";

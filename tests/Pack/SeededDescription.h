@@ -14,6 +14,7 @@ namespace vlq::test {
 struct SeededDescription {
   std::string toml;                            // the description, its paths relative to its folder
   std::map<std::string, std::string> sources;  // the source files beside it, by relative path
+  int installTypes = 0;
 };
 
 SeededDescription seededDescription(uint32_t seed);

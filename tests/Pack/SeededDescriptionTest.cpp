@@ -1,6 +1,7 @@
 // Descriptions made from seeds: each builds, checks clean, and installs and uninstalls on a fresh
-// sandbox machine. A few seeds by default; VLQ_PACK_SEEDS=N runs N seeds from 1, VLQ_PACK_SEED=S
-// the one seed S. A failure names its seed.
+// sandbox machine as the round trips do (the machine's changes those the rules give, with no
+// message of a package error). A few seeds by default; VLQ_PACK_SEEDS=N runs N seeds from 1,
+// VLQ_PACK_SEED=S the one seed S. A failure names its seed.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "Pack/SeededDescription.h"
+#include "RoundTrip/RoundTrip.h"
 #include "support/HostProgramTest.h"
 
 namespace vlq::test {
@@ -46,6 +48,15 @@ TEST_F(SeededDescriptionTest, EachSeedBuildsAndChecksClean) {
     const Result checked = runProgram("", VLQ_PACK, {"check", package.string()});
     EXPECT_EQ(checked.exitCode, 0) << d.toml;
     EXPECT_EQ(checked.output, "") << d.toml;
+    // The package files without the native setup, which the round trip runs in its own process;
+    // the install type chosen is the seed's last (the options Op_Tipo(0), (1) and (3) stand for
+    // the first, second and third).
+    RoundTripCase roundTrip;
+    for (const auto& entry : fs::directory_iterator(package))
+      if (entry.path().filename() != "setup")
+        roundTrip.package[entry.path().filename().string()] = readHostFile(entry.path());
+    if (d.installTypes > 1) roundTrip.installs.front().installType = d.installTypes == 2 ? 1 : 3;
+    expectRoundTrip(runRoundTrip(roundTrip));
     fs::remove_all(dir);
   }
 }
