@@ -31,7 +31,7 @@ std::vector<uint32_t> seeds() {
 
 class SeededDescriptionTest : public HostProgramTest {};
 
-TEST_F(SeededDescriptionTest, EachSeedBuildsAndChecksClean) {
+TEST_F(SeededDescriptionTest, EachSeedBuildsChecksCleanInstallsAndUninstalls) {
   for (const uint32_t seed : seeds()) {
     SCOPED_TRACE("VLQ_PACK_SEED=" + std::to_string(seed));
     const SeededDescription d = seededDescription(seed);
