@@ -199,15 +199,16 @@ void readInstallTypes(const Reader& reader, const toml::table& root, Description
 }
 
 void readFiles(const Reader& reader, const toml::table& root, Description& d) {
+  // The names so far, in lower case: a second file of a name is found in logarithmic time.
+  std::set<std::string> names;
   for (const toml::table* table : reader.tables(root, "file")) {
     reader.onlyKeys(*table, "file.", {"name", "source", "destination", "path", "types"});
     PackFile file;
     file.number = static_cast<int32_t>(d.files.size());
     const toml::node* name = reader.need(*table, "file.", "name");
     file.name = reader.text(name, "file.name");
-    for (const PackFile& other : d.files)
-      if (lowerAnsi(other.name) == lowerAnsi(file.name))
-        reader.fail(name, "file.name", "a second file named \"" + ansiToUtf8(file.name) + "\"");
+    if (!names.insert(lowerAnsi(file.name)).second)
+      reader.fail(name, "file.name", "a second file named \"" + ansiToUtf8(file.name) + "\"");
     file.source = reader.source(reader.need(*table, "file.", "source"), "file.source");
     const toml::node* destination = reader.need(*table, "file.", "destination");
     const std::string where = reader.text(destination, "file.destination");

@@ -368,9 +368,9 @@ InstallModel::InstallModel(Platform& machine, PackageFileMap package, std::strin
   const std::vector<Record> settings = records(packageFile("setup.in1"), 16);
   if (settings.empty()) throw Error("the package has no settings");
   const Record& f = settings.front();
-  settings_ = {f[1].toText(),   f[2].toText(),        f[3].toText(),  f[4].toText(),
-               f[6].toInt16(),  f[7].toInt16(),       f[8].toInt16(), f[9].toInt16(),
-               f[13].toInt16(), f[15].equalsNumber(1)};
+  settings_ = {f[1].toText(),   f[2].toText(),         f[3].toText(),        f[4].toText(),
+               f[6].toInt16(),  f[7].toInt16(),        f[8].toInt16(),       f[9].toInt16(),
+               f[13].toInt16(), f[15].equalsNumber(1), f[0].equalsNumber(1), f[14].equalsNumber(1)};
   for (const Record& r : records(packageFile("Setup.f"), 4))
     fileList_.push_back({r[0], r[1].toText(), r[2].toText(), r[3]});
 }

@@ -56,6 +56,7 @@ struct ModelSettings {
   int fileCount = 0, registryEntryCount = 0, shortcutCount = 0, installTypeCount = 0,
       extensionCount = 0;
   bool offerRestart = false;
+  bool showDescription = false, showContract = false;
 };
 
 class InstallModel {

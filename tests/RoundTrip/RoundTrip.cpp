@@ -33,9 +33,11 @@ void prepare(WizardMachine& machine, const RoundTripCase& c) {
 }
 
 // The wizard walked forward from its first page to the install run, with the choices made on the
-// way; the package shows neither description nor contract.
+// way: the description page passed and the contract accepted where the package shows them.
 std::string walk(const ModelSettings& s, const InstallChoices& c) {
-  std::string script = "key Enter\n";  // the proposed program folder
+  std::string script = s.showDescription ? "key Enter\n" : "";
+  if (s.showContract) script += "click O_Accetto(0)\nkey Enter\n";
+  script += "key Enter\n";  // the proposed program folder
   if (c.group) script += "type T_NomeGruppo " + ansiToUtf8(*c.group) + "\n";
   script += "key Enter\n";
   if (s.installTypeCount != 0) {
