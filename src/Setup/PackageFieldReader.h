@@ -15,12 +15,22 @@
 // - A field that would begin at the very end of the file is not there: reading it throws
 //   EndOfFileError (so "a," holds one field).
 
+#include <array>
 #include <cstddef>
 #include <string>
 
 #include "Setup/PackageField.h"
 
 namespace vlq {
+
+// One record of a list file as the reader gives it: its fields and the line each began on.
+template <std::size_t N>
+struct FieldRecord {
+  std::array<PackageField, N> fields{};
+  std::array<int, N> lines{};
+  std::size_t count = 0;  // the fields read: fewer than N when the end of the file cut it short
+  bool whole() const { return count == N; }
+};
 
 class PackageFieldReader {
  public:
@@ -29,6 +39,17 @@ class PackageFieldReader {
   // Reads the next field and the delimiter that ends it. Throws EndOfFileError at the end of the
   // file; otherwise consumes at least one byte, so no loop over it can run forever.
   PackageField read();
+
+  // Reads the next record of N fields, or as many as the file still holds.
+  template <std::size_t N>
+  FieldRecord<N> readRecord() {
+    FieldRecord<N> record;
+    for (; record.count < N && position_ < bytes_.size(); ++record.count) {
+      record.fields[record.count] = read();
+      record.lines[record.count] = fieldLine_;
+    }
+    return record;
+  }
 
   // The end-of-file test: true when nothing but blanks and line ends is left, so that blank lines
   // after the last record of a file end it rather than starting a record of empty fields.

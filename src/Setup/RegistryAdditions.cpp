@@ -30,18 +30,13 @@ std::vector<RegistryAddition> readRegistryAdditions(std::string text, RecordList
   std::vector<RegistryAddition> additions;
   PackageFieldReader reader(std::move(text));
   while (!reader.atEnd()) {
-    PackageField rootCode, keyPath, valueName, valueData, typeCode;
-    int lines[5] = {};
-    int count = 0;
-    try {
-      for (PackageField* field : {&rootCode, &keyPath, &valueName, &valueData, &typeCode}) {
-        *field = reader.read();
-        lines[count++] = reader.line();
-      }
-    } catch (const EndOfFileError&) {
-      hear.recordCutShort(lines[0], count);
+    const FieldRecord<5> record = reader.readRecord<5>();
+    const auto& [fields, lines, count] = record;
+    if (!record.whole()) {
+      hear.recordCutShort(lines[0], static_cast<int>(count));
       break;
     }
+    const auto& [rootCode, keyPath, valueName, valueData, typeCode] = fields;
     const auto root = rootOf(rootCode);
     const auto type = typeOf(typeCode);
     if (!root) {

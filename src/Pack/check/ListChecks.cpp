@@ -6,9 +6,9 @@
 
 #include "Pack/check/PackageCheck.h"
 #include "Pack/check/TextChecks.h"
-#include "Setup/PackageFieldReader.h"
 #include "Setup/RegistryAdditions.h"
 #include "Setup/TextOrNumber.h"
+#include "Setup/install/ShortcutList.h"
 #include "Setup/wizard/ExtensionListReading.h"
 #include "platform/Errors.h"
 
@@ -16,36 +16,24 @@ namespace vlq::pack {
 
 namespace {
 
-// One record of a list file: its fields and their lines.
-struct Record {
-  std::vector<PackageField> fields;
-  std::vector<int> lines;
-};
-
-// The records of Setup.l, read with the field reader as the shortcut stage reads them, a record
-// cut short by the end of the file reported.
-std::vector<Record> readRecords(PackageCheck& check, const std::string& file,
-                                const std::string& bytes, const char* const names[], int count) {
-  std::vector<Record> records;
-  PackageFieldReader reader(bytes);
-  RecordSpan previous;
-  while (!reader.atEnd()) {
-    Record record;
-    try {
-      for (int i = 0; i < count; ++i) {
-        record.fields.push_back(reader.read());
-        record.lines.push_back(reader.line());
-      }
-    } catch (const EndOfFileError&) {
-      check.cutShort(file, record.lines.front(), names[record.fields.size()],
-                     static_cast<int>(record.fields.size()), count, "setup passes the record over");
-      break;
-    }
-    check.checkRecordStart(file, names[0], record.lines.front(), record.lines.back(), previous);
-    records.push_back(std::move(record));
+// Hears the lines of the records of Setup.l and of a record cut short, which setup passes over.
+class ShortcutListener : public RecordListener {
+ public:
+  ShortcutListener(PackageCheck& check, const char* const* names) : check_(check), names_(names) {}
+  void recordGiven(int line, int lastLine) override {
+    check_.checkRecordStart("Setup.l", names_[0], line, lastLine, previous_);
+    lines.push_back({line, lastLine});
   }
-  return records;
-}
+  void recordCutShort(int line, int fields) override {
+    check_.cutShort("Setup.l", line, names_[fields], fields, 4, "setup passes the record over");
+  }
+  std::vector<RecordSpan> lines;  // of each record given
+
+ private:
+  PackageCheck& check_;
+  const char* const* names_;
+  RecordSpan previous_;
+};
 
 // A target of a shortcut or an extension: a file of the list that some install type installs.
 void checkTarget(PackageCheck& check, const std::string& file, int line, const char* field,
@@ -67,17 +55,20 @@ void checkShortcutList(PackageCheck& check) {
   const auto bytes =
       check.readList("Setup.l", 8, check.settings.ShortcutCount, "setup makes no shortcut");
   if (!bytes) return;
-  const auto records = readRecords(check, "Setup.l", *bytes, names, 4);
+  ShortcutListener listener(check, names);
+  const std::vector<ShortcutRecord> records = readShortcutList(*bytes, &listener);
   check.checkCount("Setup.l", 8, check.settings.ShortcutCount, records.size(),
                    "setup leaves them all out");
   static const char* const locations[] = {"", "a", "d", "p", "e", "s"};
-  for (const Record& r : records) {
-    checkTarget(check, "Setup.l", r.lines[0], names[0], r.fields[0], "shortcut");
-    if (const auto problem = windowsNameProblem(r.fields[1].text))
-      check.error("Setup.l", r.lines[1], names[1],
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const ShortcutRecord& r = records[i];
+    const auto [line, lastLine] = listener.lines[i];
+    checkTarget(check, "Setup.l", line, names[0], r.target, "shortcut");
+    if (const auto problem = windowsNameProblem(r.name.text))
+      check.error("Setup.l", line, names[1],
                   *problem + "; setup logs the shortcut but cannot make it");
-    check.checkText("Setup.l", r.lines[1], names[1], r.fields[1].text);
-    const std::string& code = r.fields[3].text;
+    check.checkText("Setup.l", line, names[1], r.name.text);
+    const std::string& code = r.location.text;
     bool known = false, otherCase = false;
     for (const char* location : locations) {
       known = known || code == location;
@@ -85,7 +76,7 @@ void checkShortcutList(PackageCheck& check) {
     }
     if (!known)
       check.error(
-          "Setup.l", r.lines[3], names[3],
+          "Setup.l", lastLine, names[3],
           std::string(otherCase ? "location code of the wrong case" : "unknown location code") +
               " \"" + code +
               "\" (empty, a, d, p, e, s); setup stops with its Setup.l message, after "

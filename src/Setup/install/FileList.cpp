@@ -11,16 +11,10 @@ std::vector<FileEntry> readFileList(const std::string& bytes, RecordListener* li
   std::vector<FileEntry> list;
   PackageFieldReader reader(bytes);
   while (!reader.atEnd()) {
-    PackageField fields[4];
-    int lines[4] = {};
-    int count = 0;
-    try {
-      for (; count < 4; ++count) {
-        fields[count] = reader.read();
-        lines[count] = reader.line();
-      }
-    } catch (const EndOfFileError&) {
-      hear.recordCutShort(lines[0], count);
+    const FieldRecord<4> record = reader.readRecord<4>();
+    const auto& [fields, lines, count] = record;
+    if (!record.whole()) {
+      hear.recordCutShort(lines[0], static_cast<int>(count));
       break;
     }
     int at = 0;

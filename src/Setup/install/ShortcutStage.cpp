@@ -9,10 +9,10 @@
 #include "Setup/Modulo1.h"
 #include "Setup/NumberText.h"
 #include "Setup/PackageCodes.h"
-#include "Setup/PackageFieldReader.h"
 #include "Setup/SetupState.h"
 #include "Setup/WizardChoices.h"
 #include "Setup/install/InstallRun.h"
+#include "Setup/install/ShortcutList.h"
 #include "common/ErrorModes.h"
 #include "platform/FolderPath.h"
 
@@ -60,18 +60,13 @@ void createShortcuts(InstallRun& run) {
   }
   normaliseGroupName(choices);
 
-  std::optional<PackageFieldReader> reader;
-  skipStep(
-      [&] { reader.emplace(platform.fileSystem.readFile(run.state().PackageDir + "Setup.l")); });
-  // A list that could not be read has no end to test: the stage ends at once.
+  std::vector<ShortcutRecord> shortcuts;
+  // A list that could not be read has no records.
+  skipStep([&] {
+    shortcuts = readShortcutList(platform.fileSystem.readFile(run.state().PackageDir + "Setup.l"));
+  });
   int made = 0;
-  while (reader && !reader->atEnd()) {
-    PackageField target, name, arguments, location;
-    try {
-      for (PackageField* field : {&target, &name, &arguments, &location}) *field = reader->read();
-    } catch (const EndOfFileError&) {
-      break;
-    }
+  for (const auto& [target, name, arguments, location] : shortcuts) {
     // A target that names no file of the list, or one not installed in this run, gets nothing.
     const std::optional<double> number = target.numericValue();
     const FileEntry* entry = run.fileEntry(number);

@@ -15,19 +15,15 @@ std::vector<ExtensionRow> readExtensionRecords(std::string bytes, RecordListener
   std::vector<ExtensionRow> records;
   PackageFieldReader reader(std::move(bytes));
   while (!reader.atEnd()) {
-    ExtensionRow& record = records.emplace_back();
-    int fields = 0;
-    int line = 0;
-    try {
-      for (std::string& field : record) {
-        field = reader.read().toText();
-        if (fields++ == 0) line = reader.line();
-      }
-    } catch (const EndOfFileError&) {
-      hear.recordCutShort(line, fields);
+    const auto record = reader.readRecord<std::tuple_size_v<ExtensionRow>>();
+    ExtensionRow& row = records.emplace_back();
+    for (std::size_t i = 0; i < record.count; ++i) row[i] = record.fields[i].toText();
+    // A record cut short keeps the fields it has; the others stay empty.
+    if (!record.whole()) {
+      hear.recordCutShort(record.lines[0], static_cast<int>(record.count));
       break;
     }
-    hear.recordGiven(line, reader.line());
+    hear.recordGiven(record.lines[0], record.lines.back());
   }
   return records;
 }

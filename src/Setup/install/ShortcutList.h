@@ -1,0 +1,25 @@
+#pragma once
+// The package's shortcut list Setup.l: records of four fields, each a shortcut of an installed
+// file.
+
+#include <string>
+#include <vector>
+
+#include "Setup/PackageField.h"
+#include "Setup/RecordListener.h"
+
+namespace vlq {
+
+struct ShortcutRecord {
+  PackageField target;     // the FileNumber of the file it starts
+  PackageField name;       // the shortcut's name, without ".lnk"
+  PackageField arguments;  // the command-line arguments
+  PackageField location;   // the location code: empty for the group, or a special folder's
+};
+
+// Reads the records of Setup.l (the file's bytes) to the end of the file; a record cut short by the
+// end of the file is not there. A listener hears of each record given and of the one cut short.
+std::vector<ShortcutRecord> readShortcutList(const std::string& bytes,
+                                             RecordListener* listener = nullptr);
+
+}  // namespace vlq
