@@ -174,6 +174,20 @@ TEST_F(PackBuildTest, AMistakeOfTheDescriptionIsAnErrorNamingItsLineAndField) {
   }
 }
 
+// What the description's format takes but setup cannot (a name Windows cannot hold): the package is
+// written and the check's findings of it are listed, with exit code 2.
+TEST_F(PackBuildTest, ABuiltPackagesMistakesAreListedAsTheCheckFindsThem) {
+  std::string description = kSmall;
+  description.replace(description.find("name = \"Blocco note\"\ntarget"), 20,
+                      "name = \"Blocco: note\"");
+  const Result result = build(description);
+  EXPECT_EQ(result.exitCode, 2) << result.output;
+  EXPECT_EQ(result.output,
+            "Setup.l:1:ShortcutName: error: the character ':' cannot stand in a Windows file "
+            "name; setup logs the shortcut but cannot make it\n");
+  EXPECT_TRUE(fs::exists(folder_ / "package" / "Setup.l"));
+}
+
 TEST_F(PackBuildTest, TheDemoDescriptionBuildsTheDemoPackage) {
   ASSERT_EQ(runProgram("", VLQ_PACK,
                        {"build", VLQ_SOURCE_DIR "/demo/demo.toml", "-o",
@@ -189,8 +203,9 @@ TEST_F(PackBuildTest, TheDemoDescriptionBuildsTheDemoPackage) {
   EXPECT_EQ(built, demo);
 }
 
-// The README's example description, as it stands there (indented by four), with its source files.
-TEST_F(PackBuildTest, TheReadmesDescriptionBuilds) {
+// The README's example description, as it stands there (indented by four), with its source files:
+// it builds, checks clean and passes try.
+TEST_F(PackBuildTest, TheReadmesDescriptionBuildsChecksCleanAndPassesTry) {
   const std::string readme = readHostFile(VLQ_SOURCE_DIR "/README.md");
   const std::size_t start = readme.find("    install_types", readme.find("## Making a package"));
   const std::size_t end = readme.find("\nThen\n", start);
@@ -204,6 +219,8 @@ TEST_F(PackBuildTest, TheReadmesDescriptionBuilds) {
   ASSERT_EQ(build(description).exitCode, 0) << description;
   const Result checked = runProgram("", VLQ_PACK, {"check", (folder_ / "package").string()});
   EXPECT_EQ(checked.exitCode, 0) << checked.output;
+  const Result tried = runProgram("", VLQ_PACK, {"try", (folder_ / "package").string()});
+  EXPECT_EQ(tried.exitCode, 0) << tried.output;
   EXPECT_EQ(readHostFile(folder_ / "package" / "Setup.f"), "0,\"blocco.exe\",\"p\\\",6\r\n");
   EXPECT_EQ(readHostFile(folder_ / "package" / "setup.r"),
             "1,\"Software\\Blocco note\",\"Versione\",\"1.0\",0\r\n");

@@ -1,6 +1,6 @@
-// Descriptions made from seeds: each builds, checks clean, and installs and uninstalls on a fresh
+// Descriptions made from seeds: each builds, checks clean, installs and uninstalls on a fresh
 // sandbox machine as the round trips do (the machine's changes those the rules give, with no
-// message of a package error). A few seeds by default; VLQ_PACK_SEEDS=N runs N seeds from 1,
+// message of a package error), and passes vlq-pack try. A few seeds by default; VLQ_PACK_SEEDS=N runs N seeds from 1,
 // VLQ_PACK_SEED=S the one seed S. A failure names its seed.
 
 #include <gtest/gtest.h>
@@ -31,7 +31,7 @@ std::vector<uint32_t> seeds() {
 
 class SeededDescriptionTest : public HostProgramTest {};
 
-TEST_F(SeededDescriptionTest, EachSeedBuildsChecksCleanInstallsAndUninstalls) {
+TEST_F(SeededDescriptionTest, EachSeedBuildsChecksCleanInstallsUninstallsAndPassesTry) {
   for (const uint32_t seed : seeds()) {
     SCOPED_TRACE("VLQ_PACK_SEED=" + std::to_string(seed));
     const SeededDescription d = seededDescription(seed);
@@ -57,6 +57,8 @@ TEST_F(SeededDescriptionTest, EachSeedBuildsChecksCleanInstallsAndUninstalls) {
         roundTrip.package[entry.path().filename().string()] = readHostFile(entry.path());
     if (d.installTypes > 1) roundTrip.installs.front().installType = d.installTypes == 2 ? 1 : 3;
     expectRoundTrip(runRoundTrip(roundTrip));
+    const Result tried = runProgram("", VLQ_PACK, {"try", package.string()});
+    EXPECT_EQ(tried.exitCode, 0) << tried.output << d.toml;
     fs::remove_all(dir);
   }
 }

@@ -208,10 +208,11 @@ TEST_F(MachineTool, DiffWithTheLogTellsWhyEachChangeIsLeft) {
   const fs::path drive = machine_ / "drives" / "C";
   fs::create_directories(drive / "Prog" / "A");
   fs::create_directories(drive / "WINDOWS" / "SYSTEM" / "Sub");
+  fs::create_directories(drive / "Menu" / "Gruppo");
   for (const fs::path& file :
-       {drive / "Prog" / "A" / "named.txt", drive / "Prog" / "A" / "utente.txt",
-        drive / "WINDOWS" / "Zapura.exe", drive / "WINDOWS" / "SYSTEM" / "x.dll",
-        drive / "WINDOWS" / "SYSTEM" / "Sub" / "y.dll"})
+       {drive / "Menu" / "Gruppo" / "UnInstall P.lnk", drive / "Prog" / "A" / "named.txt",
+        drive / "Prog" / "A" / "utente.txt", drive / "WINDOWS" / "Zapura.exe",
+        drive / "WINDOWS" / "SYSTEM" / "x.dll", drive / "WINDOWS" / "SYSTEM" / "Sub" / "y.dll"})
     std::ofstream(file, std::ios::binary) << "x";
   const std::string uninstallKey =
       "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
@@ -228,6 +229,7 @@ TEST_F(MachineTool, DiffWithTheLogTellsWhyEachChangeIsLeft) {
                  "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Altro]\r\n\"x\"=\"y\"\r\n");
   const fs::path log = write("log.txt",
                              "dC:\\Prog\\A\\\r\nfc:\\prog\\a\\named.txt\r\n.txt/txtfile\r\n"
+                             "fC:\\Menu\\Gruppo\\UnInstall P.lnk\r\n"
                              "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\P\\\r\n");
   fs::create_directories(folder_ / "package");
   std::ofstream(folder_ / "package" / "setup.r", std::ios::binary)
@@ -260,6 +262,11 @@ TEST_F(MachineTool, DiffWithTheLogTellsWhyEachChangeIsLeft) {
        notNamed + ": copied to the Windows, system or fonts folder without a sub-path"},
       {"+ file C:\\WINDOWS\\SYSTEM\\Sub\\y.dll", notNamed},
       {"+ folder C:\\WINDOWS\\SYSTEM\\Sub\\", notNamed},
+      {"+ file C:\\Menu\\Gruppo\\UnInstall P.lnk", named},
+      {"+ folder C:\\Menu\\Gruppo\\",
+       notNamed + ": the folder of a logged shortcut, made by the shell with it"},
+      {"+ folder C:\\Menu\\",
+       notNamed + ": the folder of a logged shortcut, made by the shell with it"},
       {"+ key " + uninstallKey + "\\P", named},
       {"+ value " + uninstallKey + "\\P\\\"DisplayName\"", named},
       {"+ key " + uninstallKey, notNamed + ": a key made on the way to the logged key"},

@@ -2,7 +2,8 @@
 // each its usage line and its run.
 //
 // Exit codes of build: 0 done, 1 a file that could not be read or written (or a program to put in
-// the package that is not built), 2 errors in the description. Of check: 0 clean, 1 warnings only,
+// the package that is not built), 2 errors in the description, or in the package written from it
+// (listed as check lists them). Of check: 0 clean, 1 warnings only,
 // 2 errors (with --strict, warnings count as errors). Of try: 0 every round passed, 2 a round
 // failed (the report names the cause). Of all: 64 usage.
 
@@ -31,6 +32,12 @@ constexpr int kTryFailed = 2;
 constexpr int kUsage = 64;
 
 struct UsageError {};
+
+bool hasErrors(const std::vector<vlq::pack::Finding>& findings) {
+  for (const vlq::pack::Finding& finding : findings)
+    if (finding.severity == vlq::pack::Severity::Error) return true;
+  return false;
+}
 
 // build DESCRIPTION [-o DIR] [--sandbox]
 int build(const std::vector<std::string>& args) {
@@ -75,7 +82,12 @@ int build(const std::vector<std::string>& args) {
     std::cerr << "vlq-pack: " << error.what() << '\n';
     return kFileError;
   }
-  return kDone;
+  // What the description's format cannot refuse (a name Windows cannot hold, text that looks like
+  // UTF-8) the check of the package finds: the package is written, its mistakes listed.
+  const std::vector<vlq::pack::Finding> findings = vlq::pack::checkPackage(out);
+  for (const vlq::pack::Finding& finding : findings)
+    std::cerr << vlq::pack::formatFinding(finding) << '\n';
+  return hasErrors(findings) ? kDescriptionError : kDone;
 }
 
 // check DIR [--strict]
@@ -95,14 +107,11 @@ int check(const std::vector<std::string>& args) {
     std::cerr << "vlq-pack: " << dir << " is not a folder\n";
     return kUsage;
   }
-  bool errors = false;
-  bool warnings = false;
-  for (const vlq::pack::Finding& finding : vlq::pack::checkPackage(dir)) {
+  const std::vector<vlq::pack::Finding> findings = vlq::pack::checkPackage(dir);
+  for (const vlq::pack::Finding& finding : findings)
     std::cout << vlq::pack::formatFinding(finding) << '\n';
-    (finding.severity == vlq::pack::Severity::Error ? errors : warnings) = true;
-  }
-  if (errors || (strict && warnings)) return kCheckErrors;
-  return warnings ? kCheckWarnings : kDone;
+  if (hasErrors(findings) || (strict && !findings.empty())) return kCheckErrors;
+  return findings.empty() ? kDone : kCheckWarnings;
 }
 
 // try DIR [--keep MACHINE]

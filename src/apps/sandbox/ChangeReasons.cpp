@@ -111,7 +111,15 @@ std::string ChangeReasons::fileReason(const std::string& path, bool folder) cons
         (madeFolder && folder && equalsNoCase(normalPath(madeFolder->path), normal)))
       return kNamed;
   }
-  if (folder) return kNotNamed;
+  if (folder) {
+    // The shell makes a shortcut's folder with it: the start-menu group of the uninstall shortcut
+    // when no shortcut of Setup.l logged the group's levels.
+    for (const LogRecord& record : log_)
+      if (const auto* file = std::get_if<FileRecord>(&record))
+        if (file->path.ends_with(".lnk") && atOrBelow(normalPath(file->path), normal))
+          return notNamed("the folder of a logged shortcut, made by the shell with it");
+    return kNotNamed;
+  }
   if (equalsNoCase(normal, normalPath(windowsFolder_ + "\\" + kUninstallerFileName)))
     return notNamed("the uninstaller's copy, shared by every installed program");
   const std::string parent = normal.substr(0, normal.rfind('\\'));

@@ -12,6 +12,8 @@
 //   - the files it copies into the Windows, system or fonts folder itself, with no sub-path;
 //   - the values of the package's setup.r, with their keys and the keys made on the way to them;
 //   - the keys made on the way to the logged key;
+//   - the folders of a logged shortcut that the shell made with it (the start-menu group of the
+//     uninstall shortcut, when no shortcut of the package's list made and logged its levels);
 //   - for each extension chosen, the extension's key and default value under HKEY_CLASSES_ROOT
 //     (logged only when it named a type before) and the file type it names, a key of
 //     HKEY_CLASSES_ROOT whose name has no leading dot.
