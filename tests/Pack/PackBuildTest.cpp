@@ -208,7 +208,7 @@ TEST_F(PackBuildTest, TheDemoDescriptionBuildsTheDemoPackage) {
 TEST_F(PackBuildTest, TheReadmesDescriptionBuildsChecksCleanAndPassesTry) {
   const std::string readme = readHostFile(VLQ_SOURCE_DIR "/README.md");
   const std::size_t start = readme.find("    install_types", readme.find("## Making a package"));
-  const std::size_t end = readme.find("\nThen\n", start);
+  const std::size_t end = readme.find("\nEvery field of a description", start);
   ASSERT_NE(end, std::string::npos);
   std::string description;
   for (std::size_t at = start; at < end;) {
