@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <fstream>
 #include <initializer_list>
+#include <map>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "Pack/CodeNames.h"
 #include "forms/Picture.h"
@@ -151,12 +153,17 @@ int16_t kindOf(unsigned types) {
   return static_cast<int16_t>(types - 1);
 }
 
-int32_t fileNumber(const Reader& reader, const Description& description, const toml::node* node,
+// The files' numbers by their names as written, so that shortcuts and extensions find their targets
+// in logarithmic time.
+using FileNumbers = std::map<std::string, int32_t>;
+
+int32_t fileNumber(const Reader& reader, const FileNumbers& numbers, const toml::node* node,
                    const std::string& field) {
   const std::string name = reader.text(node, field);
-  for (const PackFile& file : description.files)
-    if (file.name == name) return file.number;
-  reader.fail(node, field, "no file named \"" + ansiToUtf8(name) + "\"");
+  const auto found = numbers.find(name);
+  if (found == numbers.end())
+    reader.fail(node, field, "no file named \"" + ansiToUtf8(name) + "\"");
+  return found->second;
 }
 
 void readProgram(const Reader& reader, const toml::table& root, Description& d) {
@@ -240,28 +247,32 @@ void readFiles(const Reader& reader, const toml::table& root, Description& d) {
   }
 }
 
-void readShortcuts(const Reader& reader, const toml::table& root, Description& d) {
+void readShortcuts(const Reader& reader, const toml::table& root, const FileNumbers& numbers,
+                   Description& d) {
+  // The places and names so far, the names in lower case.
+  std::set<std::pair<std::string, std::string>> made;
   for (const toml::table* table : reader.tables(root, "shortcut")) {
     reader.onlyKeys(*table, "shortcut.", {"name", "target", "location", "arguments"});
     PackShortcut shortcut;
     const toml::node* name = reader.need(*table, "shortcut.", "name");
     shortcut.name = reader.text(name, "shortcut.name");
     shortcut.target =
-        fileNumber(reader, d, reader.need(*table, "shortcut.", "target"), "shortcut.target");
+        fileNumber(reader, numbers, reader.need(*table, "shortcut.", "target"), "shortcut.target");
     shortcut.arguments = reader.optionalText(*table, "shortcut.", "arguments");
     if (const toml::node* location = table->get("location")) {
       const char* code = locationCode(reader.text(location, "shortcut.location"));
       if (code == nullptr) reader.fail(location, "shortcut.location", "unknown location");
       shortcut.location = code;
     }
-    for (const PackShortcut& other : d.shortcuts)
-      if (other.location == shortcut.location && lowerAnsi(other.name) == lowerAnsi(shortcut.name))
-        reader.fail(name, "shortcut.name", "a second shortcut of that name in the same place");
+    if (!made.emplace(shortcut.location, lowerAnsi(shortcut.name)).second)
+      reader.fail(name, "shortcut.name", "a second shortcut of that name in the same place");
     d.shortcuts.push_back(std::move(shortcut));
   }
 }
 
-void readExtensions(const Reader& reader, const toml::table& root, Description& d) {
+void readExtensions(const Reader& reader, const toml::table& root, const FileNumbers& numbers,
+                    Description& d) {
+  std::set<std::pair<std::string, int32_t>> rows;  // the extensions and targets so far
   for (const toml::table* table : reader.tables(root, "extension")) {
     reader.onlyKeys(
         *table, "extension.",
@@ -272,8 +283,8 @@ void readExtensions(const Reader& reader, const toml::table& root, Description& 
     if (extension.extension.size() < 2 || extension.extension[0] != '.')
       reader.fail(name, "extension.extension", "not a dot and a name");
     extension.description = reader.optionalText(*table, "extension.", "description");
-    extension.target =
-        fileNumber(reader, d, reader.need(*table, "extension.", "target"), "extension.target");
+    extension.target = fileNumber(reader, numbers, reader.need(*table, "extension.", "target"),
+                                  "extension.target");
     if (const toml::node* index = table->get("icon_index"))
       extension.iconIndex =
           static_cast<int32_t>(reader.integer(index, "extension.icon_index", 0, INT32_MAX));
@@ -286,9 +297,8 @@ void readExtensions(const Reader& reader, const toml::table& root, Description& 
           {reader.text(reader.need(*verb, "extension.verbs.", "name"), "extension.verbs.name"),
            reader.optionalText(*verb, "extension.verbs.", "arguments")});
     }
-    for (const PackExtension& other : d.extensions)
-      if (other.extension == extension.extension && other.target == extension.target)
-        reader.fail(name, "extension.extension", "a second row of that extension and target");
+    if (!rows.emplace(extension.extension, extension.target).second)
+      reader.fail(name, "extension.extension", "a second row of that extension and target");
     d.extensions.push_back(std::move(extension));
   }
   if (d.extensions.size() > 32767) reader.fail(&root, "extension", "more than 32767 extensions");
@@ -336,8 +346,10 @@ Description readDescription(const std::filesystem::path& path) {
   readProgram(reader, root, d);
   readInstallTypes(reader, root, d);
   readFiles(reader, root, d);
-  readShortcuts(reader, root, d);
-  readExtensions(reader, root, d);
+  FileNumbers numbers;
+  for (const PackFile& file : d.files) numbers.emplace(file.name, file.number);
+  readShortcuts(reader, root, numbers, d);
+  readExtensions(reader, root, numbers, d);
   readRegistry(reader, root, d);
   return d;
 }
