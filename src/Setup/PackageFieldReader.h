@@ -18,8 +18,10 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "Setup/PackageField.h"
+#include "Setup/RecordListener.h"
 
 namespace vlq {
 
@@ -74,5 +76,22 @@ class PackageFieldReader {
   int line_ = 1;                     // the line of position_
   int fieldLine_ = 0;
 };
+
+// Reads the records of N fields of a list file (its bytes) to the end of the file, giving each
+// whole one to take(record). A record cut short by the end of the file ends the reading: the
+// listener hears of it, and it is returned (count 0 when the file ended after a whole record).
+template <std::size_t N, typename Take>
+FieldRecord<N> readRecords(std::string bytes, RecordListener& hear, Take take) {
+  PackageFieldReader reader(std::move(bytes));
+  while (!reader.atEnd()) {
+    FieldRecord<N> record = reader.readRecord<N>();
+    if (!record.whole()) {
+      hear.recordCutShort(record.lines[0], static_cast<int>(record.count));
+      return record;
+    }
+    take(record);
+  }
+  return {};
+}
 
 }  // namespace vlq

@@ -28,14 +28,8 @@ std::optional<uint32_t> typeOf(const PackageField& code) {
 std::vector<RegistryAddition> readRegistryAdditions(std::string text, RecordListener* listener) {
   RecordListener& hear = listenerOrNone(listener);
   std::vector<RegistryAddition> additions;
-  PackageFieldReader reader(std::move(text));
-  while (!reader.atEnd()) {
-    const FieldRecord<5> record = reader.readRecord<5>();
+  readRecords<5>(std::move(text), hear, [&](const FieldRecord<5>& record) {
     const auto& [fields, lines, count] = record;
-    if (!record.whole()) {
-      hear.recordCutShort(lines[0], static_cast<int>(count));
-      break;
-    }
     const auto& [rootCode, keyPath, valueName, valueData, typeCode] = fields;
     const auto root = rootOf(rootCode);
     const auto type = typeOf(typeCode);
@@ -49,7 +43,7 @@ std::vector<RegistryAddition> readRegistryAdditions(std::string text, RecordList
       additions.push_back({*root, keyPath.toText(), valueName.toText(), valueData.toText(), *type});
       hear.recordGiven(lines[0], lines[4]);
     }
-  }
+  });
   return additions;
 }
 

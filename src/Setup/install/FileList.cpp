@@ -9,14 +9,8 @@ namespace vlq {
 std::vector<FileEntry> readFileList(const std::string& bytes, RecordListener* listener) {
   RecordListener& hear = listenerOrNone(listener);
   std::vector<FileEntry> list;
-  PackageFieldReader reader(bytes);
-  while (!reader.atEnd()) {
-    const FieldRecord<4> record = reader.readRecord<4>();
+  readRecords<4>(bytes, hear, [&](const FieldRecord<4>& record) {
     const auto& [fields, lines, count] = record;
-    if (!record.whole()) {
-      hear.recordCutShort(lines[0], static_cast<int>(count));
-      break;
-    }
     int at = 0;
     try {
       FileEntry entry;
@@ -31,7 +25,7 @@ std::vector<FileEntry> readFileList(const std::string& bytes, RecordListener* li
       // Not a record that could be installed; the next one follows.
       hear.recordLeftOut(lines[0], lines[3], at, lines[at], error.what());
     }
-  }
+  });
   return list;
 }
 
