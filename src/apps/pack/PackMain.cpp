@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -137,11 +138,12 @@ int tryPackage(const std::vector<std::string>& args) {
                        : " (build the package with --sandbox, or try it with --wine)\n");
     return kUsage;
   }
-  vlq::pack::SandboxTryMachines sandboxMachines(VLQ_NATIVE_ZAPURA);
-  vlq::pack::WineTryMachines wineMachines(wineExec());
-  vlq::pack::TryMachines& machines =
-      wine ? static_cast<vlq::pack::TryMachines&>(wineMachines) : sandboxMachines;
-  return vlq::pack::tryPackage(dir, keep, machines, std::cout) ? kDone : kTryFailed;
+  std::unique_ptr<vlq::pack::TryMachines> machines;
+  if (wine)
+    machines = std::make_unique<vlq::pack::WineTryMachines>(wineExec());
+  else
+    machines = std::make_unique<vlq::pack::SandboxTryMachines>(VLQ_NATIVE_ZAPURA);
+  return vlq::pack::tryPackage(dir, keep, *machines, std::cout) ? kDone : kTryFailed;
 }
 
 struct Subcommand {

@@ -1,8 +1,6 @@
 #include "apps/pack/PackTry.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "Setup/PackageSettings.h"
+#include "apps/pack/HostFile.h"
 #include "apps/pack/TryMachine.h"
 #include "apps/sandbox/ChangeReasons.h"
 #include "common/UninstallLogRecord.h"
@@ -29,18 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 using sandbox::MachineSnapshot;
 using sandbox::SandboxMachine;
-
-std::string readHostFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Error("cannot read " + path.string());
-  return std::string{std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeHostFile(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  if (!out.flush()) throw Error("cannot write " + path.string());
-}
 
 // One install of a round: the install type's option button (none when the package offers no
 // types) and whether every extension is left out.
@@ -196,7 +183,7 @@ class Tryer {
 
     // The first start lays out what a fresh machine lacks; quitting at once changes nothing on it.
     writeHostFile(folder / "quit.script", "click Cm_Esci\nanswer Yes\n");
-    machine->runSetup(folder / "quit.script", folder / "quit.txt", screenshots);
+    machine->runSetup(folder / "quit.script", folder / "quit.txt", {});
     MachineSnapshot before = MachineSnapshot::take(*machine->read());
 
     const Walk walk = walkOf(settings_, round);

@@ -22,8 +22,8 @@ class TryMachine {
   virtual ~TryMachine() = default;
 
   // Runs the package's setup by the script; the transcript goes to transcript and, on a machine
-  // that takes them, the pictures of its screenshot steps into the folder screenshots. Returns its
-  // exit code.
+  // that takes them, the pictures of its screenshot steps into the folder screenshots (none when
+  // empty). Returns its exit code.
   virtual int runSetup(const std::filesystem::path& script, const std::filesystem::path& transcript,
                        const std::filesystem::path& screenshots) = 0;
   // Runs a command of the machine's list of programs (code-page text) by the script.

@@ -1,8 +1,8 @@
 #include "apps/pack/WineTryMachines.h"
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
 
+#include "apps/pack/HostFile.h"
 #include "platform/Ansi.h"
 #include "platform/Errors.h"
 #include "platform/sandbox/HostProgram.h"
@@ -51,18 +51,6 @@ const std::vector<OwnKeys>& wineOwnKeys() {
   return keys;
 }
 
-std::string readHostFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Error("cannot read " + path.string());
-  return std::string{std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeHostFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  if (!out.flush()) throw Error("cannot write " + path.string());
-}
-
 // A host path as Wine's programs reach it, through drive Z: (the host's root).
 std::string throughDriveZ(const fs::path& path) {
   std::string text = "Z:" + fs::absolute(path).lexically_normal().string();
@@ -96,7 +84,8 @@ class WineTryMachine : public TryMachine {
 
   int runSetup(const fs::path& script, const fs::path& transcript,
                const fs::path& screenshots) override {
-    return run({setupPath_}, script, transcript, "VLQ_SCREENSHOTS=" + throughDriveZ(screenshots));
+    return run({setupPath_}, script, transcript,
+               "VLQ_SCREENSHOTS=" + (screenshots.empty() ? "" : throughDriveZ(screenshots)));
   }
 
   // The command's arguments go to Wine one word a blank, and Wine joins them into the command
