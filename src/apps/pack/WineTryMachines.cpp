@@ -44,7 +44,7 @@ const std::vector<OwnKeys>& wineOwnKeys() {
       {"the count of starts of Wine's service manager",
        regroot::LocalMachine,
        {u"System\\CurrentControlSet\\Control\\ServiceCurrent"}},
-      {"the system parameters that Wine keeps for its running session",
+      {"the system parameters that Wine keeps while it runs",
        regroot::CurrentUser,
        {u"Software\\Wine\\Temporary System Parameters"}},
   };
@@ -126,10 +126,10 @@ class WineTryMachine : public TryMachine {
                                             u"Software\\Microsoft\\Windows NT\\CurrentVersion");
     const sandbox::RegistryValue* root = windows ? windows->value(u"SystemRoot") : nullptr;
     if (!root) throw Error("the Wine prefix's registry names no SystemRoot");
-    settings.windowsFolder = sandbox::utf16ToAnsi(
-        sandbox::littleEndianToUtf16(std::string(root->data.begin(), root->data.end())));
-    while (!settings.windowsFolder.empty() && settings.windowsFolder.back() == '\0')
-      settings.windowsFolder.pop_back();
+    std::u16string systemRoot =
+        sandbox::littleEndianToUtf16(std::string(root->data.begin(), root->data.end()));
+    systemRoot.resize(std::min(systemRoot.find(u'\0'), systemRoot.size()));
+    settings.windowsFolder = sandbox::utf16ToAnsi(systemRoot);
     settings.systemFolder = settings.windowsFolder + "\\system32";
 
     const fs::path view = folder_ / "machine";
