@@ -17,6 +17,8 @@
 #include "platform/SharedNames.h"
 #include "platform/WinError.h"
 #include "platform/sandbox/ItalianLayout.h"
+#include "platform/sandbox/ShellLinkFile.h"
+#include "platform/sandbox/Utf16.h"
 
 namespace vlq::sandbox::test {
 namespace {
@@ -131,6 +133,29 @@ TEST_F(MachineTest, AShortcutThatCannotBeWrittenWholeLeavesNoFile) {
   EXPECT_TRUE(failed);
   EXPECT_FALSE(std::filesystem::exists(driveC() / "WINDOWS" / "Menu Avvio" / "Programmi" /
                                        "Gruppo" / "Editor.lnk"));
+}
+
+// A link whose StringData are UTF-16 (IsUnicode), as Windows and Wine write them, Wine counting
+// the NUL that ends each: read back in the code page, each string ending before its NUL.
+TEST(ShellLinkFile, ReadsUtf16StringsEndedByANul) {
+  const std::u16string folder = u"C:\\Programmi\\Societ\u00e0";
+  const std::u16string arguments = u"/nuovo \"\u00e8 bello\"";
+  std::string bytes = shellLinkBytes({"C:\\Programmi\\Societ\xe0\\Editor.exe", "", "", ""});
+  std::string strings;
+  for (const std::u16string& text : {folder, arguments}) {
+    const std::u16string counted = text + u'\0';
+    strings += static_cast<char>(counted.size());
+    strings += '\0';
+    strings += utf16ToLittleEndian(counted);
+  }
+  bytes.insert(bytes.size() - 4, strings);  // before the ExtraData's TerminalBlock
+  bytes[shelllink::kLinkFlagsOffset] |=
+      static_cast<char>(shelllink::IsUnicode | shelllink::HasWorkingDir | shelllink::HasArguments);
+  const ShellLinkContent link = readShellLink(bytes);
+  EXPECT_EQ(link.target, "C:\\Programmi\\Societ\xe0\\Editor.exe");
+  EXPECT_EQ(link.workingFolder, "C:\\Programmi\\Societ\xe0");
+  EXPECT_EQ(link.arguments, "/nuovo \"\xe8 bello\"");
+  EXPECT_EQ(link.iconLocation, "");
 }
 
 }  // namespace

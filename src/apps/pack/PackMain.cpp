@@ -7,9 +7,11 @@
 // 2 errors (with --strict, warnings count as errors). Of try: 0 every round passed, 2 a round
 // failed (the report names the cause). Of all: 64 usage.
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +20,8 @@
 #include "Pack/PackageWriter.h"
 #include "Pack/check/CheckPackage.h"
 #include "apps/pack/PackTry.h"
+#include "apps/pack/SandboxTryMachines.h"
+#include "apps/pack/WineTryMachines.h"
 
 namespace {
 
@@ -114,25 +118,41 @@ int check(const std::vector<std::string>& args) {
   return findings.empty() ? kDone : kCheckWarnings;
 }
 
-// try DIR [--keep MACHINE]
+// The wine-exec that runs the Windows programs: VLQ_WINE_EXEC, or the source tree's.
+std::filesystem::path wineExec() {
+  const char* chosen = std::getenv("VLQ_WINE_EXEC");
+  return chosen && *chosen ? chosen : VLQ_WINE_EXEC;
+}
+
+// try DIR [--wine] [--keep FOLDER]
 int tryPackage(const std::vector<std::string>& args) {
   std::string dir;
   std::optional<fs::path> keep;
+  bool wine = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--keep" && i + 1 < args.size())
       keep = args[++i];
+    else if (args[i] == "--wine")
+      wine = true;
     else if (dir.empty() && !args[i].empty() && args[i][0] != '-')
       dir = args[i];
     else
       throw UsageError{};
   }
   if (dir.empty()) throw UsageError{};
-  if (!fs::is_regular_file(fs::path(dir) / "setup")) {
-    std::cerr << "vlq-pack: " << dir
-              << " holds no native setup (build the package with --sandbox)\n";
+  const char* setup = wine ? "setup.exe" : "setup";
+  if (!fs::is_regular_file(fs::path(dir) / setup)) {
+    std::cerr << "vlq-pack: " << dir << " holds no " << setup
+              << (wine ? " (build the package without --sandbox)\n"
+                       : " (build the package with --sandbox, or try it with --wine)\n");
     return kUsage;
   }
-  return vlq::pack::tryPackage(dir, keep, {VLQ_NATIVE_ZAPURA}, std::cout) ? kDone : kTryFailed;
+  std::unique_ptr<vlq::pack::TryMachines> machines;
+  if (wine)
+    machines = std::make_unique<vlq::pack::WineTryMachines>(wineExec());
+  else
+    machines = std::make_unique<vlq::pack::SandboxTryMachines>(VLQ_NATIVE_ZAPURA);
+  return vlq::pack::tryPackage(dir, keep, *machines, std::cout) ? kDone : kTryFailed;
 }
 
 struct Subcommand {
@@ -153,10 +173,14 @@ constexpr Subcommand kSubcommands[] = {
      "        one a line as FILE:LINE:FIELD: error|warning: what is wrong; what setup would do",
      check},
     {"try",
-     "try DIR [--keep MACHINE]                 install and uninstall the sandbox package in DIR "
-     "on fresh machines,\n"
+     "try DIR [--wine] [--keep FOLDER]         install and uninstall the package in DIR on fresh "
+     "machines,\n"
      "        once per install type and once without extensions; report the pages, the "
-     "changes, the leftovers",
+     "changes, the leftovers.\n"
+     "        A sandbox package on sandbox machines; with --wine, a package with setup.exe in "
+     "fresh\n"
+     "        32-bit Wine prefixes, through wine-exec (VLQ_WINE_EXEC, else " VLQ_WINE_EXEC ")\n"
+     "        with a screenshot of each page (in FOLDER, else in NAME-screenshots here)",
      tryPackage},
 };
 

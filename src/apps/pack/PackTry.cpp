@@ -1,8 +1,6 @@
 #include "apps/pack/PackTry.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -12,6 +10,8 @@
 #include <vector>
 
 #include "Setup/PackageSettings.h"
+#include "apps/pack/HostFile.h"
+#include "apps/pack/TryMachine.h"
 #include "apps/sandbox/ChangeReasons.h"
 #include "common/UninstallLogRecord.h"
 #include "platform/Ansi.h"
@@ -28,18 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 using sandbox::MachineSnapshot;
 using sandbox::SandboxMachine;
-
-std::string readHostFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Error("cannot read " + path.string());
-  return std::string{std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeHostFile(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  if (!out.flush()) throw Error("cannot write " + path.string());
-}
 
 // One install of a round: the install type's option button (none when the package offers no
 // types) and whether every extension is left out.
@@ -67,29 +55,33 @@ std::vector<Round> roundsOf(const PackageSettings& settings) {
   return rounds;
 }
 
-// The script that walks the wizard's pages as the settings show them, and the pages' names.
+// The script that walks the wizard's pages as the settings show them, the pages' names and the
+// names of their screenshots (taken as the page is left, its choices made).
 struct Walk {
   std::string script;
   std::vector<std::string> pages;
+  std::vector<std::string> screenshots;
 };
 
 Walk walkOf(const PackageSettings& settings, const Round& round) {
   Walk walk;
-  const auto page = [&](const std::string& name, const std::string& actions) {
+  const auto page = [&](const std::string& name, const std::string& shot,
+                        const std::string& actions) {
     walk.pages.push_back(name);
-    walk.script += actions + "key Enter\n";
+    walk.screenshots.push_back("page-" + std::to_string(walk.pages.size()) + "-" + shot);
+    walk.script += actions + "screenshot " + walk.screenshots.back() + "\nkey Enter\n";
   };
-  if (settings.ShowDescription) page("description", "");
-  if (settings.ShowContract) page("contract (accepted)", "click O_Accetto(0)\n");
-  page("destination folder", "");
-  page("start-menu group", "");
+  if (settings.ShowDescription) page("description", "description", "");
+  if (settings.ShowContract) page("contract (accepted)", "contract", "click O_Accetto(0)\n");
+  page("destination folder", "folder", "");
+  page("start-menu group", "group", "");
   if (round.typeOption >= 0)
-    page("install type \"" + ansiToUtf8(round.typeCaption) + "\"",
+    page("install type \"" + ansiToUtf8(round.typeCaption) + "\"", "type",
          "click Op_Tipo(" + std::to_string(round.typeOption) + ")\n");
   if (settings.ExtensionCount > 0)
     page(round.noExtensions ? "extensions (every one left out)" : "extensions (all chosen)",
-         round.noExtensions ? "check Ch_NoEstensioni\n" : "");
-  page("summary", "");
+         "extensions", round.noExtensions ? "check Ch_NoEstensioni\n" : "");
+  page("summary", "summary", "");
   walk.script += "answer OK\n";
   if (settings.OfferRestart) walk.script += "answer No\n";
   return walk;
@@ -157,10 +149,11 @@ void openWhatWasMade(SandboxMachine& machine, const std::vector<std::string>& ch
                     " is missing: " + ansiToUtf8(link.target));
     }
     // An extension's default value, the file type it names (HKEY_CLASSES_ROOT lies in
-    // HKEY_LOCAL_MACHINE\SOFTWARE\Classes in the snapshot).
+    // HKEY_LOCAL_MACHINE\SOFTWARE\Classes in the snapshot, in the case the registry gives it).
     const std::string classes = "value HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\.";
-    if (entry.starts_with(classes) && entry.ends_with("\\@") &&
-        entry.find('\\', classes.size()) == entry.size() - 2) {
+    if (entry.size() > classes.size() &&
+        equalsNoCase(std::string_view(entry).substr(0, classes.size()), classes) &&
+        entry.ends_with("\\@") && entry.find('\\', classes.size()) == entry.size() - 2) {
       const std::string extension =
           entry.substr(classes.size() - 1, entry.size() - classes.size() - 1);
       const auto document = utf8ToAnsi("C:\\documento" + extension);
@@ -181,30 +174,31 @@ void openWhatWasMade(SandboxMachine& machine, const std::vector<std::string>& ch
 
 class Tryer {
  public:
-  Tryer(fs::path package, const TryPrograms& programs, PackageSettings settings)
-      : package_(std::move(package)), programs_(programs), settings_(std::move(settings)) {}
+  Tryer(fs::path package, TryMachines& machines, PackageSettings settings)
+      : package_(std::move(package)), machines_(machines), settings_(std::move(settings)) {}
 
-  bool run(const fs::path& machineFolder, const Round& round, RoundReport& report) const {
-    fs::remove_all(machineFolder);
-    const fs::path copy = machineFolder / "drives" / "C" / "Temp" / package_.filename();
-    fs::create_directories(copy);
-    fs::copy(package_, copy, fs::copy_options::recursive);
-    const fs::path setup = copy / "setup";
+  bool run(const fs::path& folder, const fs::path& screenshots, const Round& round,
+           RoundReport& report) const {
+    const std::unique_ptr<TryMachine> machine = machines_.make(folder, package_);
 
-    // The first start lays out the fresh machine; quitting at once changes nothing on it.
-    writeHostFile(machineFolder / "quit.script", "click Cm_Esci\nanswer Yes\n");
-    sandbox::runNativeProgram(setup, machineFolder, {}, machineFolder / "quit.script",
-                              machineFolder / "quit.txt");
-    MachineSnapshot before = MachineSnapshot::take(*SandboxMachine::open(machineFolder, ""));
+    // The first start lays out what a fresh machine lacks; quitting at once changes nothing on it.
+    writeHostFile(folder / "quit.script", "click Cm_Esci\nanswer Yes\n");
+    machine->runSetup(folder / "quit.script", folder / "quit.txt", {});
+    MachineSnapshot before = MachineSnapshot::take(*machine->read());
 
     const Walk walk = walkOf(settings_, round);
     std::string pages = "  pages:";
     for (const std::string& page : walk.pages) pages += " " + page + ",";
     report.line(pages.substr(0, pages.size() - 1));
-    writeHostFile(machineFolder / "install.script", walk.script);
-    const fs::path transcript = machineFolder / "install.txt";
-    const int status = sandbox::runNativeProgram(setup, machineFolder, {},
-                                                 machineFolder / "install.script", transcript);
+    writeHostFile(folder / "install.script", walk.script);
+    const fs::path transcript = folder / "install.txt";
+    const int status = machine->runSetup(folder / "install.script", transcript, screenshots);
+    if (machine->takesScreenshots())
+      for (std::size_t i = 0; i < walk.pages.size(); ++i) {
+        const fs::path shot = screenshots / (walk.screenshots[i] + ".bmp");
+        report.line("    " + walk.pages[i] + ": " +
+                    (fs::is_regular_file(shot) ? shot.string() : "no screenshot"));
+      }
     if (status != 0) {
       report.fail("setup ended with exit code " + std::to_string(status) +
                   lastMessage(readHostFile(transcript)));
@@ -214,48 +208,47 @@ class Tryer {
     std::string log;
     sandbox::CommandLine uninstall;
     {
-      auto machine = SandboxMachine::open(machineFolder, "");
-      const MachineSnapshot after = MachineSnapshot::take(*machine);
+      auto read = machine->read();
+      const MachineSnapshot after = MachineSnapshot::take(*read);
       const std::vector<std::string> changes = compareSnapshots(before, after);
       report.line("  changes:");
       for (const std::string& change : changes) report.line("    " + change);
-      openWhatWasMade(*machine, changes, before, after, report);
-      const auto entries = sandbox::uninstallEntries(*machine);
+      openWhatWasMade(*read, changes, before, after, report);
+      const auto entries = sandbox::uninstallEntries(*read);
       const sandbox::UninstallEntry* entry = entryOf(entries, settings_);
       if (!entry) {
         report.fail("no entry in the system's list of programs");
         return false;
       }
       uninstall = sandbox::splitCommandLine(entry->uninstallString);
-      if (!sandbox::runsOnMachine(machine->platform(), uninstall)) {
+      if (!sandbox::runsOnMachine(read->platform(), uninstall)) {
         report.fail("the uninstall did not run: " + ansiToUtf8(entry->uninstallString) +
                     " names no uninstaller on the machine");
         return false;
       }
-      log = machine->platform().fileSystem.readFile(uninstall.arguments);
+      log = read->platform().fileSystem.readFile(uninstall.arguments);
       for (const std::string& line : logLines(log)) {
         const LogRecord record = parseLogLine(line);
         if (const auto* file = std::get_if<FileRecord>(&record))
-          if (!existsOn(machine->platform(), file->path))
+          if (!existsOn(read->platform(), file->path))
             report.fail("a file the log names is missing: " + ansiToUtf8(file->path));
       }
     }
 
-    writeHostFile(machineFolder / "uninstall.script", "answer Yes\nanswer OK\n");
-    const int uninstalled = sandbox::runNativeProgram(
-        programs_.zapura, machineFolder, {ansiToUtf8(uninstall.arguments)},
-        machineFolder / "uninstall.script", machineFolder / "uninstall.txt");
-    auto machine = SandboxMachine::open(machineFolder, "");
-    if (uninstalled != 0 || entryOf(sandbox::uninstallEntries(*machine), settings_)) {
-      report.fail("the uninstall did not run (zapura ended with exit code " +
+    writeHostFile(folder / "uninstall.script", "answer Yes\nanswer OK\n");
+    const int uninstalled =
+        machine->runUninstall(uninstall, folder / "uninstall.script", folder / "uninstall.txt");
+    auto read = machine->read();
+    if (uninstalled != 0 || entryOf(sandbox::uninstallEntries(*read), settings_)) {
+      report.fail("the uninstall did not run (the uninstaller ended with exit code " +
                   std::to_string(uninstalled) + ")");
       return false;
     }
-    const MachineSnapshot left = MachineSnapshot::take(*machine);
+    const MachineSnapshot left = MachineSnapshot::take(*read);
     const std::optional<std::string> setupR = fs::is_regular_file(package_ / "setup.r")
                                                   ? readHostFile(package_ / "setup.r")
                                                   : std::optional<std::string>();
-    const native::ChangeReasons reasons(*machine, log, setupR);
+    const native::ChangeReasons reasons(*read, log, setupR);
     report.line("  left after the uninstall:");
     for (const std::string& change : compareSnapshots(before, left)) {
       const std::string reason = reasons.reasonFor(native::changedEntry(change, before, left));
@@ -267,14 +260,14 @@ class Tryer {
 
  private:
   fs::path package_;
-  TryPrograms programs_;
+  TryMachines& machines_;
   PackageSettings settings_;
 };
 
 }  // namespace
 
-bool tryPackage(const fs::path& package, const std::optional<fs::path>& keep,
-                const TryPrograms& programs, std::ostream& report) {
+bool tryPackage(const fs::path& package, const std::optional<fs::path>& keep, TryMachines& machines,
+                std::ostream& report) {
   PackageSettings settings;
   try {
     readPackageSettings(readHostFile(package / "setup.in1"), settings);
@@ -286,7 +279,11 @@ bool tryPackage(const fs::path& package, const std::optional<fs::path>& keep,
   const fs::path base =
       keep ? fs::absolute(*keep)
            : fs::temp_directory_path() / ("vlq-pack-try-" + std::to_string(std::random_device{}()));
-  const Tryer tryer(fs::absolute(package), programs, settings);
+  // Without a folder to keep, the screenshots are kept beside the report, in the current folder.
+  const fs::path folder = fs::canonical(package);
+  const fs::path screenshots = fs::absolute(folder.filename().string() + "-screenshots");
+  const Tryer tryer(folder, machines, settings);
+  for (const std::string& line : machines.leftOut()) report << "Not compared: " << line << '\n';
   bool passed = true;
   const std::vector<Round> rounds = roundsOf(settings);
   for (std::size_t i = 0; i < rounds.size(); ++i) {
@@ -297,8 +294,10 @@ bool tryPackage(const fs::path& package, const std::optional<fs::path>& keep,
            << (rounds[i].noExtensions ? ", every extension left out" : "") << '\n';
     RoundReport roundReport(report);
     try {
-      passed =
-          tryer.run(base / ("round-" + std::to_string(i + 1)), rounds[i], roundReport) && passed;
+      const std::string name = "round-" + std::to_string(i + 1);
+      passed = tryer.run(base / name, keep ? base / name / "screenshots" : screenshots / name,
+                         rounds[i], roundReport) &&
+               passed;
     } catch (const std::exception& error) {
       roundReport.fail(error.what());
       passed = false;

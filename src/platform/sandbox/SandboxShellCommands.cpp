@@ -1,18 +1,14 @@
 #include "platform/sandbox/SandboxShellCommands.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include "platform/Ansi.h"
 #include "platform/Errors.h"
 #include "platform/SharedNames.h"
 #include "platform/Shell.h"
+#include "platform/sandbox/HostProgram.h"
 #include "platform/sandbox/SandboxMachine.h"
 #include "platform/sandbox/SandboxRegistry.h"
 #include "platform/sandbox/ShellLinkFile.h"
 #include "platform/sandbox/Utf16.h"
-
-extern char** environ;
 
 namespace vlq::sandbox {
 
@@ -114,32 +110,12 @@ int runNativeProgram(const std::filesystem::path& program,
                      const std::filesystem::path& machineFolder,
                      const std::vector<std::string>& arguments, const std::filesystem::path& script,
                      const std::filesystem::path& transcript) {
-  const std::string path = program.string();
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    const std::string entry = *e;
-    if (entry.rfind("VLQ_MACHINE=", 0) != 0 && entry.rfind("VLQ_SCRIPT=", 0) != 0 &&
-        (transcript.empty() || entry.rfind("VLQ_TRANSCRIPT=", 0) != 0))
-      env.push_back(entry);
-  }
-  env.push_back("VLQ_MACHINE=" + std::filesystem::absolute(machineFolder).string());
-  env.push_back("VLQ_SCRIPT=" + std::filesystem::absolute(script).string());
+  std::vector<std::string> variables{
+      "VLQ_MACHINE=" + std::filesystem::absolute(machineFolder).string(),
+      "VLQ_SCRIPT=" + std::filesystem::absolute(script).string()};
   if (!transcript.empty())
-    env.push_back("VLQ_TRANSCRIPT=" + std::filesystem::absolute(transcript).string());
-  std::vector<char*> envp;
-  for (std::string& entry : env) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> args{path};
-  args.insert(args.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  pid_t child = 0;
-  if (::posix_spawn(&child, path.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
-    throw Error("cannot start " + path);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    variables.push_back("VLQ_TRANSCRIPT=" + std::filesystem::absolute(transcript).string());
+  return runHostProgram(program, arguments, variables);
 }
 
 }  // namespace vlq::sandbox

@@ -1,9 +1,11 @@
 #include "platform/sandbox/ShellLinkFile.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/Errors.h"
 #include "platform/WinError.h"
+#include "platform/sandbox/Utf16.h"
 
 namespace vlq::sandbox {
 
@@ -132,7 +134,7 @@ ShellLinkContent readShellLink(std::string_view data) {
   if (bytes.u32(0) != kHeaderSize || bytes.span(4, clsid.size()) != clsid)
     throw Error("not a shell link file");
   const uint32_t flags = bytes.u32(kLinkFlagsOffset);
-  if (flags & IsUnicode) throw Error("a shell link of UTF-16 strings");
+  const bool unicode = flags & IsUnicode;
 
   ShellLinkContent link;
   std::size_t at = kHeaderSize;
@@ -149,9 +151,12 @@ ShellLinkContent readShellLink(std::string_view data) {
         std::pair{HasWorkingDir, &link.workingFolder}, std::pair{HasArguments, &link.arguments},
         std::pair{HasIconLocation, &link.iconLocation}}) {
     if (!(flags & flag)) continue;
-    const uint32_t count = bytes.u16(at);
-    *text = std::string(bytes.span(at + 2, count));
-    at += 2 + count;
+    const std::size_t size = bytes.u16(at) * (unicode ? 2u : 1u);
+    const std::string_view chars = bytes.span(at + 2, size);
+    *text = unicode ? utf16ToAnsi(littleEndianToUtf16(chars)) : std::string(chars);
+    // A string ends at a NUL, as the shell reads it (Wine counts the one that ends its strings).
+    text->resize(std::min(text->find('\0'), text->size()));
+    at += 2 + size;
   }
   return link;
 }

@@ -52,9 +52,10 @@ struct ShellLinkContent {
 // the format's 16-bit character counts.
 std::string shellLinkBytes(const ShellLinkContent& link);
 
-// Reads a link file of code-page strings back: the target from the LinkInfo's LocalBasePath, the
-// working folder, the arguments and the icon location from its StringData. Throws vlq::Error for
-// bytes that are no such file.
+// Reads a link file back: the target from the LinkInfo's LocalBasePath, the working folder, the
+// arguments and the icon location from its StringData, of code-page strings or, with IsUnicode
+// (as Windows and Wine write them), of UTF-16 strings given in the code page; each string ends at
+// a NUL it holds. Throws vlq::Error for bytes that are no such file.
 ShellLinkContent readShellLink(std::string_view bytes);
 
 }  // namespace vlq::sandbox

@@ -1,0 +1,144 @@
+// vlq-pack try --wine run as a program: the demo's package built for Windows (the built Zapura.exe
+// as its Un.e) passes every round in fresh Wine prefixes, the report naming for each page a
+// screenshot, a BMP file that exists; a package built for Windows whose data file is missing fails,
+// the report naming the causes.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/HostProgramTest.h"
+
+namespace vlq::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PackTryWineTest : public HostProgramTest {
+ protected:
+  void SetUp() override {
+    HostProgramTest::SetUp();
+    ASSERT_TRUE(fs::is_regular_file(VLQ_WIN32_ZAPURA))
+        << "the Windows build is missing: cmake --build --preset win32";
+  }
+  // A package built by vlq-pack for Windows from the description.
+  fs::path build(const fs::path& description, const std::string& name) {
+    const fs::path package = folder_ / name;
+    const Result built =
+        runProgram("", VLQ_PACK, {"build", description.string(), "-o", package.string()});
+    EXPECT_EQ(built.exitCode, 0) << built.output;
+    return package;
+  }
+  Result tryPackage(const fs::path& package) {
+    return runProgram("", VLQ_PACK,
+                      {"try", package.string(), "--wine", "--keep", (folder_ / "rounds").string()});
+  }
+};
+
+std::size_t count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// The pages of each round's "  pages: a, b" line, and the screenshot file that the line after it
+// names for each ("    a: FILE").
+struct PageShot {
+  std::string page;
+  std::string file;
+};
+
+std::vector<PageShot> pageShots(const std::string& report) {
+  std::vector<PageShot> shots;
+  std::istringstream lines(report);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (!line.starts_with("  pages: ")) continue;
+    std::istringstream pages(line.substr(9));
+    std::string page;
+    while (std::getline(pages >> std::ws, page, ',')) {
+      std::string shot;
+      std::getline(lines, shot);
+      const std::string prefix = "    " + page + ": ";
+      shots.push_back({page, shot.starts_with(prefix) ? shot.substr(prefix.size()) : ""});
+    }
+  }
+  return shots;
+}
+
+TEST_F(PackTryWineTest, DemoPassesEveryRoundWithAScreenshotOfEachPage) {
+  const fs::path package = build(VLQ_SOURCE_DIR "/demo/demo.toml", "Demo");
+  fs::copy_file(VLQ_WIN32_ZAPURA, package / "Un.e", fs::copy_options::overwrite_existing);
+  const Result tried = tryPackage(package);
+  EXPECT_EQ(tried.exitCode, 0) << tried.output;
+  EXPECT_EQ(count(tried.output, "== Round "), 4u);
+  EXPECT_EQ(count(tried.output, "\n  passed\n"), 4u);
+  EXPECT_EQ(count(tried.output, "FAILED"), 0u) << tried.output;
+
+  // Seven pages a round, each with its picture: a BMP of the round's folder.
+  const std::vector<PageShot> shots = pageShots(tried.output);
+  EXPECT_EQ(shots.size(), 4u * 7u);
+  for (const PageShot& shot : shots) {
+    SCOPED_TRACE(shot.page);
+    ASSERT_FALSE(shot.file.empty()) << tried.output;
+    EXPECT_TRUE(shot.file.starts_with((folder_ / "rounds").string())) << shot.file;
+    EXPECT_EQ(readHostFile(shot.file).substr(0, 2), "BM") << shot.file;
+  }
+
+  // What setup.exe made, opened as Wine's shell holds it, and the uninstaller's copy kept by its
+  // rule after Zapura.exe ran.
+  EXPECT_NE(tried.output.find("Desktop\\Demo Editor.lnk starts C:\\Program Files\\VLQ "
+                              "Demo\\demo.exe /nuovo\n"),
+            std::string::npos);
+  EXPECT_NE(tried.output.find(".vdm opens with \"C:\\Program Files\\VLQ Demo\\demo-mini.exe\""),
+            std::string::npos);
+  const std::size_t left =
+      tried.output.rfind("+ file C:\\windows\\Zapura.exe  " +
+                         std::to_string(fs::file_size(VLQ_WIN32_ZAPURA)) + " bytes A ");
+  ASSERT_NE(left, std::string::npos) << tried.output;
+  const std::string rule =
+      "      not named by the log: the uninstaller's copy, shared by every installed program\n";
+  EXPECT_EQ(tried.output.substr(tried.output.find('\n', left) + 1, rule.size()), rule);
+  // What Wine writes itself at each start is left out by its rules, named once: no round shows
+  // the display adapter's key that each start of Wine's display driver adds.
+  EXPECT_EQ(count(tried.output, "Not compared: written by Wine itself, "), 3u);
+  EXPECT_EQ(count(tried.output, "Control\\Video\\{"), 0u);
+}
+
+TEST_F(PackTryWineTest, AMissingDataFileFailsNamingTheCauses) {
+  write("prova.exe", "programma di prova\n");
+  const fs::path description = write("prova.toml", R"([program]
+name = "Prova"
+version = "1.0"
+folder = "Prova"
+group = "Prova"
+backdrop = 0
+
+[[file]]
+name = "prova.exe"
+source = "prova.exe"
+destination = "program"
+
+[[shortcut]]
+name = "Prova"
+target = "prova.exe"
+location = "group"
+)");
+  const fs::path package = build(description, "Prova");
+  ASSERT_TRUE(fs::remove(package / "file 0.setup"));
+  const Result tried = tryPackage(package);
+  EXPECT_EQ(tried.exitCode, 2) << tried.output;
+  EXPECT_EQ(count(tried.output, "== Round 1: the only install\n"), 1u);
+  const std::string shortcut =
+      "Start Menu\\Programs\\Prova\\Prova.lnk is missing: C:\\Program Files\\Prova\\prova.exe";
+  const std::string logged =
+      "FAILED: a file the log names is missing: C:\\Program Files\\Prova\\prova.exe";
+  for (const std::string& cause : {shortcut, logged})
+    EXPECT_NE(tried.output.find(cause), std::string::npos) << tried.output;
+}
+
+}  // namespace
+}  // namespace vlq::test
