@@ -1,5 +1,5 @@
-// vlq-pack try --wine run as a program: the demo's package built for Windows (the built Zapura.exe
-// as its Un.e) passes every round in fresh Wine prefixes, the report naming for each page a
+// vlq-pack try --wine run as a program: the demo's package built for Windows (with the built
+// Zapura.exe) passes every round in fresh Wine prefixes, the report naming for each page a
 // screenshot, a BMP file that exists; a package built for Windows whose data file is missing fails,
 // the report naming the causes.
 
@@ -70,8 +70,14 @@ std::vector<PageShot> pageShots(const std::string& report) {
 }
 
 TEST_F(PackTryWineTest, DemoPassesEveryRoundWithAScreenshotOfEachPage) {
-  const fs::path package = build(VLQ_SOURCE_DIR "/demo/demo.toml", "Demo");
-  fs::copy_file(VLQ_WIN32_ZAPURA, package / "Un.e", fs::copy_options::overwrite_existing);
+  // The demo's description names the sandbox's placeholder as its uninstaller: without that line
+  // the package gets the built Zapura.exe.
+  fs::copy(VLQ_SOURCE_DIR "/demo", folder_ / "demo", fs::copy_options::recursive);
+  std::string description = readHostFile(folder_ / "demo" / "demo.toml");
+  const std::string uninstaller = "uninstaller = \"Un.e\"\n";
+  ASSERT_NE(description.find(uninstaller), std::string::npos);
+  description.erase(description.find(uninstaller), uninstaller.size());
+  const fs::path package = build(write("demo/demo.toml", description), "Demo");
   const Result tried = tryPackage(package);
   EXPECT_EQ(tried.exitCode, 0) << tried.output;
   EXPECT_EQ(count(tried.output, "== Round "), 4u);
