@@ -71,12 +71,12 @@ void copyData(HANDLE source, const std::string& path, LARGE_INTEGER lastWriteTim
     target.reset();
     removeFile(path);
   });
-  for (;;) {
-    DWORD got = 0, put = 0;
+  // A disk file reads short only at its end: a small file costs one read.
+  for (DWORD got = kCopyChunk; got == kCopyChunk;) {
+    DWORD put = 0;
     if (!ReadFile(source, buffer.get(), kCopyChunk, &got, nullptr))
       throwLastError("CopyFileA", what);
-    if (got == 0) break;
-    if (!WriteFile(target.get(), buffer.get(), got, &put, nullptr))
+    if (got > 0 && !WriteFile(target.get(), buffer.get(), got, &put, nullptr))
       throwLastError("CopyFileA", what);
   }
   FILE_BASIC_INFO basic{};
