@@ -335,6 +335,8 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to,
   if (replacing) ::unlink(written.c_str());
   const Descriptor out(
       ::open(written.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+  if (!out && errno == EEXIST)  // a target found absent that came since, as CREATE_NEW finds it
+    throw PlatformError(winerr::FileExists, "the file exists: " + text(target));
   if (!out) throwHostError(errno, "cannot write", text(target));
   ScopeExit discard([&written] { ::unlink(written.c_str()); });
   copyData(in.get(), out.get(), info.st_size, target);

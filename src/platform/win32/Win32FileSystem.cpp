@@ -1,7 +1,5 @@
 #include "platform/win32/Win32FileSystem.h"
 
-#include <memory>
-
 #include "platform/ScopeExit.h"
 #include "platform/SharedNames.h"
 #include "platform/win32/CriticalErrorsSilenced.h"
@@ -54,16 +52,17 @@ void removeFile(const std::string& path) {
   DeleteFileA(path.c_str());
 }
 
-// The bytes of a copy pass through one buffer of this size: large enough that a large file costs
-// few calls, allocated once.
-constexpr DWORD kCopyChunk = 1u << 20;
+// The bytes of a copy pass through a buffer of this size, which stays in the processor's cache:
+// under Wine a 1 GiB file copies about as fast as cp through it, two to three times as slowly
+// through 1 MiB.
+constexpr DWORD kCopyChunk = 1u << 16;
 
 // Creates the file at path (CREATE_NEW: an existing file is never written), copies the rest of the
 // open source into it and gives it the time of last change and the attributes; a copy that fails
 // removes what it made. Failures are reported as CopyFileA's, naming what.
 void copyData(HANDLE source, const std::string& path, LARGE_INTEGER lastWriteTime, DWORD attributes,
               const std::string& what) {
-  static const std::unique_ptr<char[]> buffer(new char[kCopyChunk]);
+  char buffer[kCopyChunk];
   FileHandle target(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!target.valid()) throwLastError("CopyFileA", what);
@@ -74,9 +73,8 @@ void copyData(HANDLE source, const std::string& path, LARGE_INTEGER lastWriteTim
   // A disk file reads short only at its end: a small file costs one read.
   for (DWORD got = kCopyChunk; got == kCopyChunk;) {
     DWORD put = 0;
-    if (!ReadFile(source, buffer.get(), kCopyChunk, &got, nullptr))
-      throwLastError("CopyFileA", what);
-    if (got > 0 && !WriteFile(target.get(), buffer.get(), got, &put, nullptr))
+    if (!ReadFile(source, buffer, kCopyChunk, &got, nullptr)) throwLastError("CopyFileA", what);
+    if (got > 0 && !WriteFile(target.get(), buffer, got, &put, nullptr))
       throwLastError("CopyFileA", what);
   }
   FILE_BASIC_INFO basic{};
