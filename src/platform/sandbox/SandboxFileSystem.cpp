@@ -310,8 +310,13 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to,
   const Descriptor in = openHost(source, O_RDONLY);
   struct stat info {};
   if (::fstat(in.get(), &info) != 0) throwHostError(errno, "cannot read", text(source));
-  // A target the caller found absent is made under its name: O_EXCL refuses one that came since.
+  // A target the caller found absent is made under its name: one that came since is not replaced,
+  // as CREATE_NEW finds it.
   const bool replacing = options.targetExists != false && target.kind == Kind::File;
+  const auto refuseExisting = [&] {
+    throw PlatformError(winerr::FileExists, "the file exists: " + text(target));
+  };
+  if (!replacing && target.kind == Kind::File) refuseExisting();
   std::optional<struct stat> existing;
   if (replacing) {
     existing = statOf(target);
@@ -335,8 +340,7 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to,
   if (replacing) ::unlink(written.c_str());
   const Descriptor out(
       ::open(written.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-  if (!out && errno == EEXIST)  // a target found absent that came since, as CREATE_NEW finds it
-    throw PlatformError(winerr::FileExists, "the file exists: " + text(target));
+  if (!out && errno == EEXIST) refuseExisting();
   if (!out) throwHostError(errno, "cannot write", text(target));
   ScopeExit discard([&written] { ::unlink(written.c_str()); });
   copyData(in.get(), out.get(), info.st_size, target);

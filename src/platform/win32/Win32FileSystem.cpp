@@ -1,5 +1,7 @@
 #include "platform/win32/Win32FileSystem.h"
 
+#include <span>
+
 #include "platform/ScopeExit.h"
 #include "platform/SharedNames.h"
 #include "platform/win32/CriticalErrorsSilenced.h"
@@ -52,17 +54,12 @@ void removeFile(const std::string& path) {
   DeleteFileA(path.c_str());
 }
 
-// The bytes of a copy pass through a buffer of this size, which stays in the processor's cache:
-// under Wine a 1 GiB file copies about as fast as cp through it, two to three times as slowly
-// through 1 MiB.
-constexpr DWORD kCopyChunk = 1u << 16;
-
 // Creates the file at path (CREATE_NEW: an existing file is never written), copies the rest of the
-// open source into it and gives it the time of last change and the attributes; a copy that fails
-// removes what it made. Failures are reported as CopyFileA's, naming what.
+// open source into it through the buffer and gives it the time of last change and the attributes;
+// a copy that fails removes what it made. Failures are reported as CopyFileA's, naming what.
 void copyData(HANDLE source, const std::string& path, LARGE_INTEGER lastWriteTime, DWORD attributes,
-              const std::string& what) {
-  char buffer[kCopyChunk];
+              std::span<char> buffer, const std::string& what) {
+  const auto chunk = static_cast<DWORD>(buffer.size());
   FileHandle target(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!target.valid()) throwLastError("CopyFileA", what);
@@ -71,10 +68,10 @@ void copyData(HANDLE source, const std::string& path, LARGE_INTEGER lastWriteTim
     removeFile(path);
   });
   // A disk file reads short only at its end: a small file costs one read.
-  for (DWORD got = kCopyChunk; got == kCopyChunk;) {
+  for (DWORD got = chunk; got == chunk;) {
     DWORD put = 0;
-    if (!ReadFile(source, buffer, kCopyChunk, &got, nullptr)) throwLastError("CopyFileA", what);
-    if (got > 0 && !WriteFile(target.get(), buffer, got, &put, nullptr))
+    if (!ReadFile(source, buffer.data(), chunk, &got, nullptr)) throwLastError("CopyFileA", what);
+    if (got > 0 && !WriteFile(target.get(), buffer.data(), got, &put, nullptr))
       throwLastError("CopyFileA", what);
   }
   FILE_BASIC_INFO basic{};
@@ -119,7 +116,8 @@ void Win32FileSystem::copyFile(const std::string& from, const std::string& to,
                      FILE_ATTRIBUTE_ARCHIVE;
   if (options.writable) attributes &= ~FILE_ATTRIBUTE_READONLY;
   const auto copyTo = [&](const std::string& path) {
-    copyData(source.get(), path, basic.LastWriteTime, attributes, what);
+    if (copyBuffer_.empty()) copyBuffer_.resize(kCopyChunk);
+    copyData(source.get(), path, basic.LastWriteTime, attributes, copyBuffer_, what);
   };
 
   // A target that the caller found absent is not looked at again.
