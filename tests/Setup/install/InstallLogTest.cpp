@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -195,6 +197,33 @@ TEST(InstallLog, InstalledFilesAreWritable) {
     EXPECT_NE(attributes & fileattr::Hidden, 0u);
   }
   EXPECT_EQ(run.file("C:\\WINDOWS\\b.dll"), "B");
+}
+
+// The probe is the only look at a new target: then the copy, which makes it writable itself; an
+// existing target is looked at for the dialog, then copied; nothing touches a target after its
+// copy.
+TEST(InstallLog, ANewTargetIsProbedOnceThenCopied) {
+  InstallPackage package;
+  package.settings.FileCount = "1";
+  package.addFile(0, "a.txt", "p\\", 6, "A");
+  package.addFile(1, "b.dll", "w\\", 6, "B");
+  InstallTestRun run(package);
+  run.machine().writeFile("C:\\WINDOWS\\b.dll", "old");
+  std::map<std::string, Lines> calls;
+  FaultyMachine faulty(run, [&](const std::string& operation, const std::string& path) {
+    calls[path].push_back(operation);
+  });
+  ASSERT_EQ(run.install("click Command1(0)\nanswer No\nanswer OK\n"), 0)
+      << (run.failure ? run.failure->message : "");
+  EXPECT_EQ(calls[kFolder + "a.txt"], (Lines{"probeRead", "copyFile"}));
+  // The dialog's reads of the existing file stand between the probe and the copy.
+  const Lines& existing = calls["C:\\WINDOWS\\b.dll"];
+  ASSERT_FALSE(existing.empty());
+  EXPECT_EQ(existing.front(), "probeRead");
+  EXPECT_EQ(existing.back(), "copyFile");
+  EXPECT_EQ(std::count(existing.begin(), existing.end(), "probeRead"), 1);
+  EXPECT_EQ(std::count(existing.begin(), existing.end(), "copyFile"), 1);
+  EXPECT_EQ(calls["C:\\WINDOWS\\Zapura.exe"], (Lines{"copyFile"}));
 }
 
 }  // namespace
