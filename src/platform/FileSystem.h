@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,16 @@ class TextFileWriter {
   virtual void writeLine(const std::string& line) = 0;
 };
 
+// What a caller of copyFile knows of its target and wants of the copy.
+struct CopyOptions {
+  // Whether the caller's own probe found the target: a target found absent is created under its
+  // name without looking again (one that appeared since is not replaced: the copy fails with
+  // ERROR_FILE_EXISTS); unknown, the copy looks itself.
+  std::optional<bool> targetExists;
+  // The copy is left writable: the source's read-only bit is not carried over.
+  bool writable = false;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -45,12 +56,14 @@ class FileSystem {
   virtual void createFolder(const std::string& path) = 0;
   // Removes an empty folder (RemoveDirectoryA).
   virtual void removeFolder(const std::string& path) = 0;
-  // Copies a file, replacing an existing target (CopyFileA with bFailIfExists false). A copy that
-  // fails part-way (a full disk, a read error) leaves the target as it was, or no file where there
-  // was none: a new target is written under its own name, an existing one is replaced by a whole
-  // copy written beside it as kReplacementCopyName, which the next replacement in that folder
-  // removes when a kill left it. A read-only target, or one in use, is not replaced.
-  virtual void copyFile(const std::string& from, const std::string& to) = 0;
+  // Copies a file, replacing an existing target (CopyFileA with bFailIfExists false); the copy
+  // keeps the source's time of last change and attributes. A copy that fails part-way (a full
+  // disk, a read error) leaves the target as it was, or no file where there was none: a new target
+  // is written under its own name and removed again, an existing one is replaced by a whole copy
+  // written beside it as kReplacementCopyName, which the next replacement in that folder removes
+  // when a kill left it. A read-only target, or one in use, is not replaced.
+  virtual void copyFile(const std::string& from, const std::string& to,
+                        const CopyOptions& options = {}) = 0;
   // Deletes a file (DeleteFileA).
   virtual void deleteFile(const std::string& path) = 0;
   // Opens a file for reading and closes it again: false when there is no such file (or no such

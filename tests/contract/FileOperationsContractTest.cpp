@@ -6,9 +6,11 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "contract/ContractSupport.h"
 #include "platform/Ansi.h"
@@ -161,6 +163,45 @@ TEST_F(FileOperationsContract, ACopyOfAReadOnlyFileIsReadOnly) {
   fs_.copyFile(dir_ + "readonly.txt", dir_ + "copy.txt");
   EXPECT_EQ("readonly\r\n", fs_.readFile(dir_ + "copy.txt"));
   EXPECT_EQ(fileattr::ReadOnly, fs_.attributes(dir_ + "copy.txt") & kReadBits);
+}
+
+// The installer's copies: told by its probe whether the target is there, and left writable, the
+// source's other attributes kept, whether the copy is new or replaces a file.
+TEST_F(FileOperationsContract, AWritableCopyDropsOnlyTheReadOnlyBit) {
+  fs_.setAttributes(dir_ + "readonly.txt", fileattr::ReadOnly | fileattr::Hidden);
+  writeLines(fs_, dir_ + "old.txt", {"old"});
+  for (const auto& [target, exists] : {std::pair{"new.txt", false}, {"old.txt", true}}) {
+    SCOPED_TRACE(target);
+    fs_.copyFile(dir_ + "readonly.txt", dir_ + target, {.targetExists = exists, .writable = true});
+    EXPECT_EQ("readonly\r\n", fs_.readFile(dir_ + target));
+    EXPECT_EQ(fileattr::Hidden, fs_.attributes(dir_ + target) & kReadBits);
+  }
+  EXPECT_PLATFORM_ERROR(winerr::FileNotFound, fs_.attributes(dir_ + kReplacementCopyName));
+}
+
+// A copy that fails leaves its target as it was: no file where there was none, the old content
+// where there was one. A target that the caller's probe found absent is never replaced: one that
+// came since fails the copy.
+TEST_F(FileOperationsContract, AFailedCopyLeavesItsTargetAsItWas) {
+  writeLines(fs_, dir_ + "old.txt", {"old"});
+  struct Failure {
+    const char* source;
+    const char* target;
+    std::optional<bool> targetExists;
+    uint32_t code;
+  };
+  for (const Failure& f : {Failure{"missing.txt", "new.txt", false, winerr::FileNotFound},
+                           Failure{"missing.txt", "old.txt", true, winerr::FileNotFound},
+                           Failure{"plain.txt", "old.txt", false, winerr::FileExists},
+                           Failure{"plain.txt", "open.log", true, winerr::SharingViolation}}) {
+    SCOPED_TRACE(std::string(f.source) + " -> " + f.target);
+    EXPECT_PLATFORM_ERROR(f.code, fs_.copyFile(dir_ + f.source, dir_ + f.target,
+                                               {.targetExists = f.targetExists, .writable = true}));
+  }
+  EXPECT_FALSE(fs_.probeRead(dir_ + "new.txt"));
+  EXPECT_EQ("old\r\n", fs_.readFile(dir_ + "old.txt"));
+  EXPECT_EQ("", fs_.readFile(dir_ + "open.log"));
+  EXPECT_PLATFORM_ERROR(winerr::FileNotFound, fs_.attributes(dir_ + kReplacementCopyName));
 }
 
 // An installed file shows the packaged file's time of last change, not the time of the copy.

@@ -161,9 +161,14 @@ TEST_F(SandboxFileSystem, ACopyThatFailsPartWayLeavesTheTargetAsItWas) {
   limit.rlim_cur = 65536;
   const auto previous = std::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &limit));
-  for (const char* target : {"old.txt", "new.txt"})
-    EXPECT_THROW(fs().copyFile("C:\\Prova\\big.txt", std::string("C:\\Prova\\") + target),
+  for (const char* target : {"old.txt", "new.txt"}) {
+    const std::string path = std::string("C:\\Prova\\") + target;
+    EXPECT_THROW(fs().copyFile("C:\\Prova\\big.txt", path), PlatformError);
+    // As the installer copies: told what its probe found, the copy left writable.
+    EXPECT_THROW(fs().copyFile("C:\\Prova\\big.txt", path,
+                               {.targetExists = fs().probeRead(path), .writable = true}),
                  PlatformError);
+  }
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previous);
 

@@ -86,7 +86,8 @@ Overwrite askOverwrite(InstallRun& run, const std::string& source, const std::st
 // dialog and the question decide. The copy is named by the log when logForUninstall holds: a new
 // file by a record written before the copy starts (a copy cut short leaves a file the record
 // names), a replaced one only once the copy has replaced it (a failed replacement keeps the old
-// file, which is not the install's). The copy is left writable.
+// file, which is not the install's). The copy is left writable. The probe is the only look at the
+// target: a target it found absent is made under its name at once.
 void CopyPackagedFile(InstallRun& run, const std::string& source, const std::string& target,
                       bool& logForUninstall) {
   FileSystem& files = run.platform().fileSystem;
@@ -98,8 +99,7 @@ void CopyPackagedFile(InstallRun& run, const std::string& source, const std::str
   const bool recordFirst = logForUninstall && exists == false;
   skipStep([&] {
     if (recordFirst) run.log.appendFile(target);
-    files.copyFile(source, target);
-    makeWritable(files, target);
+    files.copyFile(source, target, {.targetExists = exists, .writable = true});
     if (logForUninstall && !recordFirst) run.log.appendFile(target);
   });
 }

@@ -70,16 +70,6 @@ std::string shortcutPath(const std::string& folder, const std::string& name) {
   return folder + "\\" + name + ".lnk";
 }
 
-void makeWritable(FileSystem& fileSystem, const std::string& path) {
-  skipStep([&] {
-    const uint32_t attributes = fileSystem.attributes(path);
-    if (!(attributes & fileattr::ReadOnly)) return;
-    // No attribute left is written as the normal one, which stands alone.
-    const uint32_t kept = attributes & ~fileattr::ReadOnly;
-    fileSystem.setAttributes(path, kept != 0 ? kept : fileattr::Normal);
-  });
-}
-
 void InstallRun::packageFileError(const std::string& message) const {
   program.app().msgBox(message, forms::msgbox::Critical);
   program.app().end(exitcode::PackageError);

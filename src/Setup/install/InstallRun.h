@@ -76,10 +76,6 @@ std::string groupFolderPath(const std::string& programsPath, const std::string& 
 // ".lnk".
 std::string shortcutPath(const std::string& folder, const std::string& name);
 
-// Clears the read-only attribute of an installed file, keeping its others, so that the uninstaller
-// (and a later install) can remove or replace it; a failure is swallowed.
-void makeWritable(FileSystem& fileSystem, const std::string& path);
-
 // The text of the install run's fatal message.
 std::string fatalInstallMessage();
 

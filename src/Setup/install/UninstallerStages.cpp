@@ -18,8 +18,8 @@ void installUninstaller(InstallRun& run) {
   const std::string uninstaller = s.WindowsDir + kUninstallerFileName;
 
   skipStep([&] {
-    platform.fileSystem.copyFile(s.PackageDir + "Un.e", uninstaller);
-    makeWritable(platform.fileSystem, uninstaller);
+    platform.fileSystem.copyFile(s.PackageDir + "Un.e", uninstaller,
+                                 {.targetExists = std::nullopt, .writable = true});
   });
   CreateRegistryKey(registry, ".VLQUninstall", root);
   SetRegistryValue(registry, root, ".VLQUninstall", "", "VLQUninstall", regtype::Sz);

@@ -301,7 +301,8 @@ void SandboxFileSystem::removeFolder(const std::string& path) {
   }
 }
 
-void SandboxFileSystem::copyFile(const std::string& from, const std::string& to) {
+void SandboxFileSystem::copyFile(const std::string& from, const std::string& to,
+                                 const CopyOptions& options) {
   const Resolved source = resolve(from);
   requireReadableFile(source);
   const Resolved target = resolveAgain(to);
@@ -309,7 +310,13 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to)
   const Descriptor in = openHost(source, O_RDONLY);
   struct stat info {};
   if (::fstat(in.get(), &info) != 0) throwHostError(errno, "cannot read", text(source));
-  const bool replacing = target.kind == Kind::File;
+  // A target the caller found absent is made under its name: one that came since is not replaced,
+  // as CREATE_NEW finds it.
+  const bool replacing = options.targetExists != false && target.kind == Kind::File;
+  const auto refuseExisting = [&] {
+    throw PlatformError(winerr::FileExists, "the file exists: " + text(target));
+  };
+  if (!replacing && target.kind == Kind::File) refuseExisting();
   std::optional<struct stat> existing;
   if (replacing) {
     existing = statOf(target);
@@ -319,7 +326,8 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to)
   }
   requireWritableFile(target, Change::Write, existing);
   const uint32_t attributes =
-      (storedAttributes(readDosAttributes(in.get()), info) | fileattr::Archive) & kStoredBits;
+      (storedAttributes(readDosAttributes(in.get()), info) | fileattr::Archive) & kStoredBits &
+      ~(options.writable ? fileattr::ReadOnly : 0);
   const mode_t mode = (attributes & fileattr::ReadOnly) ? 0444 : 0666;
 
   // A copy that fails leaves nothing behind: a new target is made under its name and removed again,
@@ -332,6 +340,7 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to)
   if (replacing) ::unlink(written.c_str());
   const Descriptor out(
       ::open(written.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+  if (!out && errno == EEXIST) refuseExisting();
   if (!out) throwHostError(errno, "cannot write", text(target));
   ScopeExit discard([&written] { ::unlink(written.c_str()); });
   copyData(in.get(), out.get(), info.st_size, target);

@@ -34,7 +34,8 @@ class SandboxFileSystem : public FileSystem {
 
   void createFolder(const std::string& path) override;
   void removeFolder(const std::string& path) override;
-  void copyFile(const std::string& from, const std::string& to) override;
+  void copyFile(const std::string& from, const std::string& to,
+                const CopyOptions& options = {}) override;
   void deleteFile(const std::string& path) override;
   bool probeRead(const std::string& path) override;
   std::string readFile(const std::string& path) override;

@@ -1,5 +1,8 @@
 #include "platform/win32/Win32FileSystem.h"
 
+#include <span>
+
+#include "platform/ScopeExit.h"
 #include "platform/SharedNames.h"
 #include "platform/win32/CriticalErrorsSilenced.h"
 #include "platform/win32/FileHandle.h"
@@ -45,6 +48,41 @@ class Win32TextFileReader : public TextFileReader {
   FileHandle file_;
 };
 
+// Deletes a file, read-only or not, if it is there.
+void removeFile(const std::string& path) {
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileA(path.c_str());
+}
+
+// Creates the file at path (CREATE_NEW: an existing file is never written), copies the rest of the
+// open source into it through the buffer and gives it the time of last change and the attributes;
+// a copy that fails removes what it made. Failures are reported as CopyFileA's, naming what.
+void copyData(HANDLE source, const std::string& path, LARGE_INTEGER lastWriteTime, DWORD attributes,
+              std::span<char> buffer, const std::string& what) {
+  const auto chunk = static_cast<DWORD>(buffer.size());
+  FileHandle target(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!target.valid()) throwLastError("CopyFileA", what);
+  ScopeExit discard([&] {
+    target.reset();
+    removeFile(path);
+  });
+  // A disk file reads short only at its end: a small file costs one read.
+  for (DWORD got = chunk; got == chunk;) {
+    DWORD put = 0;
+    if (!ReadFile(source, buffer.data(), chunk, &got, nullptr)) throwLastError("CopyFileA", what);
+    if (got > 0 && !WriteFile(target.get(), buffer.data(), got, &put, nullptr))
+      throwLastError("CopyFileA", what);
+  }
+  FILE_BASIC_INFO basic{};
+  basic.LastWriteTime = lastWriteTime;  // the other times 0: left as they are
+  basic.FileAttributes = attributes;
+  if (!SetFileInformationByHandle(target.get(), FileBasicInfo, &basic, sizeof basic))
+    throwLastError("CopyFileA", what);
+  if (!CloseHandle(target.release())) throwLastError("CopyFileA", what);
+  discard.dismiss();
+}
+
 WIN32_FILE_ATTRIBUTE_DATA attributeData(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
@@ -62,19 +100,30 @@ void Win32FileSystem::removeFolder(const std::string& path) {
   if (!RemoveDirectoryA(path.c_str())) throwLastError("RemoveDirectoryA", path);
 }
 
-void Win32FileSystem::copyFile(const std::string& from, const std::string& to) {
+void Win32FileSystem::copyFile(const std::string& from, const std::string& to,
+                               const CopyOptions& options) {
   const std::string what = from + " -> " + to;
-  const DWORD existing = GetFileAttributesA(to.c_str());
-  if (existing == INVALID_FILE_ATTRIBUTES) {
-    // A new file is made under its own name; what a failed copy wrote of it is removed.
-    if (!CopyFileA(from.c_str(), to.c_str(), TRUE)) {
-      const DWORD error = GetLastError();
-      if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) DeleteFileA(to.c_str());
-      SetLastError(error);
-      throwLastError("CopyFileA", what);
-    }
-    return;
-  }
+  const FileHandle source(CreateFileA(from.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!source.valid()) throwLastError("CopyFileA", what);
+  // The source's time and attributes by its handle: GetFileInformationByHandle would also ask for
+  // the volume's, which costs Wine far more than the copy of a small file.
+  FILE_BASIC_INFO basic{};
+  if (!GetFileInformationByHandleEx(source.get(), FileBasicInfo, &basic, sizeof basic))
+    throwLastError("CopyFileA", what);
+  DWORD attributes = (basic.FileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                              FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE)) |
+                     FILE_ATTRIBUTE_ARCHIVE;
+  if (options.writable) attributes &= ~FILE_ATTRIBUTE_READONLY;
+  const auto copyTo = [&](const std::string& path) {
+    if (copyBuffer_.empty()) copyBuffer_.resize(kCopyChunk);
+    copyData(source.get(), path, basic.LastWriteTime, attributes, copyBuffer_, what);
+  };
+
+  // A target that the caller found absent is not looked at again.
+  const DWORD existing =
+      options.targetExists == false ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(to.c_str());
+  if (existing == INVALID_FILE_ATTRIBUTES) return copyTo(to);
   // An existing target that may not be written (read-only, in use) fails as CopyFileA would,
   // before anything is written.
   if (existing & FILE_ATTRIBUTE_READONLY) {
@@ -86,20 +135,16 @@ void Win32FileSystem::copyFile(const std::string& from, const std::string& to) {
                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!probe.valid()) throwLastError("CopyFileA", what);
   }
-  // The copy is written beside the target as kReplacementCopyName (a copy that a
-  // kill left there goes first), then takes its place.
+  // The copy is written beside the target as kReplacementCopyName (a copy that a kill left there
+  // goes first), then takes its place.
   const std::size_t slash = to.find_last_of("\\/");
   const std::string temporary =
       (slash == std::string::npos ? std::string() : to.substr(0, slash + 1)) + kReplacementCopyName;
-  const auto discard = [&temporary] {
-    SetFileAttributesA(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
-    DeleteFileA(temporary.c_str());
-  };
-  discard();
-  if (!CopyFileA(from.c_str(), temporary.c_str(), TRUE) ||
-      !MoveFileExA(temporary.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+  removeFile(temporary);
+  copyTo(temporary);
+  if (!MoveFileExA(temporary.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) {
     const DWORD error = GetLastError();
-    discard();
+    removeFile(temporary);
     SetLastError(error);
     throwLastError("CopyFileA", what);
   }

@@ -10,7 +10,8 @@ class Win32FileSystem : public FileSystem {
  public:
   void createFolder(const std::string& path) override;
   void removeFolder(const std::string& path) override;
-  void copyFile(const std::string& from, const std::string& to) override;
+  void copyFile(const std::string& from, const std::string& to,
+                const CopyOptions& options = {}) override;
   void deleteFile(const std::string& path) override;
   bool probeRead(const std::string& path) override;
   std::string readFile(const std::string& path) override;
@@ -24,6 +25,13 @@ class Win32FileSystem : public FileSystem {
   LocalTime lastWriteTime(const std::string& path) override;
   std::vector<char> drives() override;
   bool driveReady(char letter) override;
+
+ private:
+  // The bytes of a copy pass through this buffer, made at the first copy. Measured under Wine on
+  // a 1 GiB file: as fast as cp through 256 KiB, two to three times as slowly through 1 MiB or
+  // more.
+  static constexpr std::size_t kCopyChunk = 256 * 1024;
+  std::vector<char> copyBuffer_;
 };
 
 }  // namespace vlq::win32

@@ -28,9 +28,10 @@ class FaultyFileSystem : public FileSystem {
     fault_("removeFolder", path);
     inner_.removeFolder(path);
   }
-  void copyFile(const std::string& from, const std::string& to) override {
+  void copyFile(const std::string& from, const std::string& to,
+                const CopyOptions& options = {}) override {
     fault_("copyFile", to);
-    inner_.copyFile(from, to);
+    inner_.copyFile(from, to, options);
   }
   void deleteFile(const std::string& path) override {
     fault_("deleteFile", path);

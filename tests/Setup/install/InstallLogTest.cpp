@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -171,22 +173,31 @@ TEST(InstallLog, AFileTornByAKillIsNamedByItsRecord) {
   EXPECT_FALSE(r.run.exists(kFolder));
 }
 
+// An install of a new file (a.txt), of one that replaces a file already there (b.dll, not named
+// by the log) and of the uninstaller.
+struct NewAndReplacedRun {
+  NewAndReplacedRun() : run(package()) { run.machine().writeFile("C:\\WINDOWS\\b.dll", "old"); }
+  static InstallPackage package() {
+    InstallPackage package;
+    package.settings.FileCount = "1";
+    package.addFile(0, "a.txt", "p\\", 6, "A");
+    package.addFile(1, "b.dll", "w\\", 6, "B");
+    return package;
+  }
+  int install() { return run.install("click Command1(0)\nanswer No\nanswer OK\n"); }
+  InstallTestRun run;
+};
+
 // Files of a read-only medium: each copy (a new file, a replaced one, the uninstaller) loses its
 // read-only attribute and keeps the others, so that the uninstaller and a later install can remove
 // or replace it.
 TEST(InstallLog, InstalledFilesAreWritable) {
-  InstallPackage package;
-  package.settings.FileCount = "1";
-  package.addFile(0, "a.txt", "p\\", 6, "A");
-  package.addFile(1, "b.dll", "w\\", 6, "B");
-  InstallTestRun run(package);
-  FileSystem& files = run.machine().platform().fileSystem;
-  run.machine().writeFile("C:\\WINDOWS\\b.dll", "old");
+  NewAndReplacedRun r;
+  FileSystem& files = r.run.machine().platform().fileSystem;
   for (const char* name : {"file 0.setup", "file 1.setup", "Un.e"})
     files.setAttributes(std::string(kPackageDir) + name, fileattr::ReadOnly | fileattr::Hidden);
 
-  ASSERT_EQ(run.install("click Command1(0)\nanswer No\nanswer OK\n"), 0)
-      << (run.failure ? run.failure->message : "");
+  ASSERT_EQ(r.install(), 0) << (r.run.failure ? r.run.failure->message : "");
   for (const std::string& path : {kFolder + "a.txt", std::string("C:\\WINDOWS\\b.dll"),
                                   std::string("C:\\WINDOWS\\Zapura.exe")}) {
     SCOPED_TRACE(path);
@@ -194,7 +205,28 @@ TEST(InstallLog, InstalledFilesAreWritable) {
     EXPECT_EQ(attributes & fileattr::ReadOnly, 0u);
     EXPECT_NE(attributes & fileattr::Hidden, 0u);
   }
-  EXPECT_EQ(run.file("C:\\WINDOWS\\b.dll"), "B");
+  EXPECT_EQ(r.run.file("C:\\WINDOWS\\b.dll"), "B");
+}
+
+// The probe is the only look at a new target: then the copy, which makes it writable itself; an
+// existing target is looked at for the dialog, then copied; nothing touches a target after its
+// copy.
+TEST(InstallLog, ANewTargetIsProbedOnceThenCopied) {
+  NewAndReplacedRun r;
+  std::map<std::string, Lines> calls;
+  FaultyMachine faulty(r.run, [&](const std::string& operation, const std::string& path) {
+    calls[path].push_back(operation);
+  });
+  ASSERT_EQ(r.install(), 0) << (r.run.failure ? r.run.failure->message : "");
+  EXPECT_EQ(calls[kFolder + "a.txt"], (Lines{"probeRead", "copyFile"}));
+  // The dialog's reads of the existing file stand between the probe and the copy.
+  const Lines& existing = calls["C:\\WINDOWS\\b.dll"];
+  ASSERT_FALSE(existing.empty());
+  EXPECT_EQ(existing.front(), "probeRead");
+  EXPECT_EQ(existing.back(), "copyFile");
+  EXPECT_EQ(std::count(existing.begin(), existing.end(), "probeRead"), 1);
+  EXPECT_EQ(std::count(existing.begin(), existing.end(), "copyFile"), 1);
+  EXPECT_EQ(calls["C:\\WINDOWS\\Zapura.exe"], (Lines{"copyFile"}));
 }
 
 }  // namespace
