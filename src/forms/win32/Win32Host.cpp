@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "forms/Control.h"
+#include "forms/Controls.h"
 #include "forms/Form.h"
 #include "forms/Transcript.h"
 #include "forms/script/Script.h"
@@ -41,6 +42,7 @@ class Win32Host::Impl {
   explicit Impl(Transcript* transcript) : owner_(context_) { context_.transcript = transcript; }
   Impl(Script script, Transcript& transcript, Win32ScreenshotSettings screenshots)
       : Impl(&transcript) {
+    context_.paintRecord = &transcript;
     driver_.emplace(context_, std::move(script), transcript,
                     ScreenshotSettings{std::move(screenshots.folder), screenshots.everyStep});
   }
@@ -90,6 +92,7 @@ class Win32Host::Impl {
   void runModal(Form& form) {
     if (Transcript* t = context_.transcript) t->formShown(form.name(), true);
     FormView& view = viewOf(form);
+    context_.labelPaints.paintPending();
     ModalScope scope(*this, view);
     show(view);
     context_.pending.rethrowIfAny();
@@ -106,6 +109,8 @@ class Win32Host::Impl {
         context_.pending.rethrowIfAny();
         continue;
       }
+      // No message waits: what the handlers changed is painted now, and the next change at once.
+      context_.labelPaints.settle();
       if (driver_) {
         if (MsgWaitForMultipleObjectsEx(0, nullptr, kScriptIdleMs, QS_ALLINPUT,
                                         MWMO_INPUTAVAILABLE) == WAIT_TIMEOUT)
@@ -124,11 +129,14 @@ class Win32Host::Impl {
   }
 
   void controlChanged(Control& control) {
+    if (Transcript* t = context_.transcript; t && control.kind() == ControlKind::Label)
+      t->labelChanged(static_cast<Label&>(control));
     if (ControlView* view = context_.viewOf(control)) view->sync();
     context_.pending.rethrowIfAny();
   }
 
   int messageBox(const std::string& prompt, int style, const std::string& title) {
+    context_.labelPaints.paintPending();
     HWND owner = activeWindow(nullptr);
     if (driver_) {
       driver_->expectMessageBox(prompt, style, title);
@@ -146,6 +154,12 @@ class Win32Host::Impl {
     context_.pending.rethrowIfAny();
     return answer;
   }
+
+  void paintPending() {
+    context_.labelPaints.paintPending();
+    context_.pending.rethrowIfAny();
+  }
+  bool paintsPending() const { return context_.labelPaints.pending(); }
 
   void closeAll() {
     if (context_.closing) return;
@@ -306,6 +320,12 @@ void Win32Host::controlChanged(Control& control) {
 }
 int Win32Host::messageBox(const std::string& prompt, int style, const std::string& title) {
   return impl_->messageBox(prompt, style, title);
+}
+void Win32Host::paintPending() {
+  impl_->paintPending();
+}
+bool Win32Host::paintsPending() const {
+  return impl_->paintsPending();
 }
 void Win32Host::closeAll() {
   impl_->closeAll();
