@@ -25,9 +25,6 @@ using namespace win32;
 
 namespace {
 
-constexpr DWORD kScriptIdleMs = 40;  // quiet time of the loop before the next scripted action
-constexpr UINT kAnswerTimerMs = 50;
-
 void initCommonControls() {
   INITCOMMONCONTROLSEX init{};
   init.dwSize = sizeof init;
@@ -112,7 +109,7 @@ class Win32Host::Impl {
       // No message waits: what the handlers changed is painted now, and the next change at once.
       context_.labelPaints.settle();
       if (driver_) {
-        if (MsgWaitForMultipleObjectsEx(0, nullptr, kScriptIdleMs, QS_ALLINPUT,
+        if (MsgWaitForMultipleObjectsEx(0, nullptr, ScriptDriver::kIdleMs, QS_ALLINPUT,
                                         MWMO_INPUTAVAILABLE) == WAIT_TIMEOUT)
           driver_->step(view);
         freeUnloaded();
@@ -140,7 +137,7 @@ class Win32Host::Impl {
     HWND owner = activeWindow(nullptr);
     if (driver_) {
       driver_->expectMessageBox(prompt, style, title);
-      owner_.startTimer(kAnswerTimerMs, [this] { driver_->answerTick(); });
+      owner_.startTimer(ScriptDriver::kAnswerTickMs, [this] { driver_->answerTick(); });
     }
     // A box with no window of the program under it (all that the uninstaller shows) asks for the
     // foreground itself, so that it is not left behind the window the user started it from.
