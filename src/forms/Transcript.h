@@ -25,11 +25,10 @@ class Transcript {
   void formShown(const std::string& form, bool modal);
   void formHidden(const std::string& form);
   void pageShown(const std::string& form, const std::string& frame);
-  // A label's caption: caption F_Principale L_R "Sto copiando il file numero 1", when it is not
-  // the one last recorded for that label (a label notifies other changes too, its visibility, say).
-  void captionSet(const std::string& form, const std::string& label, const std::string& caption);
   // A label notified a change: its caption counts when the label is visible on a form that the
-  // user sees (both hosts record captions so).
+  // user sees and the caption is not the one last recorded for it (a label notifies other
+  // changes too, its visibility, say): caption F_Principale L_R "Sto copiando il file numero 1".
+  // Both hosts record captions so.
   void labelChanged(const Label& label);
   // A label's caption as it reached the screen: paint F_Principale L_R "...".
   void captionPainted(const std::string& form, const std::string& label,
@@ -40,6 +39,8 @@ class Transcript {
   void messageBoxUnanswered(const std::string& title, const std::string& text, int style);
 
  private:
+  void captionSet(const std::string& form, const std::string& label, const std::string& caption);
+
   std::vector<std::string> lines_;
   std::ofstream file_;
   std::map<std::string, std::string> captions_;  // the caption last recorded per "form label"

@@ -510,9 +510,9 @@ TEST(HostBehaviourTest, ALabelChangedInARowIsPaintedAtAHumanRateAndBeforeAMessag
   bool waited = false;
   f.onError = [&] {
     for (int i = 1; i <= kChanges; ++i) f.L_Stato.setCaption("file " + std::to_string(i));
-    waited = s.host.paintsPending();
+    waited = s.host.hasPendingPaints();
     s.host.paintPending();
-    EXPECT_FALSE(s.host.paintsPending());
+    EXPECT_FALSE(s.host.hasPendingPaints());
     f.L_Stato.setCaption("fine");
     s.app.msgBox("Fatto");
   };

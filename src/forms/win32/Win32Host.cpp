@@ -156,7 +156,7 @@ class Win32Host::Impl {
     context_.labelPaints.paintPending();
     context_.pending.rethrowIfAny();
   }
-  bool paintsPending() const { return context_.labelPaints.pending(); }
+  bool hasPendingPaints() const { return context_.labelPaints.pending(); }
 
   void closeAll() {
     if (context_.closing) return;
@@ -321,8 +321,8 @@ int Win32Host::messageBox(const std::string& prompt, int style, const std::strin
 void Win32Host::paintPending() {
   impl_->paintPending();
 }
-bool Win32Host::paintsPending() const {
-  return impl_->paintsPending();
+bool Win32Host::hasPendingPaints() const {
+  return impl_->hasPendingPaints();
 }
 void Win32Host::closeAll() {
   impl_->closeAll();

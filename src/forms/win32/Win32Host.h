@@ -51,7 +51,7 @@ class Win32Host : public Host {
   void controlChanged(Control& control) override;
   int messageBox(const std::string& prompt, int style, const std::string& title) override;
   void paintPending() override;
-  bool paintsPending() const override;
+  bool hasPendingPaints() const override;
 
   // Closes every window without reaching the models any more, which may be gone already. Called
   // when the program's run is over (and by the destructor).
