@@ -25,6 +25,13 @@ class Host {
   // A property of the form (caption, drawing) or of one of its controls changed.
   virtual void formChanged(Form& form) = 0;
   virtual void controlChanged(Control& control) = 0;
+  // Brings every change of the forms to the screen now. A host may hold back the painting of a
+  // change made while no message loop runs (the install run sets a caption for every file) until a
+  // later change; the program calls this before a step that may take long, so that the screen
+  // shows that step meanwhile. A host that paints every change at once does nothing.
+  virtual void paintPending() {}
+  // Whether a change is waiting to be painted.
+  virtual bool hasPendingPaints() const { return false; }
   // A modal message box; returns the answer (msgbox::AnswerOk, AnswerYes, AnswerNo).
   virtual int messageBox(const std::string& prompt, int style, const std::string& title) = 0;
 };

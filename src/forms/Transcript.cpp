@@ -1,5 +1,7 @@
 #include "forms/Transcript.h"
 
+#include "forms/Controls.h"
+#include "forms/Form.h"
 #include "platform/Ansi.h"
 #include "platform/Errors.h"
 
@@ -31,7 +33,21 @@ void Transcript::pageShown(const std::string& form, const std::string& frame) {
 
 void Transcript::captionSet(const std::string& form, const std::string& label,
                             const std::string& caption) {
+  std::string& last = captions_[form + " " + label];
+  if (last == caption) return;
+  last = caption;
   add("caption " + form + " " + label + " " + quoteForTranscript(caption));
+}
+
+void Transcript::labelChanged(const Label& label) {
+  const Form& form = label.form();
+  if (form.visible() && label.visible())
+    captionSet(form.name(), label.qualifiedName(), label.caption());
+}
+
+void Transcript::captionPainted(const std::string& form, const std::string& label,
+                                const std::string& caption) {
+  add("paint " + form + " " + label + " " + quoteForTranscript(caption));
 }
 
 namespace {

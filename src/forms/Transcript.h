@@ -1,13 +1,16 @@
 #pragma once
 // The record of a scripted run: the forms and pages shown, the actions performed, the captions of
-// labels as they change and every message box with its title, text, style and answer. Lines are
-// UTF-8; each reaches the file at once.
+// labels as they change (and, on real windows, as they are painted) and every message box with its
+// title, text, style and answer. Lines are UTF-8; each reaches the file at once.
 
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace vlq::forms {
+
+class Label;
 
 class Transcript {
  public:
@@ -22,16 +25,25 @@ class Transcript {
   void formShown(const std::string& form, bool modal);
   void formHidden(const std::string& form);
   void pageShown(const std::string& form, const std::string& frame);
-  // A label's new caption: caption F_Principale L_R "Sto copiando il file numero 1".
-  void captionSet(const std::string& form, const std::string& label, const std::string& caption);
+  // A label notified a change: its caption counts when the label is visible on a form that the
+  // user sees and the caption is not the one last recorded for it (a label notifies other
+  // changes too, its visibility, say): caption F_Principale L_R "Sto copiando il file numero 1".
+  // Both hosts record captions so.
+  void labelChanged(const Label& label);
+  // A label's caption as it reached the screen: paint F_Principale L_R "...".
+  void captionPainted(const std::string& form, const std::string& label,
+                      const std::string& caption);
   void messageBox(const std::string& title, const std::string& text, int style,
                   const std::string& answer);
   // A message box that the script leaves without an answer, before the run fails.
   void messageBoxUnanswered(const std::string& title, const std::string& text, int style);
 
  private:
+  void captionSet(const std::string& form, const std::string& label, const std::string& caption);
+
   std::vector<std::string> lines_;
   std::ofstream file_;
+  std::map<std::string, std::string> captions_;  // the caption last recorded per "form label"
 };
 
 // Quotes a text for a transcript line: "..." with \ and " escaped, CR and LF as \r and \n.

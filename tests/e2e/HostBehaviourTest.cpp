@@ -8,6 +8,7 @@
 // After windows.h:
 #include <commctrl.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -497,6 +498,43 @@ TEST(HostBehaviourTest, NewTextsAreOnTheScreenBeforeAnyMessageIsHandled) {
   ASSERT_EQ(darkAfter.size(), std::size(changed));
   for (std::size_t i = 0; i < std::size(changed); ++i)
     EXPECT_GT(darkAfter[i], darkBefore[i] + 50) << changed[i].second;
+}
+
+// A run of changes with no message handled between them, as in an install run: the first is
+// painted at once, the next ones only when the host is asked or a message box opens; the
+// transcript still records each.
+TEST(HostBehaviourTest, ALabelChangedInARowIsPaintedAtAHumanRateAndBeforeAMessageBox) {
+  HostedForm s("click Cm_Errore\nanswer OK\nclick Cm_Fine\n");
+  ProvaForm& f = s.form;
+  constexpr int kChanges = 100;
+  bool waited = false;
+  f.onError = [&] {
+    for (int i = 1; i <= kChanges; ++i) f.L_Stato.setCaption("file " + std::to_string(i));
+    waited = s.host.hasPendingPaints();
+    s.host.paintPending();
+    EXPECT_FALSE(s.host.hasPendingPaints());
+    f.L_Stato.setCaption("fine");
+    s.app.msgBox("Fatto");
+  };
+  f.showModal();
+  std::vector<std::string> captions, recorded, paints;
+  for (int i = 1; i <= kChanges; ++i) captions.push_back("\"file " + std::to_string(i) + "\"");
+  captions.push_back("\"fine\"");
+  const std::string captionLine = "caption F_Prova L_Stato ", paintLine = "paint F_Prova L_Stato ";
+  std::size_t paintsBeforeMessage = 0;
+  for (const std::string& line : s.transcript.lines()) {
+    if (line.starts_with(captionLine)) recorded.push_back(line.substr(captionLine.size()));
+    if (line.starts_with(paintLine)) paints.push_back(line.substr(paintLine.size()));
+    if (line.starts_with("msgbox ")) paintsBeforeMessage = paints.size();
+  }
+  EXPECT_EQ(recorded, captions);
+  EXPECT_TRUE(waited);
+  ASSERT_GE(paints.size(), 3u);
+  EXPECT_LT(paints.size(), captions.size());
+  EXPECT_EQ(paints.front(), "\"file 1\"");
+  EXPECT_NE(std::find(paints.begin(), paints.end(), "\"file 100\""), paints.end());
+  EXPECT_EQ(paints.back(), "\"fine\"");
+  EXPECT_EQ(paintsBeforeMessage, paints.size());
 }
 
 TEST(HostBehaviourTest, ADialogMadeAnewForEachShowingAndUnloadedByAButtonLeavesNoWindow) {

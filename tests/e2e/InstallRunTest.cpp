@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -202,6 +203,56 @@ TEST_F(InstallRunTest, ASecondInstallAsksBeforeOverwritingEachFile) {
       EXPECT_NO_THROW(BmpImage::load(shot.path().string()));
     }
   EXPECT_EQ(completionShots, 1);
+}
+
+// The progress caption of every copied file is recorded in order, while the screen gets them at a
+// human rate; a large file's caption is painted before its copy starts (no other caption can be
+// painted in its place: the next one is set only after the copy), and the completion caption
+// before the completion message.
+TEST_F(InstallRunTest, EveryCaptionIsRecordedAndALargeFilesCaptionIsPaintedBeforeItsCopy) {
+  SetupCase run("install-captions");
+  run.copyDemoPackage();
+  // Small files to the program folder, one of them large enough to be a long copy.
+  constexpr int kFirst = 9, kCount = 300, kLarge = kFirst + 200;
+  std::string list = fileBytes(run.folder() + "Setup.f").value_or("");
+  for (int n = kFirst; n < kFirst + kCount; ++n) {
+    list += std::to_string(n) + ",\"f" + std::to_string(n) + ".dat\",\"p\\Molti\\\",6\r\n";
+    run.writeFile("file " + std::to_string(n) + ".setup",
+                  std::string(n == kLarge ? 4 << 20 : 64, 'x'));
+  }
+  run.writeFile("Setup.f", list);
+  const SetupResult result = install(run, "answer OK\n");
+
+  const std::string copying = "F_Principale L_R \"Sto copiando il file numero ";
+  Lines captions;
+  for (const InstalledFile& file : installedFiles(f_))
+    captions.push_back("caption " + copying + std::to_string(file.number + 1) + "\"");
+  for (int n = kFirst; n < kFirst + kCount; ++n)
+    captions.push_back("caption " + copying + std::to_string(n + 1) + "\"");
+  EXPECT_EQ(result.linesStartingWith("caption " + copying), captions) << result.dump();
+
+  // Each paint shows the caption set last; fewer paints than captions.
+  const Lines painted = result.linesStartingWith("paint " + copying);
+  EXPECT_LT(painted.size(), captions.size());
+  std::string lastCaption;
+  for (const std::string& line : result.transcript) {
+    if (line.starts_with("caption F_Principale L_R ")) lastCaption = line.substr(8);
+    if (line.starts_with("paint F_Principale L_R ")) {
+      EXPECT_EQ(line.substr(6), lastCaption) << result.dump();
+    }
+  }
+  EXPECT_TRUE(result.hasLine("paint " + copying + std::to_string(kLarge + 1) + "\""))
+      << result.dump();
+  const auto completion =
+      std::find(result.transcript.begin(), result.transcript.end(), kCompletion);
+  ASSERT_NE(completion, result.transcript.end()) << result.dump();
+  EXPECT_NE(std::find(result.transcript.begin(), completion,
+                      "paint F_Principale L_R \"Installazione completata ...\""),
+            completion)
+      << result.dump();
+  EXPECT_EQ(
+      fileBytes(f_.program + "Molti\\f" + std::to_string(kLarge) + ".dat").value_or("").size(),
+      std::size_t{4} << 20);
 }
 
 }  // namespace

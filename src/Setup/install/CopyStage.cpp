@@ -121,8 +121,10 @@ void copyFiles(InstallRun& run) {
           MakeDirLogged(run.platform().fileSystem, run.log, level);
     run.showStep("Sto copiando il file numero" +
                  numberText(static_cast<long long>(entry.FileNumber) + 1));
-    CopyPackagedFile(run, s.PackageDir + dataFileName(entry.FileNumber),
-                     destination.DestinationFolder + entry.FileName, destination.LogForUninstall);
+    const std::string source = s.PackageDir + dataFileName(entry.FileNumber);
+    run.paintStepsBeforeCopy(source);
+    CopyPackagedFile(run, source, destination.DestinationFolder + entry.FileName,
+                     destination.LogForUninstall);
   }
 }
 

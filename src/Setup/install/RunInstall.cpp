@@ -75,12 +75,17 @@ void RunInstall(SetupProgram& program) {
           setAcceptedKinds(run);
           copyFiles(run);
         }
-        if (hasFiles && settings.ShortcutCount > 0) createShortcuts(run);
-        if (hasFiles && !choices.noExtensions() && settings.ExtensionCount > 0)
-          associateExtensions(run);
-        installUninstaller(run);
-        addRegistryValues(run);
-        registerUninstall(run);
+        // Each later stage begins with the last caption of the one before it on the screen.
+        const auto stage = [&run](bool runs, void (&body)(InstallRun&)) {
+          run.paintSteps();
+          if (runs) body(run);
+        };
+        stage(hasFiles && settings.ShortcutCount > 0, createShortcuts);
+        stage(hasFiles && !choices.noExtensions() && settings.ExtensionCount > 0,
+              associateExtensions);
+        stage(true, installUninstaller);
+        stage(true, addRegistryValues);
+        stage(true, registerUninstall);
         run.log.close();
       },
       fatalMessage, exitcode::MachineFailure);

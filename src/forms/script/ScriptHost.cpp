@@ -98,7 +98,7 @@ void ScriptHost::formChanged(Form&) {}
 
 void ScriptHost::controlChanged(Control& control) {
   if (control.kind() == ControlKind::Label) {
-    recordCaption(static_cast<Label&>(control));
+    transcript_.labelChanged(static_cast<Label&>(control));
     return;
   }
   if (control.kind() != ControlKind::Frame) return;
@@ -115,18 +115,6 @@ void ScriptHost::controlChanged(Control& control) {
     }
     return;
   }
-}
-
-void ScriptHost::recordCaption(const Label& label) {
-  // A caption counts when it changes on a visible label of a form that the user sees; a label
-  // notifies other changes too (its visibility, say), so only a caption other than the one last
-  // recorded for it makes a line.
-  const Form& form = label.form();
-  if (!form.visible() || !label.visible()) return;
-  std::string& last = captions_[form.name() + " " + label.qualifiedName()];
-  if (last == label.caption()) return;
-  last = label.caption();
-  transcript_.captionSet(form.name(), label.qualifiedName(), last);
 }
 
 int ScriptHost::messageBox(const std::string& prompt, int style, const std::string& title) {

@@ -35,7 +35,6 @@ class ScriptHost : public Host {
 
  private:
   void firstShow(Form& form);
-  void recordCaption(const Label& label);
   void perform(const ScriptAction& action, Form& form);
   Control& find(Form& form, const ScriptAction& action);
 
@@ -44,7 +43,6 @@ class ScriptHost : public Host {
   int screenWidth_;
   int screenHeight_;
   std::map<const Form*, std::string> frontPage_;  // the front frame last recorded per form
-  std::map<std::string, std::string> captions_;   // the caption last recorded per "form label"
 };
 
 }  // namespace vlq::forms

@@ -254,7 +254,8 @@ LRESULT FormView::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
-      paintBuffered(window, [this](HDC dc, const RECT& client) { paint(dc, client); });
+      paintBuffered(window, shared_.backBuffer,
+                    [this](HDC dc, const RECT& client) { paint(dc, client); });
       return 0;
     case WM_SIZE:
       // Resize for a change of size after the form was shown; the show reports the first size.

@@ -60,7 +60,8 @@ LRESULT FrameView::handleMessage(HWND window, UINT message, WPARAM wParam, LPARA
       return 1;
     case WM_PAINT:
       // Double-buffered, so that the page does not flicker when it comes to the front.
-      paintBuffered(window, [this](HDC dc, const RECT& client) { paint(dc, client); });
+      paintBuffered(window, context_.backBuffer,
+                    [this](HDC dc, const RECT& client) { paint(dc, client); });
       return 0;
     default:
       return DefWindowProcA(window, message, wParam, lParam);

@@ -1,12 +1,14 @@
 #pragma once
 // What the windows of the Win32 host share: the module, the screen's metrics, fonts and brushes,
-// the pending exception, the views by model control and by window, the window messages being
-// handled, and the transcript.
+// the back buffer of buffered paints, the labels' paints, the pending exception, the views by
+// model control and by window, the window messages being handled, and the transcript.
 
 #include <unordered_map>
 #include <vector>
 
+#include "forms/win32/BufferedPaint.h"
 #include "forms/win32/GdiCache.h"
+#include "forms/win32/LabelPaints.h"
 #include "forms/win32/Metrics.h"
 #include "forms/win32/PendingException.h"
 #include "forms/win32/WindowsApi.h"
@@ -29,6 +31,8 @@ struct HostContext {
   HINSTANCE instance;
   Metrics metrics;
   GdiCache gdi;
+  BackBuffer backBuffer;
+  LabelPaints labelPaints;
   PendingException pending;
   // The views of the forms that have windows: by model control, and by child window.
   std::unordered_map<const Control*, ControlView*> views;
@@ -37,6 +41,8 @@ struct HostContext {
   // when none of its windows' messages is on the way (a click may unload the form it came from).
   std::vector<const WindowHandler*> handling;
   Transcript* transcript = nullptr;
+  // Records the labels' captions as they are painted; set only when a script drives the host.
+  Transcript* paintRecord = nullptr;
   // Set while the host closes its windows: the window procedures then no longer reach the models.
   bool closing = false;
   int nextControlId = 1000;  // above IDOK and IDCANCEL, which mean Enter and Escape

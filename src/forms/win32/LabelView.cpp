@@ -1,5 +1,7 @@
 #include "forms/win32/LabelView.h"
 
+#include "forms/Form.h"
+#include "forms/Transcript.h"
 #include "forms/win32/ContainerView.h"
 #include "forms/win32/Handles.h"
 
@@ -8,8 +10,13 @@ namespace vlq::forms::win32 {
 LabelView::LabelView(HostContext& context, Label& label, ContainerView& container)
     : ControlView(context, label, container), label_(label) {}
 
+LabelView::~LabelView() {
+  context_.labelPaints.forget(*this);
+}
+
 void LabelView::create() {
   painted_ = rect();
+  recordedCaption_ = label_.caption();
 }
 
 unsigned LabelView::textFormat() const {
@@ -50,8 +57,12 @@ bool LabelView::contains(POINT point) const {
   return PtInRect(&r, point) != FALSE;
 }
 
-void LabelView::paint(HDC dc) const {
+void LabelView::paint(HDC dc) {
   if (!label_.visible()) return;
+  if (Transcript* record = context_.paintRecord; record && recordedCaption_ != label_.caption()) {
+    recordedCaption_ = label_.caption();
+    record->captionPainted(label_.form().name(), label_.qualifiedName(), recordedCaption_);
+  }
   RECT r = rect();
   if (!label_.transparent) FillRect(dc, &r, context_.gdi.brush(label_.backColor));
   if (label_.border) {
@@ -64,19 +75,19 @@ void LabelView::paint(HDC dc) const {
   DrawTextA(dc, label_.caption().c_str(), -1, &r, textFormat());
 }
 
-void LabelView::invalidate(const RECT& r) const {
-  InvalidateRect(container().containerHwnd(), &r, FALSE);
+HWND LabelView::invalidateChange() {
+  HWND container = this->container().containerHwnd();
+  if (!container) return nullptr;
+  const RECT now = rect();
+  InvalidateRect(container, &painted_, FALSE);
+  InvalidateRect(container, &now, FALSE);
+  painted_ = now;
+  return container;
 }
 
 void LabelView::sync() {
-  HWND container = this->container().containerHwnd();
-  if (!container) return;
-  const RECT now = rect();
-  invalidate(painted_);
-  invalidate(now);
-  painted_ = now;
-  // Painted at once: a long run that handles no message meanwhile shows its progress all the same.
-  UpdateWindow(container);
+  // Painted without a message loop (a long run shows its progress all the same), at a human rate.
+  context_.labelPaints.changed(*this);
 }
 
 }  // namespace vlq::forms::win32

@@ -163,7 +163,8 @@ LRESULT ReadOnlyTextView::handleMessage(HWND window, UINT message, WPARAM wParam
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
-      paintBuffered(window, [this](HDC dc, const RECT& client) { paint(dc, client); });
+      paintBuffered(window, context_.backBuffer,
+                    [this](HDC dc, const RECT& client) { paint(dc, client); });
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS;

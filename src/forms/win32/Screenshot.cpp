@@ -20,6 +20,10 @@ bool saveScreenshot(const std::string& path) {
   const DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
   header.biSizeImage = stride * static_cast<DWORD>(height);
 
+  // Under Wine a window paints into a surface of its own, which reaches the screen when the
+  // program waits for messages (or has not waited for a while): a wait of no time brings what was
+  // painted to the screen first. Windows draws onto the screen at once; there it does nothing.
+  MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
   const WindowDc screen(nullptr);
   void* bits = nullptr;
   const GdiObject<HBITMAP> bitmap(CreateDIBSection(

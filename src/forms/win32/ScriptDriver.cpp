@@ -20,10 +20,14 @@ namespace vlq::forms::win32 {
 
 namespace {
 
-constexpr DWORD kQuietBeforeScreenshotMs = 250;
+// A screenshot waits for the windows to be quiet this long (a screenshot brings what was painted
+// to the screen itself).
+constexpr DWORD kQuietBeforeScreenshotMs = 20;
 constexpr DWORD kScreenshotPatienceMs = 3000;
-constexpr int kAnswerTicksShown = 3;      // timer ticks between the box's showing and the answer
-constexpr int kAnswerTicksMaximum = 400;  // the box must show within this many ticks
+// A box is answered at the first tick after it is found: a timer's message comes after its
+// paints. It must show within 20 seconds.
+constexpr int kAnswerTicksShown = 1;
+constexpr int kAnswerTicksMaximum = 20000 / ScriptDriver::kAnswerTickMs;
 
 // No message arrives during ms milliseconds: the windows have painted.
 bool quietFor(DWORD ms) {

@@ -30,6 +30,12 @@ struct ScreenshotSettings {
 
 class ScriptDriver {
  public:
+  // The scripted user's pauses, as short as the windows need to have settled (measured under
+  // Wine): the quiet time of the modal loop before the next action, and the period of the timer
+  // that answers a message box (the system's shortest).
+  static constexpr DWORD kIdleMs = 5;
+  static constexpr UINT kAnswerTickMs = USER_TIMER_MINIMUM;
+
   ScriptDriver(HostContext& context, Script script, Transcript& transcript,
                ScreenshotSettings screenshots);
 

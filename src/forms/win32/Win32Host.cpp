@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "forms/Control.h"
+#include "forms/Controls.h"
 #include "forms/Form.h"
 #include "forms/Transcript.h"
 #include "forms/script/Script.h"
@@ -24,9 +25,6 @@ using namespace win32;
 
 namespace {
 
-constexpr DWORD kScriptIdleMs = 40;  // quiet time of the loop before the next scripted action
-constexpr UINT kAnswerTimerMs = 50;
-
 void initCommonControls() {
   INITCOMMONCONTROLSEX init{};
   init.dwSize = sizeof init;
@@ -41,6 +39,7 @@ class Win32Host::Impl {
   explicit Impl(Transcript* transcript) : owner_(context_) { context_.transcript = transcript; }
   Impl(Script script, Transcript& transcript, Win32ScreenshotSettings screenshots)
       : Impl(&transcript) {
+    context_.paintRecord = &transcript;
     driver_.emplace(context_, std::move(script), transcript,
                     ScreenshotSettings{std::move(screenshots.folder), screenshots.everyStep});
   }
@@ -90,6 +89,7 @@ class Win32Host::Impl {
   void runModal(Form& form) {
     if (Transcript* t = context_.transcript) t->formShown(form.name(), true);
     FormView& view = viewOf(form);
+    context_.labelPaints.paintPending();
     ModalScope scope(*this, view);
     show(view);
     context_.pending.rethrowIfAny();
@@ -106,8 +106,10 @@ class Win32Host::Impl {
         context_.pending.rethrowIfAny();
         continue;
       }
+      // No message waits: what the handlers changed is painted now, and the next change at once.
+      context_.labelPaints.settle();
       if (driver_) {
-        if (MsgWaitForMultipleObjectsEx(0, nullptr, kScriptIdleMs, QS_ALLINPUT,
+        if (MsgWaitForMultipleObjectsEx(0, nullptr, ScriptDriver::kIdleMs, QS_ALLINPUT,
                                         MWMO_INPUTAVAILABLE) == WAIT_TIMEOUT)
           driver_->step(view);
         freeUnloaded();
@@ -124,15 +126,18 @@ class Win32Host::Impl {
   }
 
   void controlChanged(Control& control) {
+    if (Transcript* t = context_.transcript; t && control.kind() == ControlKind::Label)
+      t->labelChanged(static_cast<Label&>(control));
     if (ControlView* view = context_.viewOf(control)) view->sync();
     context_.pending.rethrowIfAny();
   }
 
   int messageBox(const std::string& prompt, int style, const std::string& title) {
+    context_.labelPaints.paintPending();
     HWND owner = activeWindow(nullptr);
     if (driver_) {
       driver_->expectMessageBox(prompt, style, title);
-      owner_.startTimer(kAnswerTimerMs, [this] { driver_->answerTick(); });
+      owner_.startTimer(ScriptDriver::kAnswerTickMs, [this] { driver_->answerTick(); });
     }
     // A box with no window of the program under it (all that the uninstaller shows) asks for the
     // foreground itself, so that it is not left behind the window the user started it from.
@@ -146,6 +151,12 @@ class Win32Host::Impl {
     context_.pending.rethrowIfAny();
     return answer;
   }
+
+  void paintPending() {
+    context_.labelPaints.paintPending();
+    context_.pending.rethrowIfAny();
+  }
+  bool hasPendingPaints() const { return context_.labelPaints.pending(); }
 
   void closeAll() {
     if (context_.closing) return;
@@ -306,6 +317,12 @@ void Win32Host::controlChanged(Control& control) {
 }
 int Win32Host::messageBox(const std::string& prompt, int style, const std::string& title) {
   return impl_->messageBox(prompt, style, title);
+}
+void Win32Host::paintPending() {
+  impl_->paintPending();
+}
+bool Win32Host::hasPendingPaints() const {
+  return impl_->hasPendingPaints();
 }
 void Win32Host::closeAll() {
   impl_->closeAll();

@@ -5,9 +5,13 @@
 // disables the other forms and runs its own message loop until it is hidden or unloaded; message
 // boxes are the system's, owned by the active form.
 //
+// A label's change made while no message loop runs is painted at a human rate (LabelPaints.h);
+// whatever waits is painted before a message box or a modal form opens, and when the program
+// asks (paintPending).
+//
 // Driven by a script, the host does each scripted action on the real windows (see ScriptDriver.h)
 // and writes the transcript of the script host, plus a line with the real caption and inner area
-// of each form shown.
+// of each form shown, and a line for each label's caption as it is painted.
 //
 // No C++ exception crosses a Win32 callback: a handler's exception is kept and rethrown by the
 // host's call that led into the callback (vlq::EndProgram and ScriptFailure leave this way).
@@ -46,6 +50,8 @@ class Win32Host : public Host {
   void formChanged(Form& form) override;
   void controlChanged(Control& control) override;
   int messageBox(const std::string& prompt, int style, const std::string& title) override;
+  void paintPending() override;
+  bool hasPendingPaints() const override;
 
   // Closes every window without reaching the models any more, which may be gone already. Called
   // when the program's run is over (and by the destructor).
