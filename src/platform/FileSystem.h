@@ -4,6 +4,7 @@
 // Windows error number of the failure.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,7 +47,13 @@ struct CopyOptions {
   std::optional<bool> targetExists;
   // The copy is left writable: the source's read-only bit is not carried over.
   bool writable = false;
+  // Called once, before anything is written, when the source holds kLongCopyBytes or more: a copy
+  // that may take longer than the user waits for what is shown before it.
+  std::function<void()> beforeLongCopy = nullptr;
 };
+
+// The length from which a copy tells beforeLongCopy.
+inline constexpr std::uint64_t kLongCopyBytes = 256 * 1024;
 
 class FileSystem {
  public:

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 
 #include "contract/ContractSupport.h"
@@ -202,6 +203,25 @@ TEST_F(FileOperationsContract, AFailedCopyLeavesItsTargetAsItWas) {
   EXPECT_EQ("old\r\n", fs_.readFile(dir_ + "old.txt"));
   EXPECT_EQ("", fs_.readFile(dir_ + "open.log"));
   EXPECT_PLATFORM_ERROR(winerr::FileNotFound, fs_.attributes(dir_ + kReplacementCopyName));
+}
+
+// A copy of kLongCopyBytes or more tells so once, before it writes, so that its caller can show
+// what it holds back; a shorter one does not.
+TEST_F(FileOperationsContract, ALongCopyTellsSoBeforeItWrites) {
+  // A line and its CR LF: sources of kLongCopyBytes and of one byte less.
+  writeLines(fs_, dir_ + "long.txt", {std::string(kLongCopyBytes - 2, 'x')});
+  writeLines(fs_, dir_ + "short.txt", {std::string(kLongCopyBytes - 3, 'x')});
+  writeLines(fs_, dir_ + "old.txt", {"old"});
+  for (const auto& [source, target, exists, told] : {std::tuple{"long.txt", "new.txt", false, 1},
+                                                     {"long.txt", "old.txt", true, 1},
+                                                     {"short.txt", "other.txt", false, 0}}) {
+    SCOPED_TRACE(std::string(source) + " -> " + target);
+    int calls = 0;
+    fs_.copyFile(dir_ + source, dir_ + target,
+                 {.targetExists = exists, .writable = true, .beforeLongCopy = [&] { ++calls; }});
+    EXPECT_EQ(calls, told);
+    EXPECT_EQ(fs_.readFile(dir_ + source), fs_.readFile(dir_ + target));
+  }
 }
 
 // An installed file shows the packaged file's time of last change, not the time of the copy.

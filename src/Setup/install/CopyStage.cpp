@@ -99,7 +99,9 @@ void CopyPackagedFile(InstallRun& run, const std::string& source, const std::str
   const bool recordFirst = logForUninstall && exists == false;
   skipStep([&] {
     if (recordFirst) run.log.appendFile(target);
-    files.copyFile(source, target, {.targetExists = exists, .writable = true});
+    files.copyFile(
+        source, target,
+        {.targetExists = exists, .writable = true, .beforeLongCopy = [&] { run.paintSteps(); }});
     if (logForUninstall && !recordFirst) run.log.appendFile(target);
   });
 }
@@ -122,7 +124,6 @@ void copyFiles(InstallRun& run) {
     run.showStep("Sto copiando il file numero" +
                  numberText(static_cast<long long>(entry.FileNumber) + 1));
     const std::string source = s.PackageDir + dataFileName(entry.FileNumber);
-    run.paintStepsBeforeCopy(source);
     CopyPackagedFile(run, source, destination.DestinationFolder + entry.FileName,
                      destination.LogForUninstall);
   }

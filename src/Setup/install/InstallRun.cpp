@@ -34,16 +34,6 @@ void InstallRun::paintSteps() const {
   program.app().host().paintPending();
 }
 
-void InstallRun::paintStepsBeforeCopy(const std::string& source) const {
-  // The length is asked only when a caption waits: a host that paints at once pays nothing. A
-  // length that cannot be read leaves the copy to fail or succeed on its own.
-  forms::Host& host = program.app().host();
-  if (!host.hasPendingPaints()) return;
-  skipStep([&] {
-    if (platform().fileSystem.fileLength(source) >= kLongCopyBytes) host.paintPending();
-  });
-}
-
 const std::vector<FileEntry>& InstallRun::fileList() {
   if (!fileList_) {
     fileList_.emplace();

@@ -43,12 +43,9 @@ class InstallRun {
   // Shows a caption in the progress panel.
   void showStep(const std::string& caption) const;
   // Brings the captions shown so far to the screen now (the host may hold back their painting
-  // while the run goes fast): when a stage begins, and before the copy of a large file. From
-  // kLongCopyBytes on, a copy may take longer than the host holds a caption back (on a slow disk),
-  // while the paint costs about what the copy of one small file costs.
+  // while the run goes fast): when a stage begins, and before a long copy (a copy's
+  // beforeLongCopy), which may take longer than the host holds a caption back.
   void paintSteps() const;
-  void paintStepsBeforeCopy(const std::string& source) const;
-  static constexpr uint64_t kLongCopyBytes = 1024 * 1024;
 
   // The records of Setup.f, read once at the first use; empty when the file cannot be read.
   const std::vector<FileEntry>& fileList();

@@ -343,6 +343,8 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to,
   if (!out && errno == EEXIST) refuseExisting();
   if (!out) throwHostError(errno, "cannot write", text(target));
   ScopeExit discard([&written] { ::unlink(written.c_str()); });
+  if (static_cast<uint64_t>(info.st_size) >= kLongCopyBytes && options.beforeLongCopy)
+    options.beforeLongCopy();
   copyData(in.get(), out.get(), info.st_size, target);
   // A copy keeps the time of last change of its source, as on Windows, and gets the attributes;
   // those of a new file (archive alone) need no DOSATTRIB text.

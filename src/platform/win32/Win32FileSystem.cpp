@@ -58,7 +58,8 @@ void removeFile(const std::string& path) {
 // open source into it through the buffer and gives it the time of last change and the attributes;
 // a copy that fails removes what it made. Failures are reported as CopyFileA's, naming what.
 void copyData(HANDLE source, const std::string& path, LARGE_INTEGER lastWriteTime, DWORD attributes,
-              std::span<char> buffer, const std::string& what) {
+              std::span<char> buffer, const std::function<void()>& beforeLongCopy,
+              const std::string& what) {
   const auto chunk = static_cast<DWORD>(buffer.size());
   FileHandle target(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -67,10 +68,12 @@ void copyData(HANDLE source, const std::string& path, LARGE_INTEGER lastWriteTim
     target.reset();
     removeFile(path);
   });
-  // A disk file reads short only at its end: a small file costs one read.
-  for (DWORD got = chunk; got == chunk;) {
+  // A disk file reads short only at its end: a small file costs one read, and a first chunk read
+  // whole shows a long copy (the buffer holds kLongCopyBytes).
+  for (DWORD got = chunk, reads = 0; got == chunk;) {
     DWORD put = 0;
     if (!ReadFile(source, buffer.data(), chunk, &got, nullptr)) throwLastError("CopyFileA", what);
+    if (reads++ == 0 && got == chunk && beforeLongCopy) beforeLongCopy();
     if (got > 0 && !WriteFile(target.get(), buffer.data(), got, &put, nullptr))
       throwLastError("CopyFileA", what);
   }
@@ -117,7 +120,8 @@ void Win32FileSystem::copyFile(const std::string& from, const std::string& to,
   if (options.writable) attributes &= ~FILE_ATTRIBUTE_READONLY;
   const auto copyTo = [&](const std::string& path) {
     if (copyBuffer_.empty()) copyBuffer_.resize(kCopyChunk);
-    copyData(source.get(), path, basic.LastWriteTime, attributes, copyBuffer_, what);
+    copyData(source.get(), path, basic.LastWriteTime, attributes, copyBuffer_,
+             options.beforeLongCopy, what);
   };
 
   // A target that the caller found absent is not looked at again.
@@ -155,6 +159,12 @@ void Win32FileSystem::deleteFile(const std::string& path) {
 }
 
 bool Win32FileSystem::probeRead(const std::string& path) {
+  // A name that is not there is found so by its attributes, which Wine reads without its server; a
+  // file that is there is opened, so that one that cannot be read fails as the open does.
+  if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return false;
+  }
   if (openExisting(path).valid()) return true;
   const DWORD error = GetLastError();
   if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return false;

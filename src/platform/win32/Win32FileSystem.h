@@ -30,7 +30,7 @@ class Win32FileSystem : public FileSystem {
   // The bytes of a copy pass through this buffer, made at the first copy. Measured under Wine on
   // a 1 GiB file: as fast as cp through 256 KiB, two to three times as slowly through 1 MiB or
   // more.
-  static constexpr std::size_t kCopyChunk = 256 * 1024;
+  static constexpr std::size_t kCopyChunk = kLongCopyBytes;
   std::vector<char> copyBuffer_;
 };
 
