@@ -68,12 +68,12 @@ void copyData(HANDLE source, const std::string& path, LARGE_INTEGER lastWriteTim
     target.reset();
     removeFile(path);
   });
-  // A disk file reads short only at its end: a small file costs one read, and a first chunk read
-  // whole shows a long copy (the buffer holds kLongCopyBytes).
+  // A disk file reads short only at its end: a small file costs one read, and the first read shows
+  // a long copy (the buffer holds at least kLongCopyBytes).
   for (DWORD got = chunk, reads = 0; got == chunk;) {
     DWORD put = 0;
     if (!ReadFile(source, buffer.data(), chunk, &got, nullptr)) throwLastError("CopyFileA", what);
-    if (reads++ == 0 && got == chunk && beforeLongCopy) beforeLongCopy();
+    if (reads++ == 0 && got >= kLongCopyBytes && beforeLongCopy) beforeLongCopy();
     if (got > 0 && !WriteFile(target.get(), buffer.data(), got, &put, nullptr))
       throwLastError("CopyFileA", what);
   }

@@ -28,9 +28,10 @@ class Win32FileSystem : public FileSystem {
 
  private:
   // The bytes of a copy pass through this buffer, made at the first copy. Measured under Wine on
-  // a 1 GiB file: as fast as cp through 256 KiB, two to three times as slowly through 1 MiB or
+  // a 1 GiB file: faster than cp through 512 KiB, two to three times as slowly through 1 MiB or
   // more.
-  static constexpr std::size_t kCopyChunk = kLongCopyBytes;
+  static constexpr std::size_t kCopyChunk = 512 * 1024;
+  static_assert(kCopyChunk >= kLongCopyBytes, "the first read shows a long copy");
   std::vector<char> copyBuffer_;
 };
 
