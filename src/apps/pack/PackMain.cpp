@@ -7,13 +7,18 @@
 // 2 errors (with --strict, warnings count as errors). Of try: 0 every round passed, 2 a round
 // failed (the report names the cause). Of all: 64 usage.
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Pack/Description.h"
@@ -37,6 +42,35 @@ constexpr int kUsage = 64;
 
 struct UsageError {};
 
+// A subcommand's arguments: its one operand, the flags it takes, and its options with a value.
+struct Arguments {
+  std::string operand;
+  std::set<std::string> flags;
+  std::map<std::string, std::string> values;
+};
+
+Arguments parseArguments(const std::vector<std::string>& args,
+                         std::initializer_list<std::string_view> flags,
+                         std::initializer_list<std::string_view> valued) {
+  const auto named = [](std::initializer_list<std::string_view> names, const std::string& arg) {
+    return std::find(names.begin(), names.end(), arg) != names.end();
+  };
+  Arguments parsed;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (named(flags, args[i]))
+      parsed.flags.insert(args[i]);
+    else if (named(valued, args[i]) && i + 1 < args.size()) {
+      parsed.values[args[i]] = args[i + 1];
+      ++i;
+    } else if (parsed.operand.empty() && !args[i].empty() && args[i][0] != '-')
+      parsed.operand = args[i];
+    else
+      throw UsageError{};
+  }
+  if (parsed.operand.empty()) throw UsageError{};
+  return parsed;
+}
+
 bool hasErrors(const std::vector<vlq::pack::Finding>& findings) {
   for (const vlq::pack::Finding& finding : findings)
     if (finding.severity == vlq::pack::Severity::Error) return true;
@@ -45,20 +79,10 @@ bool hasErrors(const std::vector<vlq::pack::Finding>& findings) {
 
 // build DESCRIPTION [-o DIR] [--sandbox]
 int build(const std::vector<std::string>& args) {
-  std::string description;
-  fs::path out;
-  bool sandbox = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "-o" && i + 1 < args.size())
-      out = args[++i];
-    else if (args[i] == "--sandbox")
-      sandbox = true;
-    else if (description.empty() && !args[i].empty() && args[i][0] != '-')
-      description = args[i];
-    else
-      throw UsageError{};
-  }
-  if (description.empty()) throw UsageError{};
+  const Arguments parsed = parseArguments(args, {"--sandbox"}, {"-o"});
+  const std::string& description = parsed.operand;
+  const bool sandbox = parsed.flags.contains("--sandbox");
+  fs::path out = parsed.values.contains("-o") ? parsed.values.at("-o") : "";
   if (out.empty()) out = fs::path(description).stem().string() + "-package";
 
   vlq::pack::Programs programs;
@@ -96,17 +120,9 @@ int build(const std::vector<std::string>& args) {
 
 // check DIR [--strict]
 int check(const std::vector<std::string>& args) {
-  std::string dir;
-  bool strict = false;
-  for (const std::string& arg : args) {
-    if (arg == "--strict")
-      strict = true;
-    else if (dir.empty() && !arg.empty() && arg[0] != '-')
-      dir = arg;
-    else
-      throw UsageError{};
-  }
-  if (dir.empty()) throw UsageError{};
+  const Arguments parsed = parseArguments(args, {"--strict"}, {});
+  const std::string& dir = parsed.operand;
+  const bool strict = parsed.flags.contains("--strict");
   if (!fs::is_directory(dir)) {
     std::cerr << "vlq-pack: " << dir << " is not a folder\n";
     return kUsage;
@@ -126,20 +142,11 @@ std::filesystem::path wineExec() {
 
 // try DIR [--wine] [--keep FOLDER]
 int tryPackage(const std::vector<std::string>& args) {
-  std::string dir;
+  const Arguments parsed = parseArguments(args, {"--wine"}, {"--keep"});
+  const std::string& dir = parsed.operand;
+  const bool wine = parsed.flags.contains("--wine");
   std::optional<fs::path> keep;
-  bool wine = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--keep" && i + 1 < args.size())
-      keep = args[++i];
-    else if (args[i] == "--wine")
-      wine = true;
-    else if (dir.empty() && !args[i].empty() && args[i][0] != '-')
-      dir = args[i];
-    else
-      throw UsageError{};
-  }
-  if (dir.empty()) throw UsageError{};
+  if (parsed.values.contains("--keep")) keep = parsed.values.at("--keep");
   const char* setup = wine ? "setup.exe" : "setup";
   if (!fs::is_regular_file(fs::path(dir) / setup)) {
     std::cerr << "vlq-pack: " << dir << " holds no " << setup
