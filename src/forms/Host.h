@@ -30,8 +30,6 @@ class Host {
   // later change; the program calls this before a step that may take long, so that the screen
   // shows that step meanwhile. A host that paints every change at once does nothing.
   virtual void paintPending() {}
-  // Whether a change is waiting to be painted.
-  virtual bool hasPendingPaints() const { return false; }
   // A modal message box; returns the answer (msgbox::AnswerOk, AnswerYes, AnswerNo).
   virtual int messageBox(const std::string& prompt, int style, const std::string& title) = 0;
 };

@@ -51,7 +51,8 @@ class Win32Host : public Host {
   void controlChanged(Control& control) override;
   int messageBox(const std::string& prompt, int style, const std::string& title) override;
   void paintPending() override;
-  bool hasPendingPaints() const override;
+  // Whether a change is waiting to be painted.
+  bool hasPendingPaints() const;
 
   // Closes every window without reaching the models any more, which may be gone already. Called
   // when the program's run is over (and by the destructor).
