@@ -49,7 +49,8 @@ uint32_t WriteRegistryValue(Registry& registry, RegKey key, const std::string& v
   }
 }
 
-void MakeDirLogged(FileSystem& fileSystem, UninstallLog& log, const std::string& path) {
+bool MakeDirLogged(FileSystem& fileSystem, UninstallLog& log, const std::string& path) {
+  bool made = false;
   skipStep([&] {
     try {
       fileSystem.attributes(path);
@@ -59,7 +60,9 @@ void MakeDirLogged(FileSystem& fileSystem, UninstallLog& log, const std::string&
     }
     log.appendFolder(path);
     fileSystem.createFolder(path);
+    made = true;
   });
+  return made;
 }
 
 }  // namespace vlq

@@ -41,7 +41,7 @@ uint32_t WriteRegistryValue(Registry& registry, RegKey key, const std::string& v
 // FolderRecord to the log just before, so that a folder the install makes is never without its
 // record. Something already there (a folder, a file), or a path that cannot be looked at, gets
 // neither. A creation that fails leaves its record, which the uninstaller passes over. Every
-// failure but the log's own (a FatalFailure) is swallowed.
-void MakeDirLogged(FileSystem& fileSystem, UninstallLog& log, const std::string& path);
+// failure but the log's own (a FatalFailure) is swallowed. Returns whether it made the folder.
+bool MakeDirLogged(FileSystem& fileSystem, UninstallLog& log, const std::string& path);
 
 }  // namespace vlq

@@ -47,6 +47,22 @@ std::string fileData(Platform& platform, const std::string& path) {
   return text;
 }
 
+// A target named as Windows compares names (letters without regard to case), when no other text
+// could name the same file: every name in it is written as Windows keeps it (no dot or blank at
+// its end, so no "." or ".." either), without the short form's tilde, and the file name is one
+// name. None otherwise.
+std::optional<std::string> comparedTarget(const std::string& folder, const std::string& fileName) {
+  if (fileName.find('\\') != std::string::npos) return std::nullopt;
+  const std::string target = lowerAnsi(folder + fileName);
+  if (target.find_first_of("/~") != std::string::npos) return std::nullopt;
+  for (std::size_t end = target.find('\\', 3);; end = target.find('\\', end + 1)) {
+    const std::size_t at = end == std::string::npos ? target.size() : end;
+    if (at == 0 || target[at - 1] == '.' || target[at - 1] == ' ' || target[at - 1] == '\\')
+      return std::nullopt;
+    if (end == std::string::npos) return target;
+  }
+}
+
 enum class Overwrite { Copy, Skip };
 
 // Steps 2 to 4 for an existing target: the dialog (unless overwrite-all holds), then the question.
@@ -87,13 +103,17 @@ Overwrite askOverwrite(InstallRun& run, const std::string& source, const std::st
 // file by a record written before the copy starts (a copy cut short leaves a file the record
 // names), a replaced one only once the copy has replaced it (a failed replacement keeps the old
 // file, which is not the install's). The copy is left writable. The probe is the only look at the
-// target: a target it found absent is made under its name at once.
+// target: a target it found absent is made under its name at once. A target known to be absent
+// is not probed at all.
 void CopyPackagedFile(InstallRun& run, const std::string& source, const std::string& target,
-                      bool& logForUninstall) {
+                      bool& logForUninstall, bool knownAbsent) {
   FileSystem& files = run.platform().fileSystem;
   // Unknown when the probe fails: the copy is tried at once, recorded as a replacement.
   std::optional<bool> exists;
-  skipStep([&] { exists = files.probeRead(target); });
+  if (knownAbsent)
+    exists = false;
+  else
+    skipStep([&] { exists = files.probeRead(target); });
   if (exists == true && askOverwrite(run, source, target, logForUninstall) == Overwrite::Skip)
     return;
   const bool recordFirst = logForUninstall && exists == false;
@@ -113,19 +133,29 @@ void copyFiles(InstallRun& run) {
   // later record: it is tried once (names compared as Windows compares them), and a folder whose
   // levels were all tried is not gone through again.
   std::unordered_set<std::string> levelsTried, foldersTried;
+  // A folder this stage made holds only what the stage copied into it, so a target there that it
+  // has not copied yet is absent without a probe.
+  std::unordered_set<std::string> foldersMade, copiedThere;
   for (const FileEntry& entry : run.fileList()) {
     if (!kindAccepted(entry.FileKind, run.AcceptedKinds)) continue;
     Destination destination = run.destinationOf(entry);
     if (destination.DestinationFolder.empty()) continue;
-    if (foldersTried.insert(lowerAnsi(destination.DestinationFolder)).second)
+    const std::string folder = lowerAnsi(destination.DestinationFolder);
+    if (foldersTried.insert(folder).second)
       for (const std::string& level : folderChain(destination.DestinationFolder))
-        if (levelsTried.insert(lowerAnsi(level)).second)
-          MakeDirLogged(run.platform().fileSystem, run.log, level);
+        if (levelsTried.insert(lowerAnsi(level)).second &&
+            MakeDirLogged(run.platform().fileSystem, run.log, level))
+          foldersMade.insert(lowerAnsi(level));
     run.showStep("Sto copiando il file numero" +
                  numberText(static_cast<long long>(entry.FileNumber) + 1));
     const std::string source = s.PackageDir + dataFileName(entry.FileNumber);
+    // A target that other texts may name could be in any folder made so far.
+    const auto target = comparedTarget(destination.DestinationFolder, entry.FileName);
+    if (!target) foldersMade.clear();
+    const bool knownAbsent =
+        target && foldersMade.count(folder) != 0 && copiedThere.insert(*target).second;
     CopyPackagedFile(run, source, destination.DestinationFolder + entry.FileName,
-                     destination.LogForUninstall);
+                     destination.LogForUninstall, knownAbsent);
   }
 }
 

@@ -229,5 +229,33 @@ TEST(InstallLog, ANewTargetIsProbedOnceThenCopied) {
   EXPECT_EQ(calls["C:\\WINDOWS\\Zapura.exe"], (Lines{"copyFile"}));
 }
 
+// A folder the copying made holds only what it copied there: a new target in it is copied without
+// a probe; one that an earlier record copied (the same name in other letters), and any target
+// after one that another text may name, are probed, and found.
+TEST(InstallLog, ATargetInAFolderTheCopyingMadeIsProbedOnlyWhenItMayBeThere) {
+  InstallPackage package;
+  package.settings.FileCount = "1";
+  const std::string made = kFolder + "Nuovi\\";
+  package.addFile(0, "n.txt", "p\\Nuovi\\", 6, "N");
+  package.addFile(1, "N.TXT", "p\\Nuovi\\", 6, "N2");
+  package.addFile(2, "e.txt.", "p\\Nuovi\\", 6, "E");
+  package.addFile(3, "e.txt", "p\\Nuovi\\", 6, "E2");
+  InstallTestRun run(package);
+  std::map<std::string, Lines> calls;
+  FaultyMachine faulty(run, [&](const std::string& operation, const std::string& path) {
+    if (operation == "probeRead" || operation == "copyFile") calls[path].push_back(operation);
+  });
+  // Each later record finds the earlier file: the dialog's Overwrite, then No to its logging.
+  const std::string replace = "click Command1(0)\nanswer No\n";
+  ASSERT_EQ(run.install(replace + replace + "answer OK\n"), 0)
+      << (run.failure ? run.failure->message : "");
+  EXPECT_EQ(calls[made + "n.txt"], (Lines{"copyFile"}));
+  EXPECT_EQ(calls[made + "N.TXT"], (Lines{"probeRead", "copyFile"}));
+  EXPECT_EQ(calls[made + "e.txt."], (Lines{"probeRead", "copyFile"}));
+  EXPECT_EQ(calls[made + "e.txt"], (Lines{"probeRead", "copyFile"}));
+  EXPECT_EQ(run.file(made + "n.txt"), "N2");
+  EXPECT_EQ(run.file(made + "e.txt"), "E2");
+}
+
 }  // namespace
 }  // namespace vlq::test
