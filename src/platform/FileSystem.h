@@ -71,6 +71,12 @@ class FileSystem {
   // when a kill left it. A read-only target, or one in use, is not replaced.
   virtual void copyFile(const std::string& from, const std::string& to,
                         const CopyOptions& options = {}) = 0;
+  // The sources of the copies to come, in the order of their copies. A file system may read them
+  // ahead, while the copies before them are written; a source read ahead is copied as it was when
+  // it was read, and one that could not be read is read by its copy, which reports the failure. A
+  // copy of a source that the list names later drops those before it. A later list replaces the
+  // list; an empty one ends the reading ahead. None is read ahead here.
+  virtual void readAhead(std::vector<std::string> sources) { (void)sources; }
   // Deletes a file (DeleteFileA).
   virtual void deleteFile(const std::string& path) = 0;
   // Opens a file for reading and closes it again: false when there is no such file (or no such

@@ -12,6 +12,7 @@
 #include <thread>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "contract/ContractSupport.h"
 #include "platform/Ansi.h"
@@ -222,6 +223,46 @@ TEST_F(FileOperationsContract, ALongCopyTellsSoBeforeItWrites) {
     EXPECT_EQ(calls, told);
     EXPECT_EQ(fs_.readFile(dir_ + source), fs_.readFile(dir_ + target));
   }
+}
+
+// Copies of sources listed to be read ahead are the copies without the list: the same bytes, time
+// and attributes, a long source whole (and told), a missing one failing at its copy. A copy of a
+// later source drops those before it, which are then copied as any other, and so is a source the
+// list does not name.
+TEST_F(FileOperationsContract, CopiesOfSourcesReadAheadAreTheCopiesWithout) {
+  writeLines(fs_, dir_ + "long.txt", {std::string(kLongCopyBytes, 'x')});
+  writeLines(fs_, dir_ + "other.txt", {"other"});
+  fs_.setAttributes(dir_ + "plain.txt", fileattr::Hidden);
+  fs_.createFolder(dir_ + "Copies");
+  std::vector<std::string> listed;
+  for (const char* name :
+       {"plain.txt", "long.txt", "missing.txt", "readonly.txt", "Full\\inside.txt"})
+    listed.push_back(dir_ + name);
+  fs_.readAhead(listed);
+  int told = 0;
+  const auto copy = [&](const std::string& name) {
+    fs_.copyFile(dir_ + name, dir_ + "Copies\\" + name.substr(name.rfind('\\') + 1),
+                 {.targetExists = false, .writable = true, .beforeLongCopy = [&] { ++told; }});
+  };
+  copy("plain.txt");
+  copy("long.txt");
+  EXPECT_PLATFORM_ERROR(winerr::FileNotFound, copy("missing.txt"));
+  copy("Full\\inside.txt");  // drops readonly.txt
+  copy("readonly.txt");
+  copy("other.txt");
+  fs_.readAhead({});
+  EXPECT_EQ(told, 1);
+  for (const char* name :
+       {"plain.txt", "long.txt", "Full\\inside.txt", "readonly.txt", "other.txt"}) {
+    SCOPED_TRACE(name);
+    const std::string source = dir_ + name;
+    const std::string target = dir_ + "Copies\\" + source.substr(source.rfind('\\') + 1);
+    EXPECT_EQ(fs_.readFile(source), fs_.readFile(target));
+    EXPECT_EQ(fs_.lastWriteTime(source), fs_.lastWriteTime(target));
+    EXPECT_EQ(fs_.attributes(source) & kReadBits & ~fileattr::ReadOnly,
+              fs_.attributes(target) & kReadBits);
+  }
+  EXPECT_FALSE(fs_.probeRead(dir_ + "Copies\\missing.txt"));
 }
 
 // An installed file shows the packaged file's time of last change, not the time of the copy.

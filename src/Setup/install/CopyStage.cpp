@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <unordered_set>
+#include <vector>
 
 #include "Setup/Modulo1.h"
 #include "Setup/NumberText.h"
@@ -16,6 +17,7 @@
 #include "forms/Application.h"
 #include "platform/Ansi.h"
 #include "platform/FolderPath.h"
+#include "platform/ScopeExit.h"
 
 namespace vlq {
 
@@ -136,6 +138,19 @@ void copyFiles(InstallRun& run) {
   // A folder this stage made holds only what the stage copied into it, so a target there that it
   // has not copied yet is absent without a probe.
   std::unordered_set<std::string> foldersMade, copiedThere;
+  // The data files are read ahead of their copies while no copy may have written one of them: no
+  // target is in the package folder, and each is named by its own text alone.
+  FileSystem& files = run.platform().fileSystem;
+  const std::string packageFolder = lowerAnsi(s.PackageDir);
+  bool readingAhead = packageFolder.find('~') == std::string::npos;
+  if (readingAhead) {
+    std::vector<std::string> sources;
+    for (const FileEntry& entry : run.fileList())
+      if (kindAccepted(entry.FileKind, run.AcceptedKinds))
+        sources.push_back(s.PackageDir + dataFileName(entry.FileNumber));
+    files.readAhead(std::move(sources));
+  }
+  ScopeExit endReadingAhead([&] { files.readAhead({}); });
   for (const FileEntry& entry : run.fileList()) {
     if (!kindAccepted(entry.FileKind, run.AcceptedKinds)) continue;
     Destination destination = run.destinationOf(entry);
@@ -143,8 +158,7 @@ void copyFiles(InstallRun& run) {
     const std::string folder = lowerAnsi(destination.DestinationFolder);
     if (foldersTried.insert(folder).second)
       for (const std::string& level : folderChain(destination.DestinationFolder))
-        if (levelsTried.insert(lowerAnsi(level)).second &&
-            MakeDirLogged(run.platform().fileSystem, run.log, level))
+        if (levelsTried.insert(lowerAnsi(level)).second && MakeDirLogged(files, run.log, level))
           foldersMade.insert(lowerAnsi(level));
     run.showStep("Sto copiando il file numero" +
                  numberText(static_cast<long long>(entry.FileNumber) + 1));
@@ -152,6 +166,10 @@ void copyFiles(InstallRun& run) {
     // A target that other texts may name could be in any folder made so far.
     const auto target = comparedTarget(destination.DestinationFolder, entry.FileName);
     if (!target) foldersMade.clear();
+    if (readingAhead && (!target || folder == packageFolder)) {
+      files.readAhead({});  // what was read ahead may be what this copy writes
+      readingAhead = false;
+    }
     const bool knownAbsent =
         target && foldersMade.count(folder) != 0 && copiedThere.insert(*target).second;
     CopyPackagedFile(run, source, destination.DestinationFolder + entry.FileName,

@@ -1,6 +1,7 @@
 #include "platform/win32/Win32FileSystem.h"
 
 #include <span>
+#include <string_view>
 
 #include "platform/ScopeExit.h"
 #include "platform/SharedNames.h"
@@ -8,6 +9,7 @@
 #include "platform/win32/FileHandle.h"
 #include "platform/win32/FindHandle.h"
 #include "platform/win32/LastError.h"
+#include "platform/win32/SourceReadAhead.h"
 #include "platform/win32/Win32TextFileWriter.h"
 #include "platform/win32/WindowsApi.h"
 
@@ -54,13 +56,11 @@ void removeFile(const std::string& path) {
   DeleteFileA(path.c_str());
 }
 
-// Creates the file at path (CREATE_NEW: an existing file is never written), copies the rest of the
-// open source into it through the buffer and gives it the time of last change and the attributes;
-// a copy that fails removes what it made. Failures are reported as CopyFileA's, naming what.
-void copyData(HANDLE source, const std::string& path, LARGE_INTEGER lastWriteTime, DWORD attributes,
-              std::span<char> buffer, const std::function<void()>& beforeLongCopy,
-              const std::string& what) {
-  const auto chunk = static_cast<DWORD>(buffer.size());
+// Creates the file at path (CREATE_NEW: an existing file is never written), writes its bytes into
+// it (write) and gives it the time of last change and the attributes; a copy that fails removes
+// what it made. Failures are reported as CopyFileA's, naming what.
+void copyData(const std::string& path, LARGE_INTEGER lastWriteTime, DWORD attributes,
+              const std::function<void(HANDLE target)>& write, const std::string& what) {
   FileHandle target(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!target.valid()) throwLastError("CopyFileA", what);
@@ -68,22 +68,35 @@ void copyData(HANDLE source, const std::string& path, LARGE_INTEGER lastWriteTim
     target.reset();
     removeFile(path);
   });
-  // A disk file reads short only at its end: a small file costs one read, and the first read shows
-  // a long copy (the buffer holds at least kLongCopyBytes).
-  for (DWORD got = chunk, reads = 0; got == chunk;) {
-    DWORD put = 0;
-    if (!ReadFile(source, buffer.data(), chunk, &got, nullptr)) throwLastError("CopyFileA", what);
-    if (reads++ == 0 && got >= kLongCopyBytes && beforeLongCopy) beforeLongCopy();
-    if (got > 0 && !WriteFile(target.get(), buffer.data(), got, &put, nullptr))
-      throwLastError("CopyFileA", what);
-  }
+  write(target.get());
   FILE_BASIC_INFO basic{};
   basic.LastWriteTime = lastWriteTime;  // the other times 0: left as they are
-  basic.FileAttributes = attributes;
+  // A new file has the archive attribute alone; 0 leaves it so.
+  basic.FileAttributes = attributes == FILE_ATTRIBUTE_ARCHIVE ? 0 : attributes;
   if (!SetFileInformationByHandle(target.get(), FileBasicInfo, &basic, sizeof basic))
     throwLastError("CopyFileA", what);
   if (!CloseHandle(target.release())) throwLastError("CopyFileA", what);
   discard.dismiss();
+}
+
+void writeAll(HANDLE target, std::string_view bytes, const std::string& what) {
+  DWORD put = 0;
+  if (!bytes.empty() &&
+      !WriteFile(target, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr))
+    throwLastError("CopyFileA", what);
+}
+
+// Copies the rest of the open source into the target through the buffer. A disk file reads short
+// only at its end: a small file costs one read, and the first read shows a long copy (the buffer
+// holds at least kLongCopyBytes).
+void streamCopy(HANDLE source, HANDLE target, std::span<char> buffer,
+                const std::function<void()>& beforeLongCopy, const std::string& what) {
+  const auto chunk = static_cast<DWORD>(buffer.size());
+  for (DWORD got = chunk, reads = 0; got == chunk;) {
+    if (!ReadFile(source, buffer.data(), chunk, &got, nullptr)) throwLastError("CopyFileA", what);
+    if (reads++ == 0 && got >= kLongCopyBytes && beforeLongCopy) beforeLongCopy();
+    writeAll(target, {buffer.data(), got}, what);
+  }
 }
 
 WIN32_FILE_ATTRIBUTE_DATA attributeData(const std::string& path) {
@@ -103,25 +116,42 @@ void Win32FileSystem::removeFolder(const std::string& path) {
   if (!RemoveDirectoryA(path.c_str())) throwLastError("RemoveDirectoryA", path);
 }
 
+void Win32FileSystem::readAhead(std::vector<std::string> sources) {
+  readAhead_.reset();
+  if (!sources.empty()) readAhead_ = std::make_unique<SourceReadAhead>(std::move(sources));
+}
+
 void Win32FileSystem::copyFile(const std::string& from, const std::string& to,
                                const CopyOptions& options) {
   const std::string what = from + " -> " + to;
-  const FileHandle source(CreateFileA(from.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                      OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!source.valid()) throwLastError("CopyFileA", what);
-  // The source's time and attributes by its handle: GetFileInformationByHandle would also ask for
-  // the volume's, which costs Wine far more than the copy of a small file.
+  std::optional<SourceReadAhead::Source> early;
+  if (readAhead_) early = readAhead_->take(from);
+  FileHandle source;
   FILE_BASIC_INFO basic{};
-  if (!GetFileInformationByHandleEx(source.get(), FileBasicInfo, &basic, sizeof basic))
-    throwLastError("CopyFileA", what);
+  if (early) {
+    basic = early->basic;
+  } else {
+    source = FileHandle(CreateFileA(from.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!source.valid()) throwLastError("CopyFileA", what);
+    // The source's time and attributes by its handle: GetFileInformationByHandle would also ask
+    // for the volume's, which costs Wine far more than the copy of a small file.
+    if (!GetFileInformationByHandleEx(source.get(), FileBasicInfo, &basic, sizeof basic))
+      throwLastError("CopyFileA", what);
+  }
   DWORD attributes = (basic.FileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
                                               FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE)) |
                      FILE_ATTRIBUTE_ARCHIVE;
   if (options.writable) attributes &= ~FILE_ATTRIBUTE_READONLY;
   const auto copyTo = [&](const std::string& path) {
-    if (copyBuffer_.empty()) copyBuffer_.resize(kCopyChunk);
-    copyData(source.get(), path, basic.LastWriteTime, attributes, copyBuffer_,
-             options.beforeLongCopy, what);
+    copyData(
+        path, basic.LastWriteTime, attributes,
+        [&](HANDLE target) {
+          if (early) return writeAll(target, early->bytes, what);
+          if (copyBuffer_.empty()) copyBuffer_.resize(kCopyChunk);
+          streamCopy(source.get(), target, copyBuffer_, options.beforeLongCopy, what);
+        },
+        what);
   };
 
   // A target that the caller found absent is not looked at again.

@@ -2,7 +2,12 @@
 // The file operations through kernel32's ANSI functions. A failing call throws PlatformError with
 // GetLastError().
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/FileSystem.h"
+#include "platform/win32/SourceReadAhead.h"
 
 namespace vlq::win32 {
 
@@ -12,6 +17,8 @@ class Win32FileSystem : public FileSystem {
   void removeFolder(const std::string& path) override;
   void copyFile(const std::string& from, const std::string& to,
                 const CopyOptions& options = {}) override;
+  // Small sources are read on a thread of their own (SourceReadAhead).
+  void readAhead(std::vector<std::string> sources) override;
   void deleteFile(const std::string& path) override;
   bool probeRead(const std::string& path) override;
   std::string readFile(const std::string& path) override;
@@ -33,6 +40,7 @@ class Win32FileSystem : public FileSystem {
   static constexpr std::size_t kCopyChunk = 512 * 1024;
   static_assert(kCopyChunk >= kLongCopyBytes, "the first read shows a long copy");
   std::vector<char> copyBuffer_;
+  std::unique_ptr<SourceReadAhead> readAhead_;
 };
 
 }  // namespace vlq::win32

@@ -33,6 +33,12 @@ class FaultyFileSystem : public FileSystem {
     fault_("copyFile", to);
     inner_.copyFile(from, to, options);
   }
+  // Each source in turn; an empty list as one empty path.
+  void readAhead(std::vector<std::string> sources) override {
+    if (sources.empty()) fault_("readAhead", "");
+    for (const std::string& source : sources) fault_("readAhead", source);
+    inner_.readAhead(std::move(sources));
+  }
   void deleteFile(const std::string& path) override {
     fault_("deleteFile", path);
     inner_.deleteFile(path);

@@ -257,5 +257,28 @@ TEST(InstallLog, ATargetInAFolderTheCopyingMadeIsProbedOnlyWhenItMayBeThere) {
   EXPECT_EQ(run.file(made + "e.txt"), "E2");
 }
 
+// The data files are read ahead in the order of their records, until a copy may write one of them:
+// the reading ahead ends before a copy into the package folder (named in other letters here), and
+// with the copying.
+TEST(InstallLog, TheDataFilesAreReadAheadUntilACopyMayWriteOne) {
+  InstallPackage package;
+  package.settings.FileCount = "1";
+  package.addFile(0, "a.txt", "p\\", 6, "A");
+  package.addFile(1, "b.txt", "r\\Temp\\Pkg\\", 6, "B");
+  package.addFile(2, "c.txt", "p\\", 6, "C");
+  InstallTestRun run(package);
+  Lines calls;
+  FaultyMachine faulty(run, [&](const std::string& operation, const std::string& path) {
+    if (operation == "readAhead" || operation == "copyFile")
+      calls.push_back(operation + " " + path);
+  });
+  ASSERT_EQ(run.install("answer OK\n"), 0) << (run.failure ? run.failure->message : "");
+  const std::string data = std::string("readAhead ") + kPackageDir + "file ";
+  EXPECT_EQ(calls, (Lines{data + "0.setup", data + "1.setup", data + "2.setup",
+                          "copyFile " + kFolder + "a.txt", "readAhead ",
+                          "copyFile c:\\Temp\\Pkg\\b.txt", "copyFile " + kFolder + "c.txt",
+                          "readAhead ", "copyFile C:\\WINDOWS\\Zapura.exe"}));
+}
+
 }  // namespace
 }  // namespace vlq::test
