@@ -9,7 +9,6 @@
 #include "platform/win32/FileHandle.h"
 #include "platform/win32/FindHandle.h"
 #include "platform/win32/LastError.h"
-#include "platform/win32/SourceReadAhead.h"
 #include "platform/win32/Win32TextFileWriter.h"
 #include "platform/win32/WindowsApi.h"
 
@@ -118,13 +117,31 @@ void Win32FileSystem::removeFolder(const std::string& path) {
 
 void Win32FileSystem::readAhead(std::vector<std::string> sources) {
   readAhead_.reset();
-  if (!sources.empty()) readAhead_ = std::make_unique<SourceReadAhead>(std::move(sources));
+  if (sources.empty()) return;
+  // Opened as a copy opens its source; none when it cannot be read or holds kLongCopyBytes or
+  // more (a disk file reads short only at its end).
+  auto read = [paths = sources, buffer = std::vector<char>(kLongCopyBytes)](
+                  std::size_t index) mutable -> std::optional<ReadSource> {
+    const FileHandle file(CreateFileA(paths[index].c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    ReadSource source;
+    DWORD got = 0;
+    if (!file.valid() ||
+        !GetFileInformationByHandleEx(file.get(), FileBasicInfo, &source.basic,
+                                      sizeof source.basic) ||
+        !ReadFile(file.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr) ||
+        got == buffer.size())
+      return std::nullopt;
+    source.bytes.assign(buffer.data(), got);
+    return source;
+  };
+  readAhead_ = std::make_unique<ReadAhead<ReadSource>>(std::move(sources), std::move(read));
 }
 
 void Win32FileSystem::copyFile(const std::string& from, const std::string& to,
                                const CopyOptions& options) {
   const std::string what = from + " -> " + to;
-  std::optional<SourceReadAhead::Source> early;
+  std::optional<ReadSource> early;
   if (readAhead_) early = readAhead_->take(from);
   FileHandle source;
   FILE_BASIC_INFO basic{};

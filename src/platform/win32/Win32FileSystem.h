@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
-#include "platform/win32/SourceReadAhead.h"
+#include "platform/ReadAhead.h"
+#include "platform/win32/WindowsApi.h"
 
 namespace vlq::win32 {
 
@@ -17,7 +18,7 @@ class Win32FileSystem : public FileSystem {
   void removeFolder(const std::string& path) override;
   void copyFile(const std::string& from, const std::string& to,
                 const CopyOptions& options = {}) override;
-  // Small sources are read on a thread of their own (SourceReadAhead).
+  // Sources shorter than kLongCopyBytes are read whole on a thread of their own (ReadAhead).
   void readAhead(std::vector<std::string> sources) override;
   void deleteFile(const std::string& path) override;
   bool probeRead(const std::string& path) override;
@@ -40,7 +41,12 @@ class Win32FileSystem : public FileSystem {
   static constexpr std::size_t kCopyChunk = 512 * 1024;
   static_assert(kCopyChunk >= kLongCopyBytes, "the first read shows a long copy");
   std::vector<char> copyBuffer_;
-  std::unique_ptr<SourceReadAhead> readAhead_;
+  // A source as it was read ahead: its bytes, time and attributes.
+  struct ReadSource {
+    std::string bytes;
+    FILE_BASIC_INFO basic{};
+  };
+  std::unique_ptr<ReadAhead<ReadSource>> readAhead_;
 };
 
 }  // namespace vlq::win32

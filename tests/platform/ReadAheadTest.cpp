@@ -1,0 +1,81 @@
+// The reading ahead of copies' sources: each source is read once, in the list's order, at most
+// kAhead before the copy that takes it; a copy of a later source drops those before it; a name the
+// rest of the list does not hold, and a source left to its copy, give none.
+
+#include "platform/ReadAhead.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vlq::test {
+namespace {
+
+std::vector<std::string> names(std::size_t count) {
+  std::vector<std::string> list;
+  for (std::size_t i = 0; i < count; ++i) list.push_back("file " + std::to_string(i));
+  return list;
+}
+
+TEST(ReadAhead, EachSourceIsTakenAsItsReaderReadIt) {
+  std::vector<std::size_t> read;
+  std::mutex mutex;
+  ReadAhead<std::string> ahead(names(6), [&](std::size_t index) -> std::optional<std::string> {
+    std::lock_guard lock(mutex);
+    read.push_back(index);
+    if (index == 2) return std::nullopt;  // left to its copy
+    return "bytes " + std::to_string(index);
+  });
+  EXPECT_EQ(ahead.take("file 0"), "bytes 0");
+  EXPECT_EQ(ahead.take("file 2"), std::nullopt);
+  EXPECT_EQ(ahead.take("file 4"), "bytes 4");  // drops file 3
+  EXPECT_EQ(ahead.take("file 3"), std::nullopt);
+  EXPECT_EQ(ahead.take("file 1"), std::nullopt);
+  EXPECT_EQ(ahead.take("other"), std::nullopt);
+  EXPECT_EQ(ahead.take("file 5"), "bytes 5");
+  std::lock_guard lock(mutex);
+  for (std::size_t i = 1; i < read.size(); ++i) EXPECT_LT(read[i - 1], read[i]);
+}
+
+// The reader keeps at most kAhead sources before the copies, and goes on as they are taken.
+TEST(ReadAhead, TheReaderStaysAtMostKAheadBeforeTheCopies) {
+  using Ahead = ReadAhead<std::size_t>;
+  const std::size_t count = Ahead::kAhead * 3;
+  std::atomic<std::size_t> highest{0};
+  Ahead ahead(names(count), [&](std::size_t index) -> std::optional<std::size_t> {
+    highest = index;
+    return index;
+  });
+  // The reader runs as far as it may, and no further.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (highest.load() < Ahead::kAhead - 1 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(highest.load(), Ahead::kAhead - 1);
+  for (std::size_t i = 0; i < count; ++i) {
+    EXPECT_EQ(ahead.take("file " + std::to_string(i)), i);
+    EXPECT_LE(highest.load(), i + Ahead::kAhead);
+  }
+}
+
+// A list that goes before its sources are taken stops its reader.
+TEST(ReadAhead, AListLeftUntakenEndsItsReading) {
+  std::atomic<int> reads{0};
+  {
+    ReadAhead<int> ahead(names(1000), [&](std::size_t) -> std::optional<int> {
+      ++reads;
+      return 0;
+    });
+  }
+  EXPECT_LE(reads.load(), static_cast<int>(ReadAhead<int>::kAhead));
+}
+
+}  // namespace
+}  // namespace vlq::test
