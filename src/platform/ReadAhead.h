@@ -65,7 +65,12 @@ class ReadAhead {
         if (!changed_.wait(lock, stop, [&] { return at < next_ + kAhead; })) return;
         if (at < next_) continue;  // dropped meanwhile
       }
-      std::optional<Source> source = read_(at);
+      std::optional<Source> source;
+      try {
+        source = read_(at);
+      } catch (...) {
+        // Left to its copy (memory that ran out, say), which meets the failure on its own thread.
+      }
       std::lock_guard lock(mutex_);
       if (at < next_) continue;
       entries_[at] = Entry{true, std::move(source)};
