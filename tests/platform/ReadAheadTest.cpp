@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstddef>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <string>
 #include <thread>
@@ -42,6 +43,17 @@ TEST(ReadAhead, EachSourceIsTakenAsItsReaderReadIt) {
   EXPECT_EQ(ahead.take("file 5"), "bytes 5");
   std::lock_guard lock(mutex);
   for (std::size_t i = 1; i < read.size(); ++i) EXPECT_LT(read[i - 1], read[i]);
+}
+
+// A source the reader fails on is left to its copy, and the reading goes on.
+TEST(ReadAhead, ASourceTheReaderFailsOnIsLeftToItsCopy) {
+  ReadAhead<int> ahead(names(3), [](std::size_t index) -> std::optional<int> {
+    if (index == 1) throw std::bad_alloc();
+    return static_cast<int>(index);
+  });
+  EXPECT_EQ(ahead.take("file 0"), 0);
+  EXPECT_EQ(ahead.take("file 1"), std::nullopt);
+  EXPECT_EQ(ahead.take("file 2"), 2);
 }
 
 // The reader keeps at most kAhead sources before the copies, and goes on as they are taken.
