@@ -1,7 +1,7 @@
 #pragma once
 // The sources of the copies to come, read on a thread of their own while the copies before them
 // are written (FileSystem::readAhead): each costs an open, a read and a close, which then no longer
-// stand in the copying's way. The reader reads the source of an index, at most kAhead sources
+// stand in the copying's way. The reader reads the source of a name, at most kAhead sources
 // before the copy that takes it; it answers none for a source it leaves to its copy (a long one, or
 // one that cannot be read), which reads it itself and reports its failure.
 
@@ -23,7 +23,7 @@ template <class Source>
 class ReadAhead {
  public:
   static constexpr std::size_t kAhead = 32;
-  using Reader = std::function<std::optional<Source>(std::size_t index)>;
+  using Reader = std::function<std::optional<Source>(const std::string& name)>;
 
   // The sources by the names their copies give (paths as the list has them), in their order.
   ReadAhead(std::vector<std::string> names, Reader read)
@@ -67,7 +67,7 @@ class ReadAhead {
       }
       std::optional<Source> source;
       try {
-        source = read_(at);
+        source = read_(names_[at]);
       } catch (...) {
         // Left to its copy (memory that ran out, say), which meets the failure on its own thread.
       }

@@ -19,6 +19,11 @@
 namespace vlq::test {
 namespace {
 
+// The index of a name of that list.
+std::size_t indexOf(const std::string& name) {
+  return std::stoul(name.substr(name.find(' ') + 1));
+}
+
 std::vector<std::string> names(std::size_t count) {
   std::vector<std::string> list;
   for (std::size_t i = 0; i < count; ++i) list.push_back("file " + std::to_string(i));
@@ -28,12 +33,14 @@ std::vector<std::string> names(std::size_t count) {
 TEST(ReadAhead, EachSourceIsTakenAsItsReaderReadIt) {
   std::vector<std::size_t> read;
   std::mutex mutex;
-  ReadAhead<std::string> ahead(names(6), [&](std::size_t index) -> std::optional<std::string> {
-    std::lock_guard lock(mutex);
-    read.push_back(index);
-    if (index == 2) return std::nullopt;  // left to its copy
-    return "bytes " + std::to_string(index);
-  });
+  ReadAhead<std::string> ahead(names(6),
+                               [&](const std::string& name) -> std::optional<std::string> {
+                                 const std::size_t index = indexOf(name);
+                                 std::lock_guard lock(mutex);
+                                 read.push_back(index);
+                                 if (index == 2) return std::nullopt;  // left to its copy
+                                 return "bytes " + std::to_string(index);
+                               });
   EXPECT_EQ(ahead.take("file 0"), "bytes 0");
   EXPECT_EQ(ahead.take("file 2"), std::nullopt);
   EXPECT_EQ(ahead.take("file 4"), "bytes 4");  // drops file 3
@@ -47,7 +54,8 @@ TEST(ReadAhead, EachSourceIsTakenAsItsReaderReadIt) {
 
 // A source the reader fails on is left to its copy, and the reading goes on.
 TEST(ReadAhead, ASourceTheReaderFailsOnIsLeftToItsCopy) {
-  ReadAhead<int> ahead(names(3), [](std::size_t index) -> std::optional<int> {
+  ReadAhead<int> ahead(names(3), [](const std::string& name) -> std::optional<int> {
+    const std::size_t index = indexOf(name);
     if (index == 1) throw std::bad_alloc();
     return static_cast<int>(index);
   });
@@ -61,7 +69,8 @@ TEST(ReadAhead, TheReaderStaysAtMostKAheadBeforeTheCopies) {
   using Ahead = ReadAhead<std::size_t>;
   const std::size_t count = Ahead::kAhead * 3;
   std::atomic<std::size_t> highest{0};
-  Ahead ahead(names(count), [&](std::size_t index) -> std::optional<std::size_t> {
+  Ahead ahead(names(count), [&](const std::string& name) -> std::optional<std::size_t> {
+    const std::size_t index = indexOf(name);
     highest = index;
     return index;
   });
@@ -81,7 +90,7 @@ TEST(ReadAhead, TheReaderStaysAtMostKAheadBeforeTheCopies) {
 TEST(ReadAhead, AListLeftUntakenEndsItsReading) {
   std::atomic<int> reads{0};
   {
-    ReadAhead<int> ahead(names(1000), [&](std::size_t) -> std::optional<int> {
+    ReadAhead<int> ahead(names(1000), [&](const std::string&) -> std::optional<int> {
       ++reads;
       return 0;
     });

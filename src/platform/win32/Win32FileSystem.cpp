@@ -121,10 +121,10 @@ void Win32FileSystem::readAhead(std::vector<std::string> sources) {
   // Opened as a copy opens its source; none when it cannot be read or holds kLongCopyBytes or
   // more (a disk file reads short only at its end). A medium gone from its drive fails here without
   // the system's "insert a disk" box: the copy meets it itself, as without reading ahead.
-  auto read = [paths = sources, buffer = std::vector<char>(kLongCopyBytes)](
-                  std::size_t index) mutable -> std::optional<ReadSource> {
+  auto read = [buffer = std::vector<char>(kLongCopyBytes)](
+                  const std::string& path) mutable -> std::optional<ReadSource> {
     SetThreadErrorMode(SEM_FAILCRITICALERRORS, nullptr);
-    const FileHandle file(CreateFileA(paths[index].c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+    const FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                       OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     ReadSource source;
     DWORD got = 0;
