@@ -86,6 +86,33 @@ TEST(ReadAhead, TheReaderStaysAtMostKAheadBeforeTheCopies) {
   }
 }
 
+// A reader kAhead before the copies waits until half of those are taken, then fills up again: it
+// is not woken for every copy.
+TEST(ReadAhead, AFullReaderGoesOnWhenHalfOfItsSourcesAreTaken) {
+  using Ahead = ReadAhead<std::size_t>;
+  std::atomic<std::size_t> highest{0};
+  Ahead ahead(names(Ahead::kAhead * 3), [&](const std::string& name) -> std::optional<std::size_t> {
+    highest = indexOf(name);
+    return highest.load();
+  });
+  const auto settle = [&](std::size_t until) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (highest.load() < until && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  };
+  settle(Ahead::kAhead - 1);
+  std::size_t taken = 0;
+  for (; taken < Ahead::kAhead / 2; ++taken)
+    EXPECT_EQ(ahead.take("file " + std::to_string(taken)), taken);
+  settle(0);
+  EXPECT_EQ(highest.load(), Ahead::kAhead - 1);  // half of them taken: still waiting
+  EXPECT_EQ(ahead.take("file " + std::to_string(taken)), taken);
+  ++taken;
+  settle(taken + Ahead::kAhead - 1);
+  EXPECT_EQ(highest.load(), taken + Ahead::kAhead - 1);  // more than half: full again
+}
+
 // A list that goes before its sources are taken stops its reader.
 TEST(ReadAhead, AListLeftUntakenEndsItsReading) {
   std::atomic<int> reads{0};
