@@ -12,6 +12,7 @@ Transcript::Transcript(const std::string& path) : file_(path, std::ios::binary |
 }
 
 void Transcript::add(const std::string& ansiLine) {
+  if (keeping_ == Keeping::Nothing) return;
   lines_.push_back(ansiToUtf8(ansiLine));
   if (file_.is_open()) {
     file_ << lines_.back() << '\n';
@@ -33,6 +34,7 @@ void Transcript::pageShown(const std::string& form, const std::string& frame) {
 
 void Transcript::captionSet(const std::string& form, const std::string& label,
                             const std::string& caption) {
+  if (keeping_ == Keeping::Nothing) return;
   std::string& last = captions_[form + " " + label];
   if (last == caption) return;
   last = caption;
@@ -47,6 +49,7 @@ void Transcript::labelChanged(const Label& label) {
 
 void Transcript::captionPainted(const std::string& form, const std::string& label,
                                 const std::string& caption) {
+  if (keeping_ == Keeping::Nothing) return;
   add("paint " + form + " " + label + " " + quoteForTranscript(caption));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The record of a scripted run: the forms and pages shown, the actions performed, the captions of
 // labels as they change (and, on real windows, as they are painted) and every message box with its
-// title, text, style and answer. Lines are UTF-8; each reaches the file at once.
+// title, text, style and answer. Lines are UTF-8; each reaches the file at once. A run of a script
+// without a transcript file keeps none: its record would only grow, with a line for every file.
 
 #include <fstream>
 #include <map>
@@ -14,7 +15,10 @@ class Label;
 
 class Transcript {
  public:
-  Transcript() = default;
+  enum class Keeping { Lines, Nothing };
+
+  // Keeps its lines (lines()), or records nothing at all.
+  explicit Transcript(Keeping keeping = Keeping::Lines) : keeping_(keeping) {}
   // Also writes each line to the file at path (UTF-8). Throws vlq::Error when it cannot be made.
   explicit Transcript(const std::string& path);
 
@@ -41,6 +45,7 @@ class Transcript {
  private:
   void captionSet(const std::string& form, const std::string& label, const std::string& caption);
 
+  Keeping keeping_ = Keeping::Lines;
   std::vector<std::string> lines_;
   std::ofstream file_;
   std::map<std::string, std::string> captions_;  // the caption last recorded per "form label"

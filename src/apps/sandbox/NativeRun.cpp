@@ -41,7 +41,7 @@ int runNative(const std::string& name, const std::string& scriptPurpose,
     forms::Script script = forms::Script::load(*scriptFile);
     const std::unique_ptr<forms::Transcript> transcript =
         transcriptFile ? std::make_unique<forms::Transcript>(*transcriptFile)
-                       : std::make_unique<forms::Transcript>();
+                       : std::make_unique<forms::Transcript>(forms::Transcript::Keeping::Nothing);
     std::unique_ptr<sandbox::SandboxMachine> machine;
     try {
       machine = openMachine(folder);

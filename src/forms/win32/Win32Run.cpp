@@ -36,8 +36,9 @@ void writeStandardError(const std::string& ansiText) {
 int runHosted(const std::function<int(Host&)>& program) {
   const std::string scriptPath = environment("VLQ_SCRIPT");
   const std::string transcriptPath = environment("VLQ_TRANSCRIPT");
-  auto transcript = transcriptPath.empty() ? std::make_unique<Transcript>()
-                                           : std::make_unique<Transcript>(transcriptPath);
+  auto transcript = transcriptPath.empty()
+                        ? std::make_unique<Transcript>(Transcript::Keeping::Nothing)
+                        : std::make_unique<Transcript>(transcriptPath);
   if (scriptPath.empty()) {
     Win32Host host(transcriptPath.empty() ? nullptr : transcript.get());
     const int code = program(host);
