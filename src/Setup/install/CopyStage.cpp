@@ -158,8 +158,9 @@ void copyFiles(InstallRun& run) {
     const std::string folder = lowerAnsi(destination.DestinationFolder);
     if (foldersTried.insert(folder).second)
       for (const std::string& level : folderChain(destination.DestinationFolder))
-        if (levelsTried.insert(lowerAnsi(level)).second && MakeDirLogged(files, run.log, level))
-          foldersMade.insert(lowerAnsi(level));
+        if (const std::string key = lowerAnsi(level);
+            levelsTried.insert(key).second && MakeDirLogged(files, run.log, level))
+          foldersMade.insert(key);
     run.showStep("Sto copiando il file numero" +
                  numberText(static_cast<long long>(entry.FileNumber) + 1));
     const std::string source = s.PackageDir + dataFileName(entry.FileNumber);
