@@ -1,5 +1,7 @@
 #include "common/UninstallLog.h"
 
+#include <algorithm>
+
 #include "common/ErrorModes.h"
 #include "platform/Errors.h"
 
@@ -34,7 +36,7 @@ void UninstallLog::appendRegistryKey(const std::string& keyPath) {
 void UninstallLog::append(const LogRecord& record) {
   // One record is one line: a line end inside a path or name would add records of its own.
   const std::string line = logLine(record);
-  if (line.find_first_of("\r\n") != std::string::npos)
+  if (std::any_of(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }))
     throw ConversionError("a record of the uninstall log cannot hold a line end");
   if (!writer_) throw FatalFailure("the uninstall log is not open");
   failFatally([&] { writer_->writeLine(line); });

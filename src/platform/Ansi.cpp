@@ -2,7 +2,19 @@
 
 namespace vlq {
 
+namespace {
+
+// Text of ASCII characters alone is the same in both encodings.
+bool isAscii(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
 std::string ansiToUtf8(std::string_view ansi) {
+  if (isAscii(ansi)) return std::string(ansi);
   std::string out;
   out.reserve(ansi.size());
   for (const char c : ansi) {
@@ -22,6 +34,7 @@ std::string ansiToUtf8(std::string_view ansi) {
 }
 
 std::optional<std::string> utf8ToAnsi(std::string_view utf8) {
+  if (isAscii(utf8)) return std::string(utf8);
   std::string out;
   out.reserve(utf8.size());
   std::size_t i = 0;

@@ -20,12 +20,14 @@ bool TextFileReader::readLine(std::string& line, bool* ended) {
   bool any = false;
   while (fill()) {
     any = true;
-    const std::size_t end = chunk_.find_first_of("\r\n", at_);
-    if (end == std::string::npos) {
+    const auto found = std::find_if(chunk_.begin() + static_cast<std::ptrdiff_t>(at_), chunk_.end(),
+                                    [](char c) { return c == '\r' || c == '\n'; });
+    if (found == chunk_.end()) {
       line.append(chunk_, at_, std::string::npos);
       at_ = chunk_.size();
       continue;
     }
+    const auto end = static_cast<std::size_t>(found - chunk_.begin());
     line.append(chunk_, at_, end - at_);
     at_ = end + 1;
     // A CR takes the LF after it with it, also when the LF begins the next chunk.

@@ -2,6 +2,7 @@
 // the package to its destination, the missing folders made on the way; before an existing file is
 // replaced, the overwrite dialog and the uninstall question decide.
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <unordered_set>
@@ -56,7 +57,8 @@ std::string fileData(Platform& platform, const std::string& path) {
 std::optional<std::string> comparedTarget(const std::string& folder, const std::string& fileName) {
   if (fileName.find('\\') != std::string::npos) return std::nullopt;
   const std::string target = lowerAnsi(folder + fileName);
-  if (target.find_first_of("/~") != std::string::npos) return std::nullopt;
+  if (std::any_of(target.begin(), target.end(), [](char c) { return c == '/' || c == '~'; }))
+    return std::nullopt;
   for (std::size_t end = target.find('\\', 3);; end = target.find('\\', end + 1)) {
     const std::size_t at = end == std::string::npos ? target.size() : end;
     if (at == 0 || target[at - 1] == '.' || target[at - 1] == ' ' || target[at - 1] == '\\')
@@ -165,14 +167,14 @@ void copyFiles(InstallRun& run) {
                  numberText(static_cast<long long>(entry.FileNumber) + 1));
     const std::string source = s.PackageDir + dataFileName(entry.FileNumber);
     // A target that other texts may name could be in any folder made so far.
-    const auto target = comparedTarget(destination.DestinationFolder, entry.FileName);
+    auto target = comparedTarget(destination.DestinationFolder, entry.FileName);
     if (!target) foldersMade.clear();
     if (readingAhead && (!target || folder == packageFolder)) {
       files.readAhead({});  // what was read ahead may be what this copy writes
       readingAhead = false;
     }
     const bool knownAbsent =
-        target && foldersMade.count(folder) != 0 && copiedThere.insert(*target).second;
+        target && foldersMade.count(folder) != 0 && copiedThere.insert(std::move(*target)).second;
     CopyPackagedFile(run, source, destination.DestinationFolder + entry.FileName,
                      destination.LogForUninstall, knownAbsent);
   }

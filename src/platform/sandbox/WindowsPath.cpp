@@ -1,7 +1,6 @@
 #include "platform/sandbox/WindowsPath.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/Errors.h"
 #include "platform/WinError.h"
@@ -24,11 +23,6 @@ char upper(char c) {
 }
 
 }  // namespace
-
-bool isValidNameCharacter(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte >= 0x20 && std::strchr("<>:\"|?*\\/", c) == nullptr;
-}
 
 WindowsPath WindowsPath::parse(std::string_view text, const WindowsPath& currentFolder,
                                bool wildcards) {
@@ -59,6 +53,9 @@ WindowsPath WindowsPath::parse(std::string_view text, const WindowsPath& current
   }
 
   // The components between separators; the last one is what follows the last separator.
+  result.components.reserve(
+      result.components.size() + 1 +
+      static_cast<std::size_t>(std::count_if(rest.begin(), rest.end(), isSeparator)));
   bool separated = false;
   for (bool last = false; !last;) {
     const auto end = std::find_if(rest.begin(), rest.end(), isSeparator);
@@ -92,7 +89,7 @@ WindowsPath WindowsPath::parse(std::string_view text, const WindowsPath& current
     result.components.emplace_back(name);
   }
   // A relative path is taken in full.
-  if (result.text().size() > kMaxPathLength)
+  if (result.length() > kMaxPathLength)
     throw PlatformError(hosterr::FilenameTooLong, "the path is too long: " + result.text());
   return result;
 }
@@ -103,6 +100,7 @@ std::string WindowsPath::device() const {
   std::string_view base = components.back();
   base = base.substr(0, base.find('.'));
   while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+  if (base.size() != 3 && base.size() != 4) return "";
   std::string name;
   for (const char c : base) name += upper(c);
   const bool numbered = name.size() == 4 && name[3] >= '1' && name[3] <= '9' &&
@@ -118,10 +116,22 @@ WindowsPath WindowsPath::parent() const {
   return up;
 }
 
+std::size_t WindowsPath::length() const {
+  std::size_t length = components.empty() ? 3 : 2;
+  for (const auto& name : components) length += 1 + name.size();
+  return length;
+}
+
 std::string WindowsPath::text() const {
-  std::string out{drive, ':'};
-  if (components.empty()) return out + "\\";
-  for (const auto& name : components) out += "\\" + name;
+  std::string out;
+  out.reserve(length());
+  out += drive;
+  out += ':';
+  if (components.empty()) out += '\\';
+  for (const auto& name : components) {
+    out += '\\';
+    out += name;
+  }
   return out;
 }
 

@@ -32,6 +32,8 @@ struct WindowsPath {
   WindowsPath parent() const;
   // "C:\WINDOWS\SYSTEM", "C:\" for a root.
   std::string text() const;
+  // The length of text().
+  std::size_t length() const;
 };
 
 // The longest path that the ANSI file functions take (MAX_PATH less its terminating NUL), and the
@@ -40,6 +42,21 @@ constexpr std::size_t kMaxPathLength = 259;
 constexpr std::size_t kMaxFolderLength = 259 - 12;
 
 // Whether a code-page character may stand in a file name.
-bool isValidNameCharacter(char c);
+inline bool isValidNameCharacter(char c) {
+  switch (c) {
+    case '<':
+    case '>':
+    case ':':
+    case '"':
+    case '|':
+    case '?':
+    case '*':
+    case '\\':
+    case '/':
+      return false;
+    default:
+      return static_cast<unsigned char>(c) >= 0x20;
+  }
+}
 
 }  // namespace vlq::sandbox
