@@ -249,6 +249,50 @@ TEST_F(PathResolution, LookupsFollowWhatChangesOnTheHost) {
   EXPECT_EQ(onC("Programmi/Paese/Leggimi.txt"), host("C:\\PROGRAMMI\\paese\\leggimi.TXT"));
 }
 
+// A folder that a file was opened in is the one its path leads to at the next open: not the one
+// moved away from it, and not a link put in its place.
+TEST_F(PathResolution, FilesAreOpenedInTheFolderThePathLeadsToNow) {
+  const std::filesystem::path citta = onC("Programmi/Città");
+  const std::string leggimi = "C:\\Programmi\\Città\\Leggimi.TXT"_ansi;
+  writeHostFile(citta / "Leggimi.TXT", "uno");
+  EXPECT_EQ("uno", fs().readFile(leggimi));
+
+  std::filesystem::rename(citta, onC("Programmi/Vecchia"));
+  std::filesystem::create_directory(citta);
+  writeHostFile(citta / "Leggimi.TXT", "due");
+  EXPECT_EQ("due", fs().readFile(leggimi));
+  fs().copyFile(leggimi, "C:\\Programmi\\Città\\Copia.txt"_ansi, {.targetExists = false});
+  EXPECT_EQ("due", readHostFile(citta / "Copia.txt"));
+  EXPECT_FALSE(std::filesystem::exists(onC("Programmi/Vecchia/Copia.txt")));
+
+  // Deleted and made again: the host may give the new folder the old one's number.
+  std::filesystem::remove_all(citta);
+  std::filesystem::create_directory(citta);
+  writeHostFile(citta / "Leggimi.TXT", "tre");
+  EXPECT_EQ("tre", fs().readFile(leggimi));
+
+  const TemporaryFolder outside;
+  writeHostFile(outside.path() / "Leggimi.TXT", "fuori");
+  std::filesystem::remove_all(citta);
+  std::filesystem::create_directory_symlink(outside.path(), citta);
+  EXPECT_PLATFORM_ERROR(winerr::AccessDenied, fs().readFile(leggimi));
+  EXPECT_PLATFORM_ERROR(winerr::AccessDenied, fs().createTextFile(leggimi));
+  EXPECT_EQ("fuori", readHostFile(outside.path() / "Leggimi.TXT"));
+}
+
+// More folders than are held open at once, each used in turn twice: every open reaches its own.
+TEST_F(PathResolution, EachOfManyFoldersUsedInTurnIsReached) {
+  constexpr int kFolders = 150;
+  for (int i = 0; i < kFolders; ++i) {
+    std::filesystem::create_directories(onC("Molte/" + std::to_string(i)));
+    writeHostFile(onC("Molte/" + std::to_string(i) + "/file.txt"), std::to_string(i));
+  }
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < kFolders; ++i)
+      ASSERT_EQ(std::to_string(i), fs().readFile("C:\\Molte\\" + std::to_string(i) + "\\FILE.TXT"))
+          << i;
+}
+
 // A drive whose folder goes away is not ready; a folder made in its place is the drive again.
 TEST(DriveFolder, IsLookedForAgainWhenItGoesAway) {
   const TemporaryFolder temporary;

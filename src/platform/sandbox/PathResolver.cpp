@@ -1,6 +1,7 @@
 #include "platform/sandbox/PathResolver.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -16,6 +17,9 @@ namespace {
 
 // At most this many folders are kept as reached; then they are looked for anew.
 constexpr std::size_t kMaxReached = 4096;
+// At most this many folders are held open (an eighth of the descriptors a process has by default);
+// a new one takes the place of the one used longest ago.
+constexpr std::size_t kMaxHeld = 128;
 
 // The identity of a drive's folder while it is there.
 std::optional<FolderId> rootFolderId(const Drive& drive) {
@@ -87,38 +91,81 @@ std::vector<PathResolver::Entry> PathResolver::entries(const std::filesystem::pa
   return found;
 }
 
-PathResolver::Resolved PathResolver::resolve(const WindowsPath& path) const {
+PathResolver::Resolved PathResolver::resolve(WindowsPath path) const {
   // The host's changes first, a drive's folder moved or deleted among them.
   index_->update();
-  return resolveAgain(path);
+  return resolveAgain(std::move(path));
 }
 
-PathResolver::Resolved PathResolver::resolveAgain(const WindowsPath& path) const {
-  Resolved resolved{path, {}, Kind::Folder};
-  if (!path.device().empty()) {
+PathResolver::Resolved PathResolver::resolveAgain(WindowsPath path) const {
+  Resolved resolved{std::move(path), {}, Kind::Folder, std::nullopt};
+  const WindowsPath& given = resolved.path;
+  if (!given.device().empty()) {
     resolved.kind = Kind::Device;
     return resolved;
   }
-  if (path.components.empty()) {
-    resolved.host = driveRoot(path.drive).folder.native();
+  if (given.components.empty()) {
+    resolved.host = driveRoot(given.drive).folder.native();
     return resolved;
   }
-  const Reached folder = folderOf(path);
-  const std::string& name = path.components.back();
+  const Reached& folder = folderOf(given);
+  if (folder.indexed) resolved.folder = folder.id;
+  const std::string& name = given.components.back();
   const auto entry = index_->find(folder.host, folder.id, name);
+  const auto hostIn = [&folder](const std::string& hostName) {
+    std::string host;
+    host.reserve(folder.host.size() + 1 + hostName.size());
+    host += folder.host;
+    host += '/';
+    host += hostName;
+    return host;
+  };
   if (!entry) {
-    resolved.host = folder.host + '/' + ansiToUtf8(name);
+    resolved.host = hostIn(ansiToUtf8(name));
     resolved.kind = Kind::Missing;
     return resolved;
   }
   if (entry->kind == HostEntry::Kind::Link)
-    throw PlatformError(winerr::AccessDenied, "links are not followed: " + path.text());
+    throw PlatformError(winerr::AccessDenied, "links are not followed: " + given.text());
   if (entry->kind == HostEntry::Kind::File)
     resolved.kind = Kind::File;
   else if (entry->kind != HostEntry::Kind::Folder)
-    throw PlatformError(winerr::AccessDenied, "not a file or folder: " + path.text());
-  resolved.host = folder.host + '/' + entry->name;
+    throw PlatformError(winerr::AccessDenied, "not a file or folder: " + given.text());
+  resolved.host = hostIn(entry->name);
   return resolved;
+}
+
+PathResolver::Place PathResolver::placeOf(const Resolved& resolved,
+                                          std::optional<std::string_view> name) const {
+  const std::size_t nameAt = resolved.host.rfind('/') + 1;
+  const auto byPath = [&] {
+    return Place{AT_FDCWD, name ? resolved.host.substr(0, nameAt).append(*name) : resolved.host};
+  };
+  if (!resolved.folder) return byPath();
+  if (heldAt_ != index_->generation()) {
+    held_.clear();
+    heldAt_ = index_->generation();
+  }
+  auto held = std::find_if(held_.begin(), held_.end(),
+                           [&](const Held& h) { return h.id == *resolved.folder; });
+  if (held == held_.end()) {
+    // The folder that was found, and no other that may be at its path by now.
+    const std::string folder = resolved.host.substr(0, nameAt - 1);
+    Descriptor opened(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info {};
+    if (!opened || ::fstat(opened.get(), &info) != 0 ||
+        FolderId{info.st_dev, info.st_ino} != *resolved.folder)
+      return byPath();
+    if (held_.size() < kMaxHeld) {
+      held = held_.insert(held_.end(), {*resolved.folder, std::move(opened)});
+    } else {
+      held = std::min_element(held_.begin(), held_.end(),
+                              [](const Held& a, const Held& b) { return a.lastUse < b.lastUse; });
+      *held = {*resolved.folder, std::move(opened)};
+    }
+  }
+  held->lastUse = ++heldUses_;
+  return {held->folder.get(), name ? std::string(*name) : resolved.host.substr(nameAt)};
 }
 
 void PathResolver::keepReachedCurrent() const {
@@ -127,18 +174,19 @@ void PathResolver::keepReachedCurrent() const {
   reachedAt_ = index_->generation();
 }
 
-PathResolver::Reached PathResolver::folderOf(const WindowsPath& path) const {
+const PathResolver::Reached& PathResolver::folderOf(const WindowsPath& path) const {
   const std::size_t count = path.components.size() - 1;
-  std::string key(1, path.drive);
+  key_.assign(1, path.drive);
   for (std::size_t i = 0; i < count; ++i) {
-    key += '\\';
-    key += path.components[i];
+    key_ += '\\';
+    key_ += path.components[i];
   }
   keepReachedCurrent();
-  if (const auto known = reached_.find(key); known != reached_.end()) return known->second;
+  if (const auto known = reached_.find(key_); known != reached_.end()) return known->second;
 
   const Root root = driveRoot(path.drive);
-  Reached folder{root.folder.native(), root.id};
+  Reached& folder = lastReached_;
+  folder = {root.folder.native(), root.id, false};
   bool watched = true;
   for (std::size_t i = 0; i < count; ++i) {
     const auto entry = index_->find(folder.host, folder.id, path.components[i]);
@@ -153,11 +201,11 @@ PathResolver::Reached PathResolver::folderOf(const WindowsPath& path) const {
   }
   if (count == 0) watched = index_->indexes(root.id);
   if (!watched) return folder;
+  folder.indexed = true;
   // Looking up may have dropped the index of a folder used longest ago: what was reached holds.
   keepReachedCurrent();
   if (reached_.size() >= kMaxReached) reached_.clear();
-  reached_.emplace(std::move(key), folder);
-  return folder;
+  return reached_.emplace(key_, folder).first->second;
 }
 
 std::optional<WindowsPath> PathResolver::windowsPathOf(const std::filesystem::path& host) const {

@@ -10,9 +10,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/sandbox/Descriptor.h"
 #include "platform/sandbox/FolderIndex.h"
 #include "platform/sandbox/WindowsPath.h"
 
@@ -34,6 +36,16 @@ class PathResolver {
     WindowsPath path;
     std::string host;  // the entry, or where a missing last component would be
     Kind kind = Kind::Missing;
+    // The folder that holds the entry, when the way to it went through indexed folders alone.
+    std::optional<FolderId> folder;
+  };
+
+  // Where an entry is reached by the host's *at() calls: a descriptor of its folder and its name
+  // there, or AT_FDCWD and its host path. The descriptor is the resolver's, valid until the next
+  // resolve.
+  struct Place {
+    int folder;
+    std::string name;
   };
 
   struct Entry {
@@ -50,10 +62,16 @@ class PathResolver {
   // path is missing (or is a file), NotReady for a drive without a medium, AccessDenied at a
   // symbolic link and at an entry that is neither a file nor a folder, and those of
   // FolderIndex::find.
-  Resolved resolve(const WindowsPath& path) const;
+  Resolved resolve(WindowsPath path) const;
   // The same against the entries as the last resolve found them, for a path resolved with another
   // in one operation.
-  Resolved resolveAgain(const WindowsPath& path) const;
+  Resolved resolveAgain(WindowsPath path) const;
+
+  // The place of a resolved entry, or (given a name) of that entry beside it. A folder reached
+  // through indexed folders is held open while its way leads where it led, so that a name in it is
+  // reached without walking the path again, and without following what may have come in the
+  // way's place since; any other is reached by the host path.
+  Place placeOf(const Resolved& resolved, std::optional<std::string_view> name = {}) const;
 
   // The Windows path of a host path inside a drive, or none.
   std::optional<WindowsPath> windowsPathOf(const std::filesystem::path& host) const;
@@ -67,15 +85,25 @@ class PathResolver {
     FolderId id;
   };
 
-  // A folder reached along a path: its host path and identity.
+  // A folder reached along a path: its host path and identity, and whether the way to it went
+  // through indexed folders alone.
   struct Reached {
     std::string host;
     FolderId id;
+    bool indexed = false;
+  };
+
+  // A folder held open, by identity.
+  struct Held {
+    FolderId id;
+    Descriptor folder;
+    std::uint64_t lastUse = 0;
   };
 
   const Drive* drive(char letter) const;
-  // The folder that holds a path's last component. Throws as resolve does.
-  Reached folderOf(const WindowsPath& path) const;
+  // The folder that holds a path's last component, valid until the next call. Throws as resolve
+  // does.
+  const Reached& folderOf(const WindowsPath& path) const;
   // Drops the folders reached when the index's generation has moved on since.
   void keepReachedCurrent() const;
   // The host folder of a drive's root. Throws as resolve does for a drive that is none or is not
@@ -91,6 +119,13 @@ class PathResolver {
   // is reachedAt_; only a way through indexed folders is kept, as their changes are seen.
   mutable std::unordered_map<std::string, Reached> reached_;
   mutable std::uint64_t reachedAt_ = 0;
+  // The folders held open while the index's generation is heldAt_.
+  mutable std::vector<Held> held_;
+  mutable std::uint64_t heldAt_ = 0;
+  mutable std::uint64_t heldUses_ = 0;
+  // What folderOf last reached when it kept nothing, and the key it looked up.
+  mutable Reached lastReached_;
+  mutable std::string key_;
 };
 
 }  // namespace vlq::sandbox

@@ -44,13 +44,6 @@ struct stat statOf(const Resolved& resolved) {
   return info;
 }
 
-// The host file of a resolved path opened; throws PlatformError when it cannot be.
-Descriptor openHost(const Resolved& resolved, int flags) {
-  Descriptor fd(::open(resolved.host.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0666));
-  if (!fd) throwHostError(errno, "cannot open", text(resolved));
-  return fd;
-}
-
 // A file of the machine open for reading; the lines are split by the portable reader.
 class SandboxTextFileReader : public TextFileReader {
  public:
@@ -334,15 +327,15 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to,
   // an existing one is replaced only by renaming a whole copy, written beside it, over it. That
   // copy is kReplacementCopyName in the target's folder, so a copy that a kill cut short is removed
   // by the next replacement there.
-  const std::string written =
-      replacing ? target.host.substr(0, target.host.rfind('/') + 1) + kReplacementCopyName
-                : target.host;
-  if (replacing) ::unlink(written.c_str());
-  const Descriptor out(
-      ::open(written.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+  const PathResolver::Place place = resolver_.placeOf(target);
+  const PathResolver::Place written =
+      replacing ? resolver_.placeOf(target, kReplacementCopyName) : place;
+  if (replacing) ::unlinkat(written.folder, written.name.c_str(), 0);
+  const Descriptor out(::openat(written.folder, written.name.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
   if (!out && errno == EEXIST) refuseExisting();
   if (!out) throwHostError(errno, "cannot write", text(target));
-  ScopeExit discard([&written] { ::unlink(written.c_str()); });
+  ScopeExit discard([&written] { ::unlinkat(written.folder, written.name.c_str(), 0); });
   if (static_cast<uint64_t>(info.st_size) >= kLongCopyBytes && options.beforeLongCopy)
     options.beforeLongCopy();
   copyData(in.get(), out.get(), info.st_size, target);
@@ -357,7 +350,8 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to,
                        text(target));
     }
   }
-  if (replacing && ::rename(written.c_str(), target.host.c_str()) != 0)
+  if (replacing &&
+      ::renameat(written.folder, written.name.c_str(), place.folder, place.name.c_str()) != 0)
     throwHostError(errno, "cannot write", text(target));
   discard.dismiss();
 }
@@ -426,6 +420,13 @@ std::string SandboxFileSystem::longPathName(const std::string& path) {
   return path;
 }
 
+Descriptor SandboxFileSystem::openHost(const Resolved& resolved, int flags) const {
+  const PathResolver::Place place = resolver_.placeOf(resolved);
+  Descriptor fd(::openat(place.folder, place.name.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0666));
+  if (!fd) throwHostError(errno, "cannot open", text(resolved));
+  return fd;
+}
+
 Descriptor SandboxFileSystem::openForWriting(Resolved& resolved) const {
   requireWritableFile(resolved, Change::Write);
   // A replaced file keeps its hidden and system bits; every written file is archive.
@@ -490,7 +491,7 @@ std::vector<FolderEntry> SandboxFileSystem::findFiles(const std::string& pattern
     if (::lstat(entry.host.c_str(), &info) != 0) continue;
     if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) continue;
     Resolved resolved{folderPath, entry.host.native(),
-                      S_ISDIR(info.st_mode) ? Kind::Folder : Kind::File};
+                      S_ISDIR(info.st_mode) ? Kind::Folder : Kind::File, std::nullopt};
     resolved.path.components.push_back(entry.name);
     named.push_back({entry.name, reportedAttributes(resolved)});
   }

@@ -55,6 +55,9 @@ class SandboxFileSystem : public FileSystem {
   void writeFile(const std::string& path, const std::string& bytes);
 
  private:
+  // Opens the host file of a resolved path (flags as open's, with O_NOFOLLOW and O_CLOEXEC);
+  // throws PlatformError when it cannot be.
+  Descriptor openHost(const PathResolver::Resolved& resolved, int flags) const;
   // Opens a file to be written from its start.
   Descriptor openForWriting(PathResolver::Resolved& resolved) const;
 
