@@ -34,8 +34,9 @@ int holdInUse(int fd, FileUse use) {
   return 0;
 }
 
-std::optional<FileUse> useOf(const std::string& host) {
-  const Descriptor fd(::open(host.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+std::optional<FileUse> useOf(int folder, const std::string& name) {
+  const Descriptor fd(
+      ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (!fd) return std::nullopt;
   for (const FileUse use : {FileUse::Written, FileUse::Running}) {
     // A write lock would conflict with any lock on the byte: the look reports one. Byte 0 first,

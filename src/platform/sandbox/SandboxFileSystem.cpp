@@ -173,16 +173,21 @@ enum class Change { Write, Delete };
 
 // A file that is to be replaced, deleted or created: no folder, no file in use, no read-only
 // file. As on Windows, a running image is not written (a sharing violation) and not deleted
-// (access denied). info is the look at an existing file, taken if not given.
-void requireWritableFile(const Resolved& resolved, Change change,
+// (access denied). place is where the file is reached; info is the look at an existing file, taken
+// if not given.
+void requireWritableFile(const Resolved& resolved, const PathResolver::Place& place, Change change,
                          std::optional<struct stat> info = std::nullopt) {
   if (resolved.kind == Kind::Folder)
     throw PlatformError(winerr::AccessDenied, "a folder is not a file: " + text(resolved));
   if (resolved.path.trailingSeparator)
     throw PlatformError(winerr::InvalidName, "a file name ends in a backslash: " + text(resolved));
   if (resolved.kind == Kind::Missing) return;
-  if (!info) info = statOf(resolved);
-  if (const auto use = useOf(resolved.host)) {
+  if (!info) {
+    info.emplace();
+    if (::fstatat(place.folder, place.name.c_str(), &*info, AT_SYMLINK_NOFOLLOW) != 0)
+      throwHostError(errno, "cannot look at", text(resolved));
+  }
+  if (const auto use = useOf(place.folder, place.name)) {
     const bool denied = *use == FileUse::Running && change == Change::Delete;
     throwInUse(resolved, denied ? winerr::AccessDenied : winerr::SharingViolation);
   }
@@ -317,7 +322,8 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to,
       throw PlatformError(winerr::SharingViolation,
                           "a file is not copied onto itself: " + text(source));
   }
-  requireWritableFile(target, Change::Write, existing);
+  const PathResolver::Place place = resolver_.placeOf(target);
+  requireWritableFile(target, place, Change::Write, existing);
   const uint32_t attributes =
       (storedAttributes(readDosAttributes(in.get()), info) | fileattr::Archive) & kStoredBits &
       ~(options.writable ? fileattr::ReadOnly : 0);
@@ -327,7 +333,6 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to,
   // an existing one is replaced only by renaming a whole copy, written beside it, over it. That
   // copy is kReplacementCopyName in the target's folder, so a copy that a kill cut short is removed
   // by the next replacement there.
-  const PathResolver::Place place = resolver_.placeOf(target);
   const PathResolver::Place written =
       replacing ? resolver_.placeOf(target, kReplacementCopyName) : place;
   if (replacing) ::unlinkat(written.folder, written.name.c_str(), 0);
@@ -361,8 +366,10 @@ void SandboxFileSystem::deleteFile(const std::string& path) {
   requireNoDevice(resolved);
   if (resolved.kind == Kind::Missing)
     throw PlatformError(winerr::FileNotFound, "file not found: " + text(resolved));
-  requireWritableFile(resolved, Change::Delete);
-  if (::unlink(resolved.host.c_str()) != 0) throwHostError(errno, "cannot delete", text(resolved));
+  const PathResolver::Place place = resolver_.placeOf(resolved);
+  requireWritableFile(resolved, place, Change::Delete);
+  if (::unlinkat(place.folder, place.name.c_str(), 0) != 0)
+    throwHostError(errno, "cannot delete", text(resolved));
 }
 
 bool SandboxFileSystem::probeRead(const std::string& path) {
@@ -428,7 +435,7 @@ Descriptor SandboxFileSystem::openHost(const Resolved& resolved, int flags) cons
 }
 
 Descriptor SandboxFileSystem::openForWriting(Resolved& resolved) const {
-  requireWritableFile(resolved, Change::Write);
+  requireWritableFile(resolved, resolver_.placeOf(resolved), Change::Write);
   // A replaced file keeps its hidden and system bits; every written file is archive.
   const uint32_t kept = resolved.kind == Kind::File
                             ? storedAttributes(resolved) & (fileattr::Hidden | fileattr::System)
