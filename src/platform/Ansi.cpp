@@ -1,5 +1,7 @@
 #include "platform/Ansi.h"
 
+#include <array>
+
 namespace vlq {
 
 namespace {
@@ -10,6 +12,33 @@ bool isAscii(std::string_view text) {
     if (static_cast<unsigned char>(c) >= 0x80) return false;
   return true;
 }
+
+// The lower case of a byte by the rules of code page 1252.
+constexpr char lowerRule(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  if (b >= 'A' && b <= 'Z') return static_cast<char>(b + 32);
+  if (b >= 0xC0 && b <= 0xDE && b != 0xD7) return static_cast<char>(b + 32);
+  switch (b) {
+    case 0x8A:
+      return static_cast<char>(0x9A);  // Š
+    case 0x8C:
+      return static_cast<char>(0x9C);  // Œ
+    case 0x8E:
+      return static_cast<char>(0x9E);  // Ž
+    case 0x9F:
+      return static_cast<char>(0xFF);  // Ÿ
+    default:
+      return c;
+  }
+}
+
+// The lower case of every byte, looked up rather than worked out: names are lower-cased for every
+// lookup.
+constexpr std::array<char, 256> kLower = [] {
+  std::array<char, 256> table{};
+  for (std::size_t b = 0; b < table.size(); ++b) table[b] = lowerRule(static_cast<char>(b));
+  return table;
+}();
 
 }  // namespace
 
@@ -49,21 +78,7 @@ std::optional<std::string> utf8ToAnsi(std::string_view utf8) {
 }
 
 char lowerAnsi(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  if (b >= 'A' && b <= 'Z') return static_cast<char>(b + 32);
-  if (b >= 0xC0 && b <= 0xDE && b != 0xD7) return static_cast<char>(b + 32);
-  switch (b) {
-    case 0x8A:
-      return static_cast<char>(0x9A);  // Š
-    case 0x8C:
-      return static_cast<char>(0x9C);  // Œ
-    case 0x8E:
-      return static_cast<char>(0x9E);  // Ž
-    case 0x9F:
-      return static_cast<char>(0xFF);  // Ÿ
-    default:
-      return c;
-  }
+  return kLower[static_cast<unsigned char>(c)];
 }
 
 char upperAnsi(char c) {
