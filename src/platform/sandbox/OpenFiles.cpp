@@ -38,13 +38,11 @@ std::optional<FileUse> useOf(int folder, const std::string& name) {
   const Descriptor fd(
       ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (!fd) return std::nullopt;
-  for (const FileUse use : {FileUse::Written, FileUse::Running}) {
-    // A write lock would conflict with any lock on the byte: the look reports one. Byte 0 first,
-    // as a writer locks byte 1 as well.
-    struct flock lock = lockOf(use, F_WRLCK, 1);
-    if (::fcntl(fd.get(), F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK) return use;
-  }
-  return std::nullopt;
+  // A write lock on both bytes would conflict with any lock on either: the look reports one. A
+  // writer's lock begins at byte 0, an image's at byte 1, and the two never stand together.
+  struct flock lock = lockOf(FileUse::Written, F_WRLCK, 2);
+  if (::fcntl(fd.get(), F_OFD_GETLK, &lock) != 0 || lock.l_type == F_UNLCK) return std::nullopt;
+  return lock.l_start == 0 ? FileUse::Written : FileUse::Running;
 }
 
 }  // namespace vlq::sandbox
