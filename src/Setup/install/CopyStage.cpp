@@ -53,10 +53,11 @@ std::string fileData(Platform& platform, const std::string& path) {
 // A target named as Windows compares names (letters without regard to case), when no other text
 // could name the same file: every name in it is written as Windows keeps it (no dot or blank at
 // its end, so no "." or ".." either), without the short form's tilde, and the file name is one
-// name. None otherwise.
-std::optional<std::string> comparedTarget(const std::string& folder, const std::string& fileName) {
+// name. None otherwise. The folder is given as compared already (lower case).
+std::optional<std::string> comparedTarget(const std::string& comparedFolder,
+                                          const std::string& fileName) {
   if (fileName.find('\\') != std::string::npos) return std::nullopt;
-  const std::string target = lowerAnsi(folder + fileName);
+  std::string target = comparedFolder + lowerAnsi(fileName);
   if (std::any_of(target.begin(), target.end(), [](char c) { return c == '/' || c == '~'; }))
     return std::nullopt;
   for (std::size_t end = target.find('\\', 3);; end = target.find('\\', end + 1)) {
@@ -167,7 +168,7 @@ void copyFiles(InstallRun& run) {
                  numberText(static_cast<long long>(entry.FileNumber) + 1));
     const std::string source = s.PackageDir + dataFileName(entry.FileNumber);
     // A target that other texts may name could be in any folder made so far.
-    auto target = comparedTarget(destination.DestinationFolder, entry.FileName);
+    auto target = comparedTarget(folder, entry.FileName);
     if (!target) foldersMade.clear();
     if (readingAhead && (!target || folder == packageFolder)) {
       files.readAhead({});  // what was read ahead may be what this copy writes
