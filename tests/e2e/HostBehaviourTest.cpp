@@ -72,6 +72,8 @@ class ProvaForm : public Form {
     Drive1.bounds = Rect{240, 360, 3000, 315};
     Dir1.bounds = Rect{240, 840, 4200, 2400};
     Dir1.onChange = [this] { ++folderChanges; };
+    L_Seconda.bounds = Rect{240, 3360, 4200, 300};
+    L_Seconda.setCaption("progettata");
 
     const auto button = [](CommandButton& b, const char* text, int left) {
       b.bounds = Rect{left, 4560, 1200, 495};
@@ -115,6 +117,7 @@ class ProvaForm : public Form {
   TextBox T_Stato{Pagina1, "T_Stato"};
   DriveList Drive1;
   FolderList Dir1;
+  Label L_Seconda{Pagina2, "L_Seconda"};
   CommandButton Cm_Fine{*this, "Cm_Fine"};
   CommandButton Cm_Annulla{*this, "Cm_Annulla"};
   CommandButton Cm_Pagina{*this, "Cm_Pagina"};
@@ -381,6 +384,32 @@ TEST(HostBehaviourTest, APageBroughtToTheFrontIsTheFrontWindow) {
                                               s.transcript.lines().at(2).find("client=") + 7),
                                       "action click Cm_Pagina", "page F_Prova Pagina2",
                                       "action click Cm_Fine", "hide F_Prova"}));
+}
+
+TEST(HostBehaviourTest, APageBehindTheFrontOneGetsItsWindowsWhenItComesToTheFront) {
+  HostedForm s("click Cm_Errore\nclick Cm_Pagina\nclick Cm_Errore\nclick Cm_Fine\n");
+  // At each look: the windows on the first page (its text box) and on the second (the drive
+  // list), and the drives the list offers.
+  std::vector<std::size_t> edits, combos;
+  LRESULT drives = 0;
+  s.form.onError = [&] {
+    HWND form = s.formWindow();
+    edits.push_back(childrenOf(FindWindowExA(form, nullptr, "VlqFrame", "Prima"), "Edit").size());
+    const auto lists = childrenOf(FindWindowExA(form, nullptr, "VlqFrame", "Seconda"), "ComboBox");
+    combos.push_back(lists.size());
+    if (!lists.empty()) drives = SendMessageA(lists[0], CB_GETCOUNT, 0, 0);
+  };
+  // A caption changed once the windows are made, while the page is behind, is recorded as painted
+  // when the page shows it.
+  s.form.load();
+  s.form.L_Seconda.setCaption("cambiata");
+  s.form.showModal();
+  EXPECT_EQ(edits, (std::vector<std::size_t>{1, 1}));
+  EXPECT_EQ(combos, (std::vector<std::size_t>{0, 1}));
+  EXPECT_GT(drives, 0);
+  const auto& lines = s.transcript.lines();
+  const auto page = std::find(lines.begin(), lines.end(), "page F_Prova Pagina2");
+  EXPECT_NE(std::find(page, lines.end(), "paint F_Prova L_Seconda \"cambiata\""), lines.end());
 }
 
 TEST(HostBehaviourTest, AHandlersExceptionLeavesTheMessageLoopToTheCaller) {

@@ -23,6 +23,7 @@ void ContainerView::createChildren() {
   }
   std::reverse(children_.begin(), children_.end());
   syncZOrder();
+  revealFrames();
 }
 
 void ContainerView::syncZOrder() {
@@ -41,6 +42,11 @@ void ContainerView::syncZOrder() {
     SetWindowPos(child, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     after = child;
   }
+}
+
+void ContainerView::revealFrames() {
+  for (const auto& child : children_)
+    if (auto* frame = dynamic_cast<FrameView*>(child.get())) frame->reveal();
 }
 
 void ContainerView::forEachView(const std::function<void(ControlView&)>& visit) const {

@@ -35,6 +35,8 @@ class ContainerView {
   void createChildren();
   // Orders the child windows front to back as the model's children are.
   void syncZOrder();
+  // Gives the child frames that can now be seen the windows of their controls.
+  void revealFrames();
   // The views of all controls inside, recursively.
   void forEachView(const std::function<void(ControlView&)>& visit) const;
 

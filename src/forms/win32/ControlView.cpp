@@ -59,8 +59,10 @@ void ControlView::syncCommon() {
   if ((IsWindowEnabled(window_) != FALSE) != control_.enabled())
     EnableWindow(window_, control_.enabled() ? TRUE : FALSE);
   container_.formView().setToolTip(window_, control_.toolTip);
-  // Its place among the siblings may have changed (bringToFront).
+  // Its place among the siblings may have changed (bringToFront), and with it, or with its
+  // visibility, what a sibling frame lets be seen.
   container_.syncZOrder();
+  container_.revealFrames();
 }
 
 std::string ControlView::windowText() const {

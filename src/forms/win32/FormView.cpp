@@ -47,6 +47,19 @@ RECT workArea() {
   return area;
 }
 
+// The captions of the labels inside container, in its frames too.
+void keepCaptions(const Container& container,
+                  std::unordered_map<const Label*, std::string>& captions) {
+  for (const Control* control : container.children()) {
+    if (control->kind() == ControlKind::Label) {
+      const auto* label = static_cast<const Label*>(control);
+      captions[label] = label->caption();
+    } else if (control->kind() == ControlKind::Frame) {
+      keepCaptions(*static_cast<const Frame*>(control), captions);
+    }
+  }
+}
+
 }  // namespace
 
 FormView::FormView(HostContext& context, Form& form) : ContainerView(context, form), form_(form) {}
@@ -74,7 +87,13 @@ void FormView::create(HWND owner) {
       if (icon) SendMessageA(window_, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
     }
   }
+  keepCaptions(form_, captionsAtCreation_);
   createChildren();
+}
+
+const std::string& FormView::captionAtCreation(const Label& label) const {
+  const auto kept = captionsAtCreation_.find(&label);
+  return kept != captionsAtCreation_.end() ? kept->second : label.caption();
 }
 
 void FormView::place(HWND owner) {
@@ -123,6 +142,7 @@ void FormView::show(HWND owner) {
   if (owner != window_ && GetWindow(window_, GW_OWNER) != owner)
     SetWindowLongPtrA(window_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
   if (!IsWindowVisible(window_)) {
+    revealFrames();  // the frames that can be seen now show their controls at once
     place(GetWindow(window_, GW_OWNER));
     switch (form_.windowState) {
       case WindowState::Maximized:

@@ -5,7 +5,9 @@
 // and Escape into the default and cancel buttons, and its close box into the form's unload.
 
 #include <string>
+#include <unordered_map>
 
+#include "forms/Controls.h"
 #include "forms/Form.h"
 #include "forms/win32/ContainerView.h"
 #include "forms/win32/ToolTips.h"
@@ -39,6 +41,9 @@ class FormView : public ContainerView, public WindowHandler {
   // Writes a page line to the transcript when the front frame changed.
   void recordFrontPage();
   void setToolTip(HWND tool, const std::string& text);
+  // The caption a label had when the form's window was made: the record of paints takes it as
+  // the one painted before, however late the label's frame shows its controls.
+  const std::string& captionAtCreation(const Label& label) const;
 
   // Presses the default (Enter) or the cancel (Escape) button, when one can be reached.
   void pressDefaultButton(bool cancel);
@@ -64,6 +69,7 @@ class FormView : public ContainerView, public WindowHandler {
   SIZE reportedSize_{};
   HWND lastFocus_ = nullptr;
   std::string frontPage_;
+  std::unordered_map<const Label*, std::string> captionsAtCreation_;
 };
 
 }  // namespace vlq::forms::win32

@@ -12,7 +12,29 @@ FrameView::FrameView(HostContext& context, Frame& frame, ContainerView& containe
 void FrameView::create() {
   createWindow(kFrameClass, frame_.caption(), WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, this);
   paintedCaption_ = frame_.caption();
+  reveal();
+}
+
+bool FrameView::seen() const {
+  if (!frame_.form().visible() || !frame_.visible()) return false;
+  const Rect& own = frame_.bounds;
+  // The siblings in front of the frame come first.
+  for (const Control* sibling : frame_.parent().children()) {
+    if (sibling == &frame_) return true;
+    const Rect& r = sibling->bounds;
+    if (sibling->kind() == ControlKind::Frame && sibling->visible() && r.left <= own.left &&
+        r.top <= own.top && r.left + r.width >= own.left + own.width &&
+        r.top + r.height >= own.top + own.height)
+      return false;
+  }
+  return true;
+}
+
+void FrameView::reveal() {
+  if (revealed_ || !hwnd() || !seen()) return;
+  revealed_ = true;
   createChildren();
+  InvalidateRect(hwnd(), nullptr, FALSE);  // its labels, painted with the frame
 }
 
 void FrameView::sync() {

@@ -1,7 +1,9 @@
 #pragma once
 // A frame: a container window of the host's own class with the look of a group box (an etched
 // border with the caption in the frame's caption font), holding its controls' windows and
-// painting its labels.
+// painting its labels. Its controls get their windows once the frame can be seen: its form shown,
+// the frame visible and not covered whole by a frame in front of it. A wizard's pages that never
+// come to the front cost no windows, and those behind the front one none while the form opens.
 
 #include "forms/Controls.h"
 #include "forms/win32/ContainerView.h"
@@ -17,6 +19,8 @@ class FrameView : public ControlView, public ContainerView, public WindowHandler
 
   void create() override;
   void sync() override;
+  // Makes the windows of the frame's controls if the frame can be seen and has none yet.
+  void reveal();
   void forgetWindow() override;
 
   HWND containerHwnd() const override { return hwnd(); }
@@ -29,9 +33,11 @@ class FrameView : public ControlView, public ContainerView, public WindowHandler
 
  private:
   void paint(HDC dc, const RECT& client);
+  bool seen() const;
 
   Frame& frame_;
   std::string paintedCaption_;
+  bool revealed_ = false;
 };
 
 }  // namespace vlq::forms::win32

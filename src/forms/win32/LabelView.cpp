@@ -3,6 +3,7 @@
 #include "forms/Form.h"
 #include "forms/Transcript.h"
 #include "forms/win32/ContainerView.h"
+#include "forms/win32/FormView.h"
 #include "forms/win32/Handles.h"
 
 namespace vlq::forms::win32 {
@@ -16,7 +17,7 @@ LabelView::~LabelView() {
 
 void LabelView::create() {
   painted_ = rect();
-  recordedCaption_ = label_.caption();
+  recordedCaption_ = container().formView().captionAtCreation(label_);
 }
 
 unsigned LabelView::textFormat() const {
