@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -299,15 +300,61 @@ void SandboxFileSystem::removeFolder(const std::string& path) {
   }
 }
 
+void SandboxFileSystem::readAhead(std::vector<std::string> sources) {
+  readAhead_.reset();
+  if (sources.empty()) return;
+  auto reader = [resolver = std::make_shared<PathResolver>(resolver_.drives()),
+                 current = currentFolder_](const std::string& path) -> std::optional<ReadSource> {
+    const Resolved source = resolver->resolve(WindowsPath::parse(path, current, false));
+    if (source.kind != Kind::File || source.path.trailingSeparator) return std::nullopt;
+    const PathResolver::Place place = resolver->placeOf(source);
+    const Descriptor in(
+        ::openat(place.folder, place.name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    ReadSource taken{text(source), {}, {}, std::nullopt};
+    if (!in || ::fstat(in.get(), &taken.info) != 0 || !S_ISREG(taken.info.st_mode) ||
+        static_cast<uint64_t>(taken.info.st_size) >= kLongCopyBytes)
+      return std::nullopt;
+    // One byte more than the file holds: a file that grew since its look is left to its copy.
+    taken.bytes.resize(static_cast<std::size_t>(taken.info.st_size) + 1);
+    std::size_t got = 0;
+    while (got < taken.bytes.size()) {
+      const ssize_t n = ::read(in.get(), taken.bytes.data() + got, taken.bytes.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return std::nullopt;
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    if (got == taken.bytes.size()) return std::nullopt;
+    taken.bytes.resize(got);
+    taken.dos = readDosAttributes(in.get());
+    return taken;
+  };
+  readAhead_ = std::make_unique<ReadAhead<ReadSource>>(std::move(sources), std::move(reader));
+}
+
 void SandboxFileSystem::copyFile(const std::string& from, const std::string& to,
                                  const CopyOptions& options) {
-  const Resolved source = resolve(from);
-  requireReadableFile(source);
-  const Resolved target = resolveAgain(to);
-  requireNoDevice(target);
-  const Descriptor in = openHost(source, O_RDONLY);
+  std::optional<ReadSource> early;
+  if (readAhead_) early = readAhead_->take(from);
+  // A source read ahead needs no look here; the target is then resolved against the host's
+  // changes, as the source's resolve would have brought them in.
+  std::optional<Resolved> source;
+  Descriptor in;
   struct stat info {};
-  if (::fstat(in.get(), &info) != 0) throwHostError(errno, "cannot read", text(source));
+  std::optional<uint32_t> dos;
+  if (early) {
+    info = early->info;
+    dos = early->dos;
+  } else {
+    source = resolve(from);
+    requireReadableFile(*source);
+    in = openHost(*source, O_RDONLY);
+    if (::fstat(in.get(), &info) != 0) throwHostError(errno, "cannot read", text(*source));
+    dos = readDosAttributes(in.get());
+  }
+  const auto sourceText = [&] { return early ? early->text : text(*source); };
+  const Resolved target = early ? resolve(to) : resolveAgain(to);
+  requireNoDevice(target);
   // A target the caller found absent is made under its name: one that came since is not replaced,
   // as CREATE_NEW finds it.
   const bool replacing = options.targetExists != false && target.kind == Kind::File;
@@ -320,13 +367,12 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to,
     existing = statOf(target);
     if (existing->st_dev == info.st_dev && existing->st_ino == info.st_ino)
       throw PlatformError(winerr::SharingViolation,
-                          "a file is not copied onto itself: " + text(source));
+                          "a file is not copied onto itself: " + sourceText());
   }
   const PathResolver::Place place = resolver_.placeOf(target);
   requireWritableFile(target, place, Change::Write, existing);
-  const uint32_t attributes =
-      (storedAttributes(readDosAttributes(in.get()), info) | fileattr::Archive) & kStoredBits &
-      ~(options.writable ? fileattr::ReadOnly : 0);
+  const uint32_t attributes = (storedAttributes(dos, info) | fileattr::Archive) & kStoredBits &
+                              ~(options.writable ? fileattr::ReadOnly : 0);
   const mode_t mode = (attributes & fileattr::ReadOnly) ? 0444 : 0666;
 
   // A copy that fails leaves nothing behind: a new target is made under its name and removed again,
@@ -343,7 +389,12 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to,
   ScopeExit discard([&written] { ::unlinkat(written.folder, written.name.c_str(), 0); });
   if (static_cast<uint64_t>(info.st_size) >= kLongCopyBytes && options.beforeLongCopy)
     options.beforeLongCopy();
-  copyData(in.get(), out.get(), info.st_size, target);
+  if (early) {
+    if (const int error = writeAll(out.get(), early->bytes))
+      throwHostError(error, "cannot write", text(target));
+  } else {
+    copyData(in.get(), out.get(), info.st_size, target);
+  }
   // A copy keeps the time of last change of its source, as on Windows, and gets the attributes;
   // those of a new file (archive alone) need no DOSATTRIB text.
   const struct timespec times[2] = {info.st_atim, info.st_mtim};

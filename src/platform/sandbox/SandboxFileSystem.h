@@ -6,11 +6,16 @@
 // deleted, new files get the archive attribute. Attributes live in user.DOSATTRIB
 // (see DosAttributes.h); read-only is also the missing write permission of a file.
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/ReadAhead.h"
 #include "platform/sandbox/Descriptor.h"
 #include "platform/sandbox/PathResolver.h"
 
@@ -36,6 +41,9 @@ class SandboxFileSystem : public FileSystem {
   void removeFolder(const std::string& path) override;
   void copyFile(const std::string& from, const std::string& to,
                 const CopyOptions& options = {}) override;
+  // The sources are read on a thread of their own, resolved by a resolver of its own, each as a
+  // copy reads it: a source that is no file, or holds kLongCopyBytes or more, is left to its copy.
+  void readAhead(std::vector<std::string> sources) override;
   void deleteFile(const std::string& path) override;
   bool probeRead(const std::string& path) override;
   std::string readFile(const std::string& path) override;
@@ -61,9 +69,20 @@ class SandboxFileSystem : public FileSystem {
   // Opens a file to be written from its start.
   Descriptor openForWriting(PathResolver::Resolved& resolved) const;
 
+  // A source read ahead: its text as a path of the machine, its bytes, its look and its DOS
+  // attributes.
+  struct ReadSource {
+    std::string text;
+    std::string bytes;
+    struct stat info {};
+    std::optional<uint32_t> dos;
+  };
+
   PathResolver resolver_;
   WindowsPath currentFolder_;
   Descriptor programImage_;
+  // Last: its reader is stopped before the rest goes.
+  std::unique_ptr<ReadAhead<ReadSource>> readAhead_;
 };
 
 }  // namespace vlq::sandbox
