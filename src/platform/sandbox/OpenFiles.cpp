@@ -4,8 +4,6 @@
 
 #include <cerrno>
 
-#include "platform/sandbox/Descriptor.h"
-
 namespace vlq::sandbox {
 
 namespace {
@@ -34,14 +32,11 @@ int holdInUse(int fd, FileUse use) {
   return 0;
 }
 
-std::optional<FileUse> useOf(int folder, const std::string& name) {
-  const Descriptor fd(
-      ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  if (!fd) return std::nullopt;
+std::optional<FileUse> useOf(int fd) {
   // A write lock on both bytes would conflict with any lock on either: the look reports one. A
   // writer's lock begins at byte 0, an image's at byte 1, and the two never stand together.
   struct flock lock = lockOf(FileUse::Written, F_WRLCK, 2);
-  if (::fcntl(fd.get(), F_OFD_GETLK, &lock) != 0 || lock.l_type == F_UNLCK) return std::nullopt;
+  if (::fcntl(fd, F_OFD_GETLK, &lock) != 0 || lock.l_type == F_UNLCK) return std::nullopt;
   return lock.l_start == 0 ? FileUse::Written : FileUse::Running;
 }
 

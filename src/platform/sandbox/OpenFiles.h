@@ -26,9 +26,7 @@ enum class FileUse {
 // use that excludes this one (a writer excludes any other use; images are shared).
 [[nodiscard]] int holdInUse(int fd, FileUse use);
 
-// How another open file uses the host file name in folder (a folder's descriptor, or AT_FDCWD
-// for a host path), if any: the file looked at through a descriptor of its own; a file that cannot
-// be opened is in no use that the machine knows.
-std::optional<FileUse> useOf(int folder, const std::string& name);
+// How another open file uses the host file open as fd (a descriptor of its own), if any.
+std::optional<FileUse> useOf(int fd);
 
 }  // namespace vlq::sandbox

@@ -183,16 +183,22 @@ void requireWritableFile(const Resolved& resolved, const PathResolver::Place& pl
   if (resolved.path.trailingSeparator)
     throw PlatformError(winerr::InvalidName, "a file name ends in a backslash: " + text(resolved));
   if (resolved.kind == Kind::Missing) return;
+  // The file is looked at through a descriptor of its own: its look, its use and its attributes.
+  // One that cannot be opened is in no use that the machine knows, and is looked at by its name.
+  const Descriptor fd(
+      ::openat(place.folder, place.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (!info) {
     info.emplace();
-    if (::fstatat(place.folder, place.name.c_str(), &*info, AT_SYMLINK_NOFOLLOW) != 0)
+    if ((fd ? ::fstat(fd.get(), &*info)
+            : ::fstatat(place.folder, place.name.c_str(), &*info, AT_SYMLINK_NOFOLLOW)) != 0)
       throwHostError(errno, "cannot look at", text(resolved));
   }
-  if (const auto use = useOf(place.folder, place.name)) {
+  if (const auto use = fd ? useOf(fd.get()) : std::nullopt) {
     const bool denied = *use == FileUse::Running && change == Change::Delete;
     throwInUse(resolved, denied ? winerr::AccessDenied : winerr::SharingViolation);
   }
-  if (storedAttributes(resolved, *info) & fileattr::ReadOnly)
+  const auto dos = fd ? readDosAttributes(fd.get()) : readDosAttributes(resolved.host);
+  if (storedAttributes(dos, *info) & fileattr::ReadOnly)
     throw PlatformError(winerr::AccessDenied, "the file is read-only: " + text(resolved));
 }
 
