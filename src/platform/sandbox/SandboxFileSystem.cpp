@@ -316,22 +316,19 @@ void SandboxFileSystem::readAhead(std::vector<std::string> sources) {
     const PathResolver::Place place = resolver->placeOf(source);
     const Descriptor in(
         ::openat(place.folder, place.name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-    ReadSource taken{text(source), {}, {}, std::nullopt};
+    ReadSource taken;
     if (!in || ::fstat(in.get(), &taken.info) != 0 || !S_ISREG(taken.info.st_mode) ||
         static_cast<uint64_t>(taken.info.st_size) >= kLongCopyBytes)
       return std::nullopt;
-    // One byte more than the file holds: a file that grew since its look is left to its copy.
+    // One byte more than the file holds, in one read (a disk file reads short only at its end): a
+    // file that grew since its look is left to its copy.
     taken.bytes.resize(static_cast<std::size_t>(taken.info.st_size) + 1);
-    std::size_t got = 0;
-    while (got < taken.bytes.size()) {
-      const ssize_t n = ::read(in.get(), taken.bytes.data() + got, taken.bytes.size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return std::nullopt;
-      if (n == 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    if (got == taken.bytes.size()) return std::nullopt;
-    taken.bytes.resize(got);
+    ssize_t got = 0;
+    do {
+      got = ::read(in.get(), taken.bytes.data(), taken.bytes.size());
+    } while (got < 0 && errno == EINTR);
+    if (got < 0 || static_cast<std::size_t>(got) == taken.bytes.size()) return std::nullopt;
+    taken.bytes.resize(static_cast<std::size_t>(got));
     taken.dos = readDosAttributes(in.get());
     return taken;
   };
@@ -358,7 +355,9 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to,
     if (::fstat(in.get(), &info) != 0) throwHostError(errno, "cannot read", text(*source));
     dos = readDosAttributes(in.get());
   }
-  const auto sourceText = [&] { return early ? early->text : text(*source); };
+  const auto sourceText = [&] {
+    return source ? text(*source) : WindowsPath::parse(from, currentFolder_, false).text();
+  };
   const Resolved target = early ? resolve(to) : resolveAgain(to);
   requireNoDevice(target);
   // A target the caller found absent is made under its name: one that came since is not replaced,

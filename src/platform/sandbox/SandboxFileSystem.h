@@ -69,10 +69,8 @@ class SandboxFileSystem : public FileSystem {
   // Opens a file to be written from its start.
   Descriptor openForWriting(PathResolver::Resolved& resolved) const;
 
-  // A source read ahead: its text as a path of the machine, its bytes, its look and its DOS
-  // attributes.
+  // A source read ahead: its bytes, its look and its DOS attributes.
   struct ReadSource {
-    std::string text;
     std::string bytes;
     struct stat info {};
     std::optional<uint32_t> dos;
