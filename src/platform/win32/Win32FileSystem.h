@@ -36,9 +36,9 @@ class Win32FileSystem : public FileSystem {
 
  private:
   // The bytes of a copy pass through this buffer, made at the first copy. Measured under Wine on
-  // a 1 GiB file: faster than cp through 512 KiB, two to three times as slowly through 1 MiB or
-  // more.
-  static constexpr std::size_t kCopyChunk = 512 * 1024;
+  // a 1 GiB file, in alternation with cp (379-533 ms): 351-481 ms through 128 KiB, 353-445 ms
+  // through 256 KiB, 844-1153 ms through 512 KiB and two to three times as long through 4 MiB.
+  static constexpr std::size_t kCopyChunk = 256 * 1024;
   static_assert(kCopyChunk >= kLongCopyBytes, "the first read shows a long copy");
   std::vector<char> copyBuffer_;
   // A source as it was read ahead: its bytes, time and attributes.
