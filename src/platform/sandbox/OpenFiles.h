@@ -12,7 +12,6 @@
 // its holder is gone, and nothing about it is written anywhere.
 
 #include <optional>
-#include <string>
 
 namespace vlq::sandbox {
 

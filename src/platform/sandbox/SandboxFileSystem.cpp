@@ -241,6 +241,15 @@ bool precedes(const std::string& a, const std::string& b) {
   });
 }
 
+// Opens the host file of a path that resolver resolved (flags as open's, with O_NOFOLLOW and
+// O_CLOEXEC); throws PlatformError when it cannot be.
+Descriptor openResolved(const PathResolver& resolver, const Resolved& resolved, int flags) {
+  const PathResolver::Place place = resolver.placeOf(resolved);
+  Descriptor fd(::openat(place.folder, place.name.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0666));
+  if (!fd) throwHostError(errno, "cannot open", text(resolved));
+  return fd;
+}
+
 }  // namespace
 
 SandboxFileSystem::SandboxFileSystem(PathResolver resolver) : resolver_(std::move(resolver)) {}
@@ -313,11 +322,10 @@ void SandboxFileSystem::readAhead(std::vector<std::string> sources) {
                  current = currentFolder_](const std::string& path) -> std::optional<ReadSource> {
     const Resolved source = resolver->resolve(WindowsPath::parse(path, current, false));
     if (source.kind != Kind::File || source.path.trailingSeparator) return std::nullopt;
-    const PathResolver::Place place = resolver->placeOf(source);
-    const Descriptor in(
-        ::openat(place.folder, place.name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    // A source that cannot be opened throws, and is left to its copy.
+    const Descriptor in = openResolved(*resolver, source, O_RDONLY);
     ReadSource taken;
-    if (!in || ::fstat(in.get(), &taken.info) != 0 || !S_ISREG(taken.info.st_mode) ||
+    if (::fstat(in.get(), &taken.info) != 0 || !S_ISREG(taken.info.st_mode) ||
         static_cast<uint64_t>(taken.info.st_size) >= kLongCopyBytes)
       return std::nullopt;
     // One byte more than the file holds, in one read (a disk file reads short only at its end): a
@@ -484,10 +492,7 @@ std::string SandboxFileSystem::longPathName(const std::string& path) {
 }
 
 Descriptor SandboxFileSystem::openHost(const Resolved& resolved, int flags) const {
-  const PathResolver::Place place = resolver_.placeOf(resolved);
-  Descriptor fd(::openat(place.folder, place.name.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0666));
-  if (!fd) throwHostError(errno, "cannot open", text(resolved));
-  return fd;
+  return openResolved(resolver_, resolved, flags);
 }
 
 Descriptor SandboxFileSystem::openForWriting(Resolved& resolved) const {
