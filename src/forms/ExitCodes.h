@@ -20,5 +20,8 @@ inline constexpr int MachineFailure = 5;
 // The run could not start or its host failed: the machine, the program's place, the script or the
 // transcript (native), an exception that left the host (Windows).
 inline constexpr int HostFailure = 6;
+// The run ended, but something it should have made or removed is not there: the last message
+// names it, and an uninstall keeps its log and the program's entry for a second run.
+inline constexpr int DoneWithFailures = 7;
 
 }  // namespace vlq::exitcode

@@ -78,6 +78,10 @@ class Registry {
   // RegDeleteKeyA(root, subKey).
   virtual uint32_t deleteKey(RegKey root, const std::string& subKey) = 0;
 
+  // RegDeleteValueA(key, valueName): FileNotFound when the key holds no such value. The key must
+  // have been opened with KEY_SET_VALUE.
+  virtual uint32_t deleteValue(RegKey key, const std::string& valueName) = 0;
+
   // RegEnumKeyExA(key, index, name, &size, nullptr, nullptr, nullptr, nullptr) with room for the
   // longest key name: the name of the sub-key at index (0 first), or NoMoreItems past the last.
   // The key must have been opened with KEY_ENUMERATE_SUB_KEYS.

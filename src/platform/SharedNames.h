@@ -16,6 +16,10 @@ inline constexpr const char* kUninstallListKey =
 inline constexpr const char* kShellFoldersKey =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
+// The installers' list of the uninstall logs they wrote, under HKEY_LOCAL_MACHINE: one value per
+// log (common/KnownLogs.h).
+inline constexpr const char* kKnownLogsKey = "Software\\VLQ-Setup\\UninstallLogs";
+
 // The uninstaller, as the installer copies it into the Windows folder.
 inline constexpr const char* kUninstallerFileName = "Zapura.exe";
 

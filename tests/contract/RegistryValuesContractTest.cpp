@@ -121,5 +121,18 @@ TEST_F(RegistryValuesContract, AValueWrittenAgainTakesTheNewTypeAndLength) {
   EXPECT_EQ(4u, size);
 }
 
+TEST_F(RegistryValuesContract, ADeletedValueIsGoneWhateverTheCaseOfItsName) {
+  ASSERT_EQ(winerr::Success,
+            registry_.setValue(key_.get(), "C:\\Prog\\Log", 0, regtype::Sz, textData("1")));
+  ASSERT_EQ(winerr::Success,
+            registry_.setValue(key_.get(), "Altro", 0, regtype::Sz, textData("2")));
+  EXPECT_EQ(winerr::Success, registry_.deleteValue(key_.get(), "c:\\prog\\LOG"));
+  EXPECT_EQ(winerr::FileNotFound,
+            registry_.queryValue(key_.get(), "C:\\Prog\\Log", nullptr, {}, nullptr));
+  EXPECT_EQ(winerr::Success, registry_.queryValue(key_.get(), "Altro", nullptr, {}, nullptr));
+  // A value that is not there is not found.
+  EXPECT_EQ(winerr::FileNotFound, registry_.deleteValue(key_.get(), "C:\\Prog\\Log"));
+}
+
 }  // namespace
 }  // namespace vlq::test

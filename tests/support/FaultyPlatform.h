@@ -52,6 +52,10 @@ class FaultyRegistry : public Registry {
     if (const uint32_t code = failure("enumKey", std::to_string(index))) return code;
     return inner_.enumKey(key, index, name);
   }
+  uint32_t deleteValue(RegKey key, const std::string& valueName) override {
+    if (const uint32_t code = failure("deleteValue", valueName)) return code;
+    return inner_.deleteValue(key, valueName);
+  }
   uint32_t deleteKey(RegKey root, const std::string& subKey) override {
     if (const uint32_t code = failure("deleteKey", subKey)) return code;
     return inner_.deleteKey(root, subKey);

@@ -38,6 +38,7 @@ void layOutItalianWindows(Platform& platform, const std::string& windowsFolder,
       {"Startup", programs + "\\Esecuzione automatica"},
       {"SendTo", windowsFolder + "\\SendTo"},
       {"Fonts", windowsFolder + "\\FONTS"},
+      {"Personal", "C:\\Documenti"},
   };
 
   FileSystem& fs = platform.fileSystem;

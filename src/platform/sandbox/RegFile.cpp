@@ -476,6 +476,10 @@ std::string RegFile::change(const std::vector<ChangedKey>& keys) {
   for (const ChangedKey& key : keys) {
     appendKeyLine(key.path, key.deleted, text);
     if (key.value) appendValue(*key.value, text);
+    if (key.deletedValue) {
+      appendName(RegistryValue{*key.deletedValue, 0, {}}, text);
+      text += u"=-\r\n";
+    }
   }
   text += kChangeEnds;
   text += u"\r\n";

@@ -22,6 +22,7 @@
 // from its last opening line that no closing line follows is not read.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,7 @@ class RegFile {
     std::u16string path;  // the full path
     const RegistryValue* value = nullptr;
     bool deleted = false;
+    std::optional<std::u16string> deletedValue;  // a value of the key that is gone
   };
   static std::string change(const std::vector<ChangedKey>& keys);
 

@@ -73,7 +73,7 @@ std::shared_ptr<RegistryKey> keyIn(RegistryTree& tree, std::u16string_view path)
 
 // A change's section of a key, with the value written in it, if any.
 RegFile::ChangedKey section(const RegistryKey& key, const RegistryValue* value = nullptr) {
-  return {RegistryTree::fullPath(key), value};
+  return {RegistryTree::fullPath(key), value, false, std::nullopt};
 }
 
 }  // namespace
@@ -319,6 +319,22 @@ uint32_t SandboxRegistry::deleteKey(RegKey root, const std::string& subKey) {
   RegFile::ChangedKey deletion = section(*found);
   deletion.deleted = true;
   found->parent()->removeSubKey(*found);
+  return changed({deletion});
+}
+
+uint32_t SandboxRegistry::deleteValue(RegKey key, const std::string& valueName) {
+  const auto lock = changing();
+  if (!lock) return kRegistryIoFailed;
+  const Handle handle = lookUp(key);
+  if (!handle.key) return winerr::InvalidHandle;
+  if (!(handle.access & regaccess::SetValue)) return winerr::AccessDenied;
+  if (handle.key->deleted()) return winerr::KeyDeleted;
+  const std::u16string name = ansiToUtf16(cString(valueName));
+  const RegistryValue* value = handle.key->value(name);
+  if (!value) return winerr::FileNotFound;
+  RegFile::ChangedKey deletion = section(*handle.key);
+  deletion.deletedValue = value->name;
+  handle.key->deleteValue(name);
   return changed({deletion});
 }
 

@@ -78,6 +78,10 @@ uint32_t Win32Registry::deleteKey(RegKey root, const std::string& subKey) {
   return result(RegDeleteKeyA(toHkey(root), subKey.c_str()));
 }
 
+uint32_t Win32Registry::deleteValue(RegKey key, const std::string& valueName) {
+  return result(RegDeleteValueA(toHkey(key), valueName.c_str()));
+}
+
 uint32_t Win32Registry::enumKey(RegKey key, uint32_t index, std::string* name) {
   char buffer[256];  // the longest key name and its NUL
   DWORD size = sizeof buffer;

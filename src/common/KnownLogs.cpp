@@ -1,0 +1,87 @@
+#include "common/KnownLogs.h"
+
+#include <vector>
+
+#include "common/ErrorModes.h"
+#include "platform/Ansi.h"
+#include "platform/SharedNames.h"
+#include "platform/WinError.h"
+
+namespace vlq {
+
+namespace {
+
+// The levels of a path split at its separators; a leading "\\" (a network path) stays the first
+// level's.
+std::vector<std::string> levelsOf(const std::string& path) {
+  std::vector<std::string> levels;
+  std::string level;
+  for (const char c : path) {
+    if (c != '\\' && c != '/') {
+      level += c;
+      continue;
+    }
+    if (!level.empty() && level != ".") levels.push_back(level);
+    level.clear();
+  }
+  if (!level.empty() && level != ".") levels.push_back(level);
+  return levels;
+}
+
+}  // namespace
+
+std::string comparablePath(FileSystem& files, const std::string& path) {
+  const bool network = path.size() >= 2 && (path[0] == '\\' || path[0] == '/') &&
+                       (path[1] == '\\' || path[1] == '/');
+  const bool folder = !path.empty() && (path.back() == '\\' || path.back() == '/');
+  const std::vector<std::string> levels = levelsOf(path);
+  // The longest leading part that exists is given its long form; the rest follows as written.
+  std::string result;
+  std::size_t longUpTo = 0;
+  for (std::size_t count = levels.size(); count > 0 && longUpTo == 0; --count) {
+    std::string part = network ? "\\\\" : "";
+    for (std::size_t i = 0; i < count; ++i) part += levels[i] + (i + 1 < count ? "\\" : "");
+    // "C:" alone names the drive's current folder: its root is "C:\".
+    if (count == 1 && part.size() == 2 && part[1] == ':') part += '\\';
+    if (skipStep([&] { result = files.longPathName(part); })) longUpTo = count;
+  }
+  if (longUpTo == 0) result = network ? "\\\\" : "";
+  for (std::size_t i = longUpTo; i < levels.size(); ++i) {
+    if (!result.empty() && result.back() != '\\') result += '\\';
+    result += levels[i];
+  }
+  if (folder && (result.empty() || result.back() != '\\')) result += '\\';
+  if (!folder && result.size() > 3 && result.back() == '\\') result.pop_back();
+  return lowerAnsi(result);
+}
+
+void rememberLog(Platform& platform, const std::string& logPath) {
+  Registry& registry = platform.registry;
+  const std::string name = comparablePath(platform.fileSystem, logPath);
+  RegKeyHandle key(registry);
+  if (registry.createKey(regroot::LocalMachine, kKnownLogsKey, 0, "", 0, regaccess::AllButDelete,
+                         key.out(), nullptr) != winerr::Success ||
+      registry.setValue(key.get(), name, 0, regtype::Sz, textData(logPath)) != winerr::Success)
+    throw FatalFailure("the uninstall log cannot be entered into the list of logs");
+}
+
+bool isKnownLog(Platform& platform, const std::string& logPath) {
+  Registry& registry = platform.registry;
+  RegKeyHandle key(registry);
+  if (registry.openKey(regroot::LocalMachine, kKnownLogsKey, 0, regaccess::Read, key.out()) !=
+      winerr::Success)
+    return false;
+  return registry.queryValue(key.get(), comparablePath(platform.fileSystem, logPath), nullptr, {},
+                             nullptr) == winerr::Success;
+}
+
+void forgetLog(Platform& platform, const std::string& logPath) {
+  Registry& registry = platform.registry;
+  RegKeyHandle key(registry);
+  if (registry.openKey(regroot::LocalMachine, kKnownLogsKey, 0, regaccess::AllButDelete,
+                       key.out()) != winerr::Success)
+    return;
+  registry.deleteValue(key.get(), comparablePath(platform.fileSystem, logPath));
+}
+
+}  // namespace vlq
