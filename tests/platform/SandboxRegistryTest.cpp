@@ -224,6 +224,22 @@ TEST_F(SandboxRegistry, EveryChangeIsInTheFileAtOnce) {
   EXPECT_TRUE(RegistryTree::find(savedTree().predefined(HKCU), u"Software\\VLQ\\Nuova"));
 }
 
+TEST_F(SandboxRegistry, ADeletedValueIsGoneFromTheFileAndTheNextRun) {
+  ASSERT_EQ(0u, setText(key_.get(), "Via", "1"));
+  ASSERT_EQ(0u, setText(key_.get(), "Resta", "2"));
+  ASSERT_EQ(0u, registry().deleteValue(key_.get(), "VIA"));
+  const auto saved = RegistryTree::find(savedTree().predefined(HKCU), u"Software\\VLQ");
+  ASSERT_TRUE(saved);
+  EXPECT_FALSE(saved->value(u"via"));
+  EXPECT_TRUE(saved->value(u"resta"));
+  key_.close();
+  reopen();
+  RegKeyHandle key(registry());
+  ASSERT_EQ(0u, registry().openKey(HKCU, "Software\\VLQ", 0, regaccess::Read, key.out()));
+  EXPECT_EQ(winerr::FileNotFound, registry().queryValue(key.get(), "Via", nullptr, {}, nullptr));
+  EXPECT_EQ(0u, registry().queryValue(key.get(), "Resta", nullptr, {}, nullptr));
+}
+
 TEST_F(SandboxRegistry, TheNextRunFindsWhatThisOneWrote) {
   ASSERT_EQ(0u, setText(key_.get(), "", "predefinito"));
   ASSERT_EQ(0u, create(registry(), HKCR, ".vlq\\shell\\open"));
