@@ -18,16 +18,17 @@ std::string ClassDefaultValue(Registry& registry, const std::string& subKey) {
   return RegistryText(registry, regroot::ClassesRoot, subKey, "");
 }
 
-void CreateRegistryKey(Registry& registry, const std::string& subKey, RegKey root) {
+uint32_t CreateRegistryKey(Registry& registry, const std::string& subKey, RegKey root) {
   RegKeyHandle key(registry);
-  registry.createKey(root, subKey, 0, "", 0, regaccess::AllButDelete, key.out(), nullptr);
+  return registry.createKey(root, subKey, 0, "", 0, regaccess::AllButDelete, key.out(), nullptr);
 }
 
-void SetRegistryValue(Registry& registry, RegKey root, const std::string& subKey,
-                      const std::string& valueName, const TextOrNumber& value, uint32_t type) {
+uint32_t SetRegistryValue(Registry& registry, RegKey root, const std::string& subKey,
+                          const std::string& valueName, const TextOrNumber& value, uint32_t type) {
   RegKeyHandle key(registry);
-  if (registry.openKey(root, subKey, 0, regaccess::AllButDelete, key.out()) != 0) return;
-  WriteRegistryValue(registry, key.get(), valueName, type, value);
+  if (const uint32_t opened = registry.openKey(root, subKey, 0, regaccess::AllButDelete, key.out()))
+    return opened;
+  return WriteRegistryValue(registry, key.get(), valueName, type, value);
 }
 
 uint32_t WriteRegistryValue(Registry& registry, RegKey key, const std::string& valueName,
@@ -49,20 +50,22 @@ uint32_t WriteRegistryValue(Registry& registry, RegKey key, const std::string& v
   }
 }
 
-bool MakeDirLogged(FileSystem& fileSystem, UninstallLog& log, const std::string& path) {
-  bool made = false;
-  skipStep([&] {
-    try {
-      fileSystem.attributes(path);
-      return;  // there already: not the install's
-    } catch (const PlatformError& error) {
-      if (error.code() != winerr::FileNotFound && error.code() != winerr::PathNotFound) throw;
-    }
+FolderMade MakeDirLogged(FileSystem& fileSystem, UninstallLog& log, const std::string& path) {
+  try {
+    fileSystem.attributes(path);
+    return FolderMade::There;  // not the install's
+  } catch (const PlatformError& error) {
+    if (error.code() != winerr::FileNotFound && error.code() != winerr::PathNotFound)
+      return FolderMade::There;
+  } catch (const Error&) {
+    return FolderMade::There;
+  }
+  return skipStep([&] {
     log.appendFolder(path);
     fileSystem.createFolder(path);
-    made = true;
-  });
-  return made;
+  })
+             ? FolderMade::Made
+             : FolderMade::Failed;
 }
 
 }  // namespace vlq

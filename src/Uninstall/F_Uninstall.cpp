@@ -1,16 +1,19 @@
 // F_Uninstall: the start (the log named three ways, and trusted or refused), the replay of the log
-// record by record, the removal of the folders, and the single deletions that pass every failure
-// over.
+// record by record, the removal of the folders deepest first, the end that finishes the work or
+// keeps what is left for a second run, and the single deletions.
 
 #include "Uninstall/F_Uninstall.h"
 
+#include "Uninstall/ShortenedLog.h"
 #include "Uninstall/UninstallProgram.h"
 #include "common/ErrorModes.h"
+#include "common/KnownLogs.h"
 #include "common/UninstallLogRecord.h"
 #include "forms/Application.h"
 #include "platform/Ansi.h"
 #include "platform/FolderPath.h"
 #include "platform/SharedNames.h"
+#include "platform/WinError.h"
 
 namespace vlq {
 
@@ -64,33 +67,84 @@ void F_Uninstall::RunUninstall() {
   // invalid-file message, the earlier lines done, and the exit code tells a malformed line
   // (PackageError) from a failure of the machine (MachineFailure). What the log may not do is
   // passed over.
+  folders_.emplace(program_.platform().fileSystem, trust_->logFolder());
   runFatal(
       [&] {
-        for (std::string line; readLogLine(*log_, line);) {
-          const LogRecord record = parseLogLine(line);
-          if (!trust_->allows(record)) continue;
-          if (const auto* file = std::get_if<FileRecord>(&record)) {
-            DeleteLoggedFile(file->path);
-          } else if (const auto* folder = std::get_if<FolderRecord>(&record)) {
-            LIST1.addItem(folder->path);
-          } else if (const auto* association = std::get_if<AssociationRecord>(&record)) {
-            SetStringValue(regroot::ClassesRoot, association->extension, "",
-                           association->previousValue);
-          } else if (const auto* key = std::get_if<RegistryKeyRecord>(&record)) {
-            UccidiREg(regroot::LocalMachine, key->keyPath);
-          } else {
-            invalidFile(exitcode::PackageError);  // a malformed association record
-          }
-        }
+        std::uint64_t number = 0;
+        for (std::string line; readLogLine(*log_, line);) replay(parseLogLine(line), ++number);
       },
       [&] { invalidFile(exitcode::MachineFailure); });
   log_.reset();  // the log is closed
+  if (!left_.empty()) finishPartly();
+  finish();
+}
 
+void F_Uninstall::replay(const LogRecord& record, std::uint64_t number) {
+  // A malformed line ends the replay, whatever the log may do.
+  if (std::holds_alternative<MalformedRecord>(record)) invalidFile(exitcode::PackageError);
+  if (!trust_->allows(record)) return;
+  if (const auto* file = std::get_if<FileRecord>(&record)) {
+    if (!DeleteRecordedFile(file->path)) left_.add(file->path);
+  } else if (const auto* folder = std::get_if<FolderRecord>(&record)) {
+    replayFolder(folder->path, number);
+  } else if (const auto* association = std::get_if<AssociationRecord>(&record)) {
+    SetStringValue(regroot::ClassesRoot, association->extension, "", association->previousValue);
+  } else if (const auto* key = std::get_if<RegistryKeyRecord>(&record)) {
+    // The program's entry goes last, and stays while anything of the program does.
+    if (isProgramEntry(*key))
+      entryKeys_.insert(key->keyPath);
+    else
+      UccidiREg(regroot::LocalMachine, key->keyPath);
+  }
+}
+
+void F_Uninstall::replayFolder(const std::string& path, std::uint64_t number) {
+  FileSystem& files = program_.platform().fileSystem;
+  // A folder that is not there has nothing to remove, and is not kept.
+  const RecordedFile found = recordedFile(files, path);
+  if (found == RecordedFile::Gone) return;
+  const std::string folder = withBackslash(comparablePath(files, path));
+  const bool linked = folders_->throughLink(folder);
+  if (linked) left_.add(path);
+  if (linked || found == RecordedFile::Folder) folders_->add(folder, number, linked);
+}
+
+void F_Uninstall::finish() {
+  Platform& platform = program_.platform();
+  // The log is taken out of the list while it is still there to be named as the list names it.
+  forgetLog(platform, LogPath);
   DeleteLoggedFile(LogPath);
-  for (int i = LIST1.listCount() - 1; i >= 0; --i) Uccidi(LIST1.item(i));
-  app.msgBox(
+  folders_->removeAll([&](const std::string& folder) { Uccidi(folder); });
+  for (const std::string& key : entryKeys_) UccidiREg(regroot::LocalMachine, key);
+  program_.app().msgBox(
       "Il programma è stato disinstallato correttamente. Alcuni elementi del Registro potrebbero "
       "essere rimasti nel sistema."_ansi);
+}
+
+void F_Uninstall::finishPartly() {
+  Platform& platform = program_.platform();
+  folders_->removeAll([&](const std::string& folder) { Uccidi(folder); });
+  // A log that cannot be shortened stays whole: a second run carries it out again.
+  skipStep([&] { writeShortenedLog(platform, LogPath, *trust_, *folders_, entryKeys_); });
+  constexpr int exclamation = 48;  // MB_ICONEXCLAMATION
+  program_.app().msgBox(left_.message(), exclamation);
+  program_.app().end(exitcode::DoneWithFailures);
+}
+
+bool F_Uninstall::DeleteRecordedFile(const std::string& path) {
+  FileSystem& files = program_.platform().fileSystem;
+  const RecordedFile found = recordedFile(files, path);
+  // A folder is no file to delete; its own record removes it.
+  if (found != RecordedFile::There) return true;
+  if (folders_->throughLink(comparablePath(files, path))) return false;
+  try {
+    files.deleteFile(path);
+  } catch (const PlatformError& error) {
+    return error.code() == winerr::FileNotFound || error.code() == winerr::PathNotFound;
+  } catch (const Error&) {
+    return false;
+  }
+  return true;
 }
 
 void F_Uninstall::DeleteLoggedFile(const std::string& path) {

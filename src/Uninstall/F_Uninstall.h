@@ -1,15 +1,23 @@
 #pragma once
 // F_Uninstall, the uninstaller's only form, never shown: its Load handler takes the log named by
 // the command line, decides which of its records it may carry out (LogTrust.h), asks for
-// confirmation and replays it line by line, then ends the program. LIST1 holds the folders of the
-// log in the order they were recorded, to be removed last recorded first: the only part of the log
-// kept in memory.
+// confirmation and replays it line by line, then ends the program. The folders of the log are
+// kept once each (RecordedFolders.h), to be removed deepest first: with the entry's key and what
+// was left, the only part of the log kept in memory.
+//
+// A file that could not be deleted, and a record reached through a link, are left: the log and
+// the program's entry then stay, the log shortened to what is left (ShortenedLog.h), and the last
+// message names what is left.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
+#include "Uninstall/LeftObjects.h"
 #include "Uninstall/LogTrust.h"
+#include "Uninstall/RecordedFolders.h"
 
 #include "forms/Controls.h"
 #include "forms/Form.h"
@@ -23,13 +31,14 @@ class F_Uninstall : public forms::Form {
  public:
   explicit F_Uninstall(UninstallProgram& program);
 
-  forms::ListBox LIST1{*this, "LIST1"};
-
   void Form_Load();
   void RunUninstall();
 
   // Single deletions: every failure is passed over.
   void DeleteLoggedFile(const std::string& path);
+  // The deletion of a file that a record names: false when it is left (reached through a link, or
+  // there and not deleted); a file already gone counts as deleted.
+  bool DeleteRecordedFile(const std::string& path);
   void Uccidi(const std::string& path);
   void UccidiREg(RegKey root, const std::string& key);
   // Writes a REG_SZ value into an existing key, which is never created.
@@ -42,10 +51,22 @@ class F_Uninstall : public forms::Form {
  private:
   // The invalid-file message, then the end of the program with exitCode.
   [[noreturn]] void invalidFile(int exitCode);
+  // One record of the replay, the number-th of the log.
+  void replay(const LogRecord& record, std::uint64_t number);
+  void replayFolder(const std::string& path, std::uint64_t number);
+  // The end of a replay that left nothing: the log, the folders, the entry; the success message.
+  void finish();
+  // The end of one that left something: the folders that can go, the log shortened; the message
+  // that names what is left.
+  [[noreturn]] void finishPartly();
 
   UninstallProgram& program_;
   std::unique_ptr<TextFileReader> log_;  // the open log
   std::optional<LogTrust> trust_;
+  std::optional<RecordedFolders> folders_;
+  // The key records of the program's entry, carried out last, once nothing is left.
+  std::set<std::string> entryKeys_;
+  LeftObjects left_;
 };
 
 }  // namespace vlq

@@ -2,6 +2,7 @@
 
 #include "Uninstall/CommandLine.h"
 #include "common/ErrorModes.h"
+#include "common/KnownLogs.h"
 #include "platform/Ansi.h"
 #include "platform/Registry.h"
 #include "platform/SharedNames.h"
@@ -14,60 +15,122 @@ bool sameText(std::string_view a, std::string_view b) {
   return lowerAnsi(a) == lowerAnsi(b);
 }
 
-bool endsWithText(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && sameText(text.substr(text.size() - end.size()), end);
-}
-
-// The long form of a path, or the path itself when it names nothing that exists.
-std::string longForm(FileSystem& files, const std::string& path) {
-  std::string result = path;
-  skipStep([&] { result = files.longPathName(path); });
-  return result;
-}
-
 // Where the last component of a path begins: after its last separator.
 std::size_t nameStart(std::string_view path) {
   const std::size_t separator = path.find_last_of("\\/");
   return separator == std::string_view::npos ? 0 : separator + 1;
 }
 
-// Whether path is folder (a path ending in a backslash) or lies below it, without climbing.
-bool inside(std::string_view path, std::string_view folder) {
-  return !climbs(path) && path.size() >= folder.size() &&
-         sameText(path.substr(0, folder.size()), folder);
+// A folder's path as compared, with its final backslash.
+std::string comparableFolder(FileSystem& files, const std::string& folder) {
+  std::string compared = comparablePath(files, folder);
+  if (compared.empty() || compared.back() != '\\') compared += '\\';
+  return compared;
 }
 
-// A folder an unlisted log may speak for: a full path below a drive's root, ending in a
-// backslash, that does not climb.
-bool ownFolder(std::string_view folder) {
-  return folder.size() > 3 && folder[1] == ':' && (folder[2] == '\\' || folder[2] == '/') &&
-         folder.back() == '\\' && !climbs(folder);
+// Whether a folder as compared is a drive's root or a network share's: no level below it.
+bool isRoot(std::string_view folder) {
+  const bool network = folder.starts_with("\\\\");
+  std::size_t levels = 0;
+  for (std::size_t at = network ? 2 : 0; at < folder.size();) {
+    std::size_t end = folder.find('\\', at);
+    if (end == std::string_view::npos) end = folder.size();
+    if (end > at) ++levels;
+    at = end + 1;
+  }
+  return levels <= (network ? 2u : 1u);
+}
+
+// The values that Windows keeps in the current user's Shell Folders key.
+constexpr const char* kShellFolderNames[] = {
+    "AppData",
+    "Cache",
+    "CD Burning",
+    "Cookies",
+    "Desktop",
+    "Favorites",
+    "Fonts",
+    "History",
+    "Local AppData",
+    "Local Settings",
+    "My Music",
+    "My Pictures",
+    "My Video",
+    "NetHood",
+    "Personal",
+    "PrintHood",
+    "Programs",
+    "Recent",
+    "SendTo",
+    "Start Menu",
+    "Startup",
+    "Templates",
+    "Administrative Tools",
+};
+
+// Whether a foreign log in folder (as compared) may act there: not in a folder of the system's or
+// of the user's own, where its records could name what no install made.
+bool mayActIn(Platform& platform, const std::string& folder) {
+  FileSystem& files = platform.fileSystem;
+  if (isRoot(folder)) return false;
+  char windows[1024] = {};
+  const uint32_t length = platform.system.getWindowsDirectory(windows, sizeof windows);
+  if (length == 0 || length >= sizeof windows ||
+      insideFolder(folder, comparableFolder(files, std::string(windows, length))))
+    return false;
+  for (const char* name : kShellFolderNames) {
+    // A value that cannot be read may name this folder.
+    const std::optional<std::string> shellFolder =
+        ReadRegistryText(platform.registry, regroot::CurrentUser, kShellFoldersKey, name);
+    if (!shellFolder ||
+        (!shellFolder->empty() && insideFolder(folder, comparableFolder(files, *shellFolder))))
+      return false;
+  }
+  const std::string programs =
+      RegistryText(platform.registry, regroot::LocalMachine, kCurrentVersionKey, "ProgramFilesDir");
+  return programs.empty() || folder != comparableFolder(files, programs);
 }
 
 bool listedInPrograms(Platform& platform, const std::string& logPath) {
   Registry& registry = platform.registry;
-  const std::string log = longForm(platform.fileSystem, logPath);
+  const std::string log = comparablePath(platform.fileSystem, logPath);
   for (const std::string& entry : SubKeyNames(registry, regroot::LocalMachine, kUninstallListKey)) {
     const std::optional<std::string> named = loggedPathOf(
         RegistryText(registry, regroot::LocalMachine, std::string(kUninstallListKey) + "\\" + entry,
                      "UninstallString"));
-    if (named && !named->empty() && sameText(longForm(platform.fileSystem, *named), log))
-      return true;
+    if (named && !named->empty() && comparablePath(platform.fileSystem, *named) == log) return true;
   }
   return false;
 }
 
-// The path of the log's first folder record; empty when it has none.
-std::string firstFolderRecord(FileSystem& files, const std::string& logPath) {
+// Whether a foreign log holds a record it may carry out; a malformed line ends the look.
+bool allowsAny(const LogTrust& trust, FileSystem& files, const std::string& logPath) {
   const auto log = files.openTextFile(logPath);
   for (std::string line; readLogLine(*log, line);) {
     const LogRecord record = parseLogLine(line);
-    if (const auto* folder = std::get_if<FolderRecord>(&record)) return folder->path;
+    if (std::holds_alternative<MalformedRecord>(record)) return false;
+    if (trust.allows(record)) return true;
   }
-  return {};
+  return false;
 }
 
 }  // namespace
+
+bool insideFolder(std::string_view path, std::string_view folder) {
+  if (folder.empty()) return false;
+  if (path.size() + 1 == folder.size() && folder.back() == '\\')
+    return folder.substr(0, path.size()) == path;
+  return path.starts_with(folder);
+}
+
+bool isProgramEntry(const RegistryKeyRecord& record) {
+  std::string_view key = record.keyPath;
+  while (key.ends_with('\\')) key.remove_suffix(1);
+  const std::string list = lowerAnsi(kUninstallListKey) + "\\";
+  const std::string lower = lowerAnsi(key);
+  return lower.size() > list.size() && lower.starts_with(list) &&
+         lower.find('\\', list.size()) == std::string::npos;
+}
 
 bool climbs(std::string_view path) {
   std::size_t start = 0;
@@ -110,30 +173,41 @@ std::optional<std::string> loggedPathOf(std::string_view command) {
 }
 
 std::optional<LogTrust> LogTrust::of(Platform& platform, const std::string& logPath) {
-  if (listedInPrograms(platform, logPath)) return LogTrust("");
   FileSystem& files = platform.fileSystem;
-  const std::string log = longForm(files, logPath);
-  const std::string_view name = std::string_view(log).substr(nameStart(log));
-  if (!sameText(name, kUninstallLogFileName) && !sameText(name, kEarlierEditionLogFileName))
-    return std::nullopt;
-  std::string folder;
-  skipStep([&] { folder = firstFolderRecord(files, logPath); });
-  if (!ownFolder(folder)) return std::nullopt;
-  folder = longForm(files, folder);
-  if (!folder.ends_with('\\')) folder += '\\';
-  if (!ownFolder(folder) || !inside(std::string_view(log).substr(0, nameStart(log)), folder))
-    return std::nullopt;
-  return LogTrust(folder);
+  const std::string log = comparablePath(files, logPath);
+  const std::string folder = log.substr(0, nameStart(log));
+  if (isKnownLog(platform, logPath) || listedInPrograms(platform, logPath))
+    return LogTrust(platform, true, folder);
+  if (folder.empty() || climbs(folder) || !mayActIn(platform, folder)) return std::nullopt;
+  LogTrust trust(platform, false, folder);
+  bool any = false;
+  skipStep([&] { any = allowsAny(trust, files, logPath); });
+  if (!any) return std::nullopt;
+  return trust;
 }
 
 bool LogTrust::allows(const LogRecord& record) const {
+  FileSystem& files = platform_->fileSystem;
   if (const auto* file = std::get_if<FileRecord>(&record)) {
     if (climbs(file->path)) return false;
-    return listed() || endsWithText(file->path, ".lnk") || inside(file->path, folder_);
+    if (known_) return true;
+    const std::string compared = comparablePath(files, file->path);
+    return insideFolder(compared, logFolder_) ||
+           (compared.ends_with(".lnk") && startsInside(file->path));
   }
-  if (const auto* folder = std::get_if<FolderRecord>(&record))
-    return listed() ? !climbs(folder->path) : inside(folder->path, folder_);
-  return listed();
+  if (const auto* folder = std::get_if<FolderRecord>(&record)) {
+    if (climbs(folder->path)) return false;
+    return known_ || insideFolder(comparableFolder(files, folder->path), logFolder_);
+  }
+  return known_;
+}
+
+bool LogTrust::startsInside(const std::string& link) const {
+  std::string target;
+  if (!skipStep([&] { target = platform_->shell.shortcutTarget(link); })) return false;
+  if (target.empty() || climbs(target) || target.back() == '\\' || target.back() == '/')
+    return false;
+  return insideFolder(comparablePath(platform_->fileSystem, target), logFolder_);
 }
 
 }  // namespace vlq

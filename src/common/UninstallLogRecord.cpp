@@ -15,7 +15,7 @@ Overloaded(Ts...) -> Overloaded<Ts...>;
 
 bool readLogLine(TextFileReader& log, std::string& line) {
   bool ended = false;
-  return log.readLine(line, &ended) && ended;
+  return log.readLine(line, &ended, kMaxLogLineLength) && ended;
 }
 
 std::vector<std::string> logLines(std::string_view bytes) {
@@ -27,6 +27,7 @@ std::vector<std::string> logLines(std::string_view bytes) {
 
 LogRecord parseLogLine(std::string_view line) {
   if (line.empty()) return RegistryKeyRecord{};
+  if (line.size() > kMaxLogLineLength) return MalformedRecord{std::string(line)};
   switch (line.front()) {
     case 'f':
       return FileRecord{std::string(line.substr(1))};

@@ -2,6 +2,7 @@
 // The records of the uninstall log, one per line, and the text of their lines. The first character
 // of a line selects the kind, compared exactly (an upper-case F or D is no file or folder record).
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -38,7 +39,8 @@ struct RegistryKeyRecord {
   friend bool operator==(const RegistryKeyRecord&, const RegistryKeyRecord&) = default;
 };
 
-// A line beginning with "." that holds no "/" before its final character.
+// A line beginning with "." that holds no "/" before its final character, and any line longer
+// than kMaxLogLineLength.
 struct MalformedRecord {
   std::string line;
   friend bool operator==(const MalformedRecord&, const MalformedRecord&) = default;
@@ -47,13 +49,20 @@ struct MalformedRecord {
 using LogRecord =
     std::variant<FolderRecord, FileRecord, AssociationRecord, RegistryKeyRecord, MalformedRecord>;
 
-// The record of one line of the log, given without its CR LF. Tests in this order: "f", "d", "."
-// (the separator is the last "/" that is not the line's final character), anything else.
+// The longest line a record may have: the longest path Windows knows. A longer line is no record
+// that any install wrote.
+inline constexpr std::size_t kMaxLogLineLength = 32767;
+
+// The record of one line of the log, given without its CR LF. Tests in this order: the length,
+// "f", "d", "." (the separator is the last "/" that is not the line's final character), anything
+// else.
 LogRecord parseLogLine(std::string_view line);
 
 // The next record line of a log into line, without its line end (CR LF, or a bare LF or CR);
 // false at the end of the log. A last line without a line end is a record cut short (the writer
-// stopped in the middle of it): it is passed over as the end.
+// stopped in the middle of it): it is passed over as the end. A line longer than
+// kMaxLogLineLength is not read into memory whole: line holds its first kMaxLogLineLength + 1
+// bytes, which parseLogLine finds malformed.
 bool readLogLine(TextFileReader& log, std::string& line);
 
 // The record lines of a log's bytes, as the uninstaller reads them.

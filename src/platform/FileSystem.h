@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/Errors.h"
 #include "platform/LocalTime.h"
 #include "platform/TextFileReader.h"
+#include "platform/WinError.h"
 
 namespace vlq {
 
@@ -23,6 +25,7 @@ constexpr uint32_t System = 0x04;
 constexpr uint32_t Directory = 0x10;
 constexpr uint32_t Archive = 0x20;
 constexpr uint32_t Normal = 0x80;
+constexpr uint32_t ReparsePoint = 0x400;
 }  // namespace fileattr
 
 // One entry of a folder listing, as the platform's find functions give it ("." and ".." included).
@@ -50,6 +53,10 @@ struct CopyOptions {
   // Called once, before anything is written, when the source holds kLongCopyBytes or more: a copy
   // that may take longer than the user waits for what is shown before it.
   std::function<void()> beforeLongCopy = nullptr;
+  // A new target too is written whole beside it as kReplacementCopyName and then put in place
+  // (one that came since is not replaced: ERROR_FILE_EXISTS), so that neither a failure nor a
+  // kill part-way leaves a torn file under its name: for copies that no uninstall log names.
+  bool placeWhole = false;
 };
 
 // The length from which a copy tells beforeLongCopy.
@@ -66,16 +73,18 @@ class FileSystem {
   // Copies a file, replacing an existing target (CopyFileA with bFailIfExists false); the copy
   // keeps the source's time of last change and attributes. A copy that fails part-way (a full
   // disk, a read error) leaves the target as it was, or no file where there was none: a new target
-  // is written under its own name and removed again, an existing one is replaced by a whole copy
-  // written beside it as kReplacementCopyName, which the next replacement in that folder removes
-  // when a kill left it. A read-only target, or one in use, is not replaced.
+  // is written under its own name and removed again (beside it, with placeWhole), an existing one
+  // is replaced by a whole copy written beside it as kReplacementCopyName, which the next copy
+  // written beside a target in that folder removes when a kill left it. A read-only target, or
+  // one in use, is not replaced.
   virtual void copyFile(const std::string& from, const std::string& to,
                         const CopyOptions& options = {}) = 0;
   // The sources of the copies to come, in the order of their copies. A file system may read them
   // ahead, while the copies before them are written; a source read ahead is copied as it was when
   // it was read, and one that could not be read is read by its copy, which reports the failure. A
-  // copy of a source that the list names later drops those before it. A later list replaces the
-  // list; an empty one ends the reading ahead. None is read ahead here.
+  // copy of a source that the list names later drops those before it. A later list goes on after
+  // the list (so a caller may give the sources a few at a time, as its copies go, and nothing holds
+  // them all); an empty one ends the reading ahead. None is read ahead here.
   virtual void readAhead(std::vector<std::string> sources) { (void)sources; }
   // Deletes a file (DeleteFileA).
   virtual void deleteFile(const std::string& path) = 0;
@@ -100,6 +109,26 @@ class FileSystem {
   // The length in bytes and the time of last change of a file.
   virtual uint64_t fileLength(const std::string& path) = 0;
   virtual LocalTime lastWriteTime(const std::string& path) = 0;
+  // Whether the entry at path is a link or a junction, not followed: a reparse point, or an entry
+  // whose open reaches another place than its folder's. False when nothing is there; throws as
+  // attributes does when the way to it cannot be looked at. A backend that cannot tell otherwise
+  // reads the reparse-point bit of the attributes.
+  virtual bool isLink(const std::string& path) {
+    try {
+      return (attributes(path) & fileattr::ReparsePoint) != 0;
+    } catch (const PlatformError& error) {
+      if (error.code() == winerr::FileNotFound || error.code() == winerr::PathNotFound)
+        return false;
+      throw;
+    }
+  }
+  // Gives a file another name on its drive, replacing an existing file of that name in one step
+  // (MoveFileExA with MOVEFILE_REPLACE_EXISTING), so that the name always holds one of the two
+  // whole. A read-only or used target is not replaced.
+  virtual void moveFile(const std::string& from, const std::string& to) {
+    constexpr uint32_t notSupported = 50;  // ERROR_NOT_SUPPORTED
+    throw PlatformError(notSupported, "this file system moves no file: " + from + " to " + to);
+  }
   // The drive letters of the machine, upper case, in order, and whether a drive holds a medium.
   virtual std::vector<char> drives() = 0;
   virtual bool driveReady(char letter) = 0;

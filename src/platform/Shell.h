@@ -3,7 +3,10 @@
 // program registered for it, and the restart of Windows. Nothing is ever run through a command
 // interpreter.
 
+#include <cstdint>
 #include <string>
+
+#include "platform/Errors.h"
 
 namespace vlq {
 
@@ -25,6 +28,14 @@ class Shell {
   virtual void openDocument(const std::string& target) = 0;
   // ExitWindowsEx(EWX_REBOOT, 0); the result is not examined.
   virtual void restartWindows() = 0;
+  // The path of the file that the shortcut file at link starts, as the link holds it (IShellLinkA
+  // loaded through IPersistFile::Load, then GetPath without resolving the link). Throws
+  // PlatformError when the file is missing or is no shortcut. A shell that reads no shortcut
+  // throws for every file.
+  virtual std::string shortcutTarget(const std::string& link) {
+    constexpr uint32_t notSupported = 50;  // ERROR_NOT_SUPPORTED
+    throw PlatformError(notSupported, "this shell reads no shortcut: " + link);
+  }
 };
 
 // What both backends derive alike from a shortcut's target.

@@ -15,20 +15,25 @@ bool TextFileReader::fill() {
   return got != 0;
 }
 
-bool TextFileReader::readLine(std::string& line, bool* ended) {
+bool TextFileReader::readLine(std::string& line, bool* ended, std::size_t maxLength) {
   line.clear();
+  const std::size_t kept = maxLength == std::string::npos ? maxLength : maxLength + 1;
+  // Appends the bytes [from, to) of the chunk, as far as the line keeps them.
+  const auto keep = [&](std::size_t from, std::size_t to) {
+    if (line.size() < kept) line.append(chunk_, from, std::min(to - from, kept - line.size()));
+  };
   bool any = false;
   while (fill()) {
     any = true;
     const auto found = std::find_if(chunk_.begin() + static_cast<std::ptrdiff_t>(at_), chunk_.end(),
                                     [](char c) { return c == '\r' || c == '\n'; });
     if (found == chunk_.end()) {
-      line.append(chunk_, at_, std::string::npos);
+      keep(at_, chunk_.size());
       at_ = chunk_.size();
       continue;
     }
     const auto end = static_cast<std::size_t>(found - chunk_.begin());
-    line.append(chunk_, at_, end - at_);
+    keep(at_, end);
     at_ = end + 1;
     // A CR takes the LF after it with it, also when the LF begins the next chunk.
     if (chunk_[end] == '\r' && fill() && chunk_[at_] == '\n') ++at_;

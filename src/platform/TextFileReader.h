@@ -1,7 +1,8 @@
 #pragma once
 // A text file open for reading, line by line: a line is the text up to its line end (CR LF, or a
 // bare LF or CR), given without it. Only one chunk of the file and the line being read are held,
-// so a file of any length is read in little memory. Closed when destroyed.
+// so a file of any length is read in little memory, and a line of any length too when its length
+// is bounded. Closed when destroyed.
 
 #include <cstddef>
 #include <string>
@@ -14,8 +15,10 @@ class TextFileReader {
   virtual ~TextFileReader() = default;
 
   // Reads the next line into line; false at the end of the file. ended (when given) tells
-  // whether the line had its line end: the last line of a file may lack one.
-  bool readLine(std::string& line, bool* ended = nullptr);
+  // whether the line had its line end: the last line of a file may lack one. A line longer than
+  // maxLength bytes is cut to its first maxLength + 1: the rest of it is read past, not kept.
+  bool readLine(std::string& line, bool* ended = nullptr,
+                std::size_t maxLength = std::string::npos);
 
  protected:
   // Reads up to size bytes of the file into buffer; 0 at its end. Throws as the backend's reads do.

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 
 #include "Setup/PackageFieldReader.h"
 #include "platform/Ansi.h"
 #include "platform/Errors.h"
+#include "platform/SharedNames.h"
 
 namespace vlq::test {
 
@@ -129,7 +131,11 @@ class InstallModel::Run {
 
   std::string run() {
     const ModelSettings& s = model_.settings_;
+    // The log of an earlier install into the folder, which the machine knows: its records that the
+    // new log lacks follow the new log's own.
+    const std::vector<std::string> earlier = std::move(model_.log_);
     model_.log_.clear();
+    model_.incomplete_ = false;
     // The program folder's levels, each recorded whether or not it was made, then the log.
     std::vector<std::string> levels;
     const std::string folder = model_.programFolder();
@@ -137,6 +143,11 @@ class InstallModel::Run {
       if (folder[at] == '\\') levels.push_back(folder.substr(0, at + 1));
     for (const std::string& level : levels) attempt([&] { files_.createFolder(level); });
     attempt([&] { log_ = files_.createTextFile(model_.logPath()); });
+    // The machine's list of logs names the log before its first record, by its path in lower case
+    // (the fresh machine's folders have no short names).
+    createKey(registry_, regroot::LocalMachine, kKnownLogsKey);
+    setText(registry_, regroot::LocalMachine, kKnownLogsKey, lowerAnsi(model_.logPath()),
+            model_.logPath());
     for (const std::string& level : levels) append("d" + level);
 
     const bool hasFiles = s.fileCount >= 1;
@@ -147,6 +158,9 @@ class InstallModel::Run {
     installUninstaller();
     if (s.registryEntryCount > 0) addRegistryValues();
     registerUninstall();
+    std::set<std::string> held(model_.log_.begin(), model_.log_.end());
+    for (const std::string& line : earlier)
+      if (held.insert(line).second) append(line);
     return answers_;
   }
 
@@ -221,7 +235,13 @@ class InstallModel::Run {
   // A new file's record comes before the copy, a replaced file's after it.
   void copy(const std::string& source, const std::string& target, bool logged, bool isNew) {
     if (logged && isNew) append("f" + target);
-    if (attempt([&] { files_.copyFile(source, target); }) && logged && !isNew) append("f" + target);
+    if (!attempt([&] { files_.copyFile(source, target); })) {
+      // Named in the run's last message; no shortcut or association is made for it.
+      model_.incomplete_ = true;
+      failed_.insert(lowerAnsi(target));
+      return;
+    }
+    if (logged && !isNew) append("f" + target);
   }
 
   void createShortcuts() {
@@ -233,6 +253,7 @@ class InstallModel::Run {
       const FileRecord* target = model_.fileRecord(shortcut[0]);
       if (target == nullptr) throw Error("a shortcut names no file: " + shortcut[1].toText());
       if (!accepted(target->kind)) continue;
+      if (failed_.count(lowerAnsi(model_.targetOf(*target))) != 0) continue;
       const std::string& location = shortcut[3].toText();
       std::string linkFolder = group_;
       std::string folderPath = group_.empty() ? kProgramsPath : kProgramsPath + "\\" + group_;
@@ -280,6 +301,7 @@ class InstallModel::Run {
     const FileRecord* file = model_.fileRecord(row[0]);
     if (file == nullptr || !accepted(file->kind)) return;
     const std::string target = model_.targetOf(*file);
+    if (failed_.count(lowerAnsi(target)) != 0) return;
     const std::string& extension = row[1].toText();
     const std::string type = extension.substr(1) + "fileA";
     constexpr RegKey root = regroot::ClassesRoot;
@@ -361,6 +383,7 @@ class InstallModel::Run {
   int overwriteMode_ = 0;
   std::string answers_;
   std::unique_ptr<TextFileWriter> log_;
+  std::set<std::string> failed_;  // the targets whose copies failed, as compared
 };
 
 InstallModel::InstallModel(Platform& machine, PackageFileMap package, std::string packageDir)
@@ -408,8 +431,16 @@ void InstallModel::uninstall() {
     }
   }
   attempt([&] { files.deleteFile(logPath()); });
+  // The log leaves the list of logs; the list's key stays, shared by every install.
+  {
+    RegKeyHandle key(registry);
+    if (registry.openKey(regroot::LocalMachine, kKnownLogsKey, 0, regaccess::AllButDelete,
+                         key.out()) == 0)
+      registry.deleteValue(key.get(), lowerAnsi(logPath()));
+  }
   for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder)
     attempt([&] { files.removeFolder(*folder); });
+  log_.clear();  // the log is gone: a later install carries nothing of it
 }
 
 const std::string& InstallModel::packageFile(const std::string& name) const {

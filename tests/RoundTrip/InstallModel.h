@@ -73,6 +73,8 @@ class InstallModel {
   std::string install(const InstallChoices& choices);
   // The records of the last run's log.
   const std::vector<std::string>& log() const { return log_; }
+  // Whether the last run could not copy a file: it then ends with DoneWithFailures.
+  bool incomplete() const { return incomplete_; }
   // The uninstaller's replay of the last run's log, its confirmation answered Yes.
   void uninstall();
 
@@ -94,6 +96,7 @@ class InstallModel {
   ModelSettings settings_;
   std::vector<FileRecord> fileList_;
   std::vector<std::string> log_;
+  bool incomplete_ = false;
 };
 
 }  // namespace vlq::test

@@ -1,5 +1,7 @@
 #include "RoundTrip/RoundTrip.h"
 
+#include "forms/ExitCodes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -137,7 +139,8 @@ RoundTripOutcome runRoundTrip(const RoundTripCase& c) {
     const std::string script =
         c.script.value_or(walk(model.settings(), choices) + answers + endOfRun(model.settings()));
     const int code = run.run(script);
-    if (code != 0 || run.failure || !run.host().script().empty()) {
+    const int expectedCode = model.incomplete() ? exitcode::DoneWithFailures : exitcode::Done;
+    if (code != expectedCode || run.failure || !run.host().script().empty()) {
       outcome.failure = "setup ended with " + std::to_string(code) +
                         (run.failure ? ": " + run.failure->message : "") + " after the script\n" +
                         script;

@@ -27,8 +27,8 @@ TEST(RoundTrip, TheDemoPackage) {
 }
 
 // The changes that every round trip leaves: the uninstaller's copy and the file type of its logs,
-// shared by all installed programs, and the key of the list of programs made on the way to the
-// uninstall entry (a fresh machine has none).
+// shared by all installed programs, the key of the list of programs made on the way to the
+// uninstall entry (a fresh machine has none), and the key of the machine's list of logs.
 Lines sharedLeftovers() {
   const std::string type = kClasses + "VLQUninstall";
   return {"+ file C:\\WINDOWS\\Zapura.exe",
@@ -43,7 +43,9 @@ Lines sharedLeftovers() {
           "+ key " + type + "\\Shell\\Disinstalla",
           "+ key " + type + "\\Shell\\Disinstalla\\command",
           "+ value " + type + "\\Shell\\Disinstalla\\command\\@",
-          "+ key HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall"};
+          "+ key HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall",
+          "+ key HKEY_LOCAL_MACHINE\\SOFTWARE\\VLQ-Setup",
+          "+ key HKEY_LOCAL_MACHINE\\SOFTWARE\\VLQ-Setup\\UninstallLogs"};
 }
 
 // The group folder levels that only the uninstall shortcut made (no record names them): they
@@ -251,7 +253,8 @@ std::vector<EdgeCase> edgeCases() {
               "+ key HKEY_USERS\\.DEFAULT", "+ key HKEY_USERS\\.DEFAULT\\Software",
               "+ key HKEY_USERS\\.DEFAULT\\Software\\Mio",
               "+ value HKEY_USERS\\.DEFAULT\\Software\\Mio\\@"}})},
-      {"an install over an earlier one: the uninstall undoes what the second log names",
+      {"an install over an earlier one: the second log carries the first's records, and one "
+       "uninstall undoes both",
        [](InstallPackage& p) {
          addFiles(p, {{"comune.exe", "p\\"}});
          p.addFile(1, "primo.dll", "p\\", 0, "primo");
@@ -263,10 +266,7 @@ std::vector<EdgeCase> edgeCases() {
        nullptr,
        {{.installType = 0},
         {.installType = 1, .overwrite = answersByName({{"comune.exe", {0, true}}})}},
-       join({sharedLeftovers(),
-             shellMadeFolders({"Gruppo\\"}),
-             {"+ folder C:\\Programmi\\Demo\\", "+ file C:\\Programmi\\Demo\\primo.dll",
-              "~ value " + kClasses + ".txt\\@"},
+       join({sharedLeftovers(), shellMadeFolders({"Gruppo\\"}),
              fileType("txtfileA", {"Apri"}, false)})},
   };
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,11 +17,14 @@
 #include "Uninstall/F_Uninstall.h"
 #include "Uninstall/LogTrust.h"
 #include "Uninstall/UninstallProgram.h"
+#include "common/KnownLogs.h"
 #include "forms/ExitCodes.h"
 #include "forms/Transcript.h"
 #include "forms/script/ScriptHost.h"
 #include "platform/Errors.h"
 #include "platform/SharedNames.h"
+#include "platform/sandbox/SandboxMachine.h"
+#include "platform/sandbox/ShellLinkFile.h"
 
 namespace vlq::test {
 namespace {
@@ -65,8 +69,25 @@ class UninstallRun {
     return registry().openKey(root, key, 0, regaccess::Read, handle.out()) == 0;
   }
 
+  // Enters the log into the installers' list of logs, as the installer does before its first
+  // record.
+  void remember(const std::string& path = kLog) { rememberLog(platform_, path); }
+  bool known(const std::string& path = kLog) { return isKnownLog(platform_, path); }
+  // A real shortcut file at link that starts target.
+  void writeShortcut(const std::string& link, const std::string& target) {
+    machine_->writeFile(link, sandbox::shellLinkBytes({target, "", "", ""}));
+  }
+  // A symbolic link of the host at link, to the host folder of the machine's folder target.
+  void linkFolder(const std::string& link, const std::string& target) {
+    machine_->makeFolder(link.substr(0, link.rfind('\\')));
+    std::filesystem::create_directory_symlink(machine_->sandboxMachine().hostPath(target),
+                                              machine_->sandboxMachine().hostPath(link));
+  }
+  Lines logOf(const std::string& path = kLog) { return logLines(files().readFile(path)); }
+
+  // On the machine's platform with its own shell, which reads back the shortcuts it finds.
   int run(const std::string& commandLine, const std::string& script) {
-    return run(commandLine, script, machine_->platform());
+    return run(commandLine, script, platform_);
   }
   // The same on another platform (one over the machine's, say).
   int run(const std::string& commandLine, const std::string& script, Platform& platform) {
@@ -85,6 +106,8 @@ class UninstallRun {
 
  private:
   std::unique_ptr<WizardMachine> machine_;
+  Platform platform_{machine_->platform().registry, machine_->platform().fileSystem,
+                     machine_->platform().system, machine_->sandboxMachine().platform().shell};
   std::unique_ptr<forms::Transcript> transcript_;
 };
 
@@ -150,6 +173,7 @@ TEST(Zapura, TheLogIsNamedByItsPathOrItsFolder) {
     for (const std::string& log : c.logs) {
       run.machine().writeFile(log + ".marker", "x");
       run.writeLog({"d" + kFolder, "f" + log + ".marker"}, log);
+      run.remember(log);
     }
     if (c.expected.empty()) {
       EXPECT_EQ(run.run(c.commandLine, "answer OK\n"), exitcode::PackageError);
@@ -295,8 +319,10 @@ TEST(Zapura, ALogThatCannotBeReadOnStopsTheReplayAsAFailureOfTheMachine) {
 TEST(Zapura, ASecondRunFindsTheLogGone) {
   UninstallRun run;
   run.writeLog({"d" + kFolder});
+  run.remember();
   EXPECT_EQ(run.run(kLog, "answer Yes\nanswer OK\n"), 0);
   EXPECT_FALSE(run.exists(kFolder));
+  EXPECT_FALSE(run.known());  // the list forgets the log with it
   EXPECT_EQ(run.run(kLog, "answer OK\n"), exitcode::PackageError);
   EXPECT_EQ(run.messages(), Lines{invalidFile(kLog)});
 }
@@ -313,86 +339,242 @@ TEST(Zapura, ManyFoldersAreRemovedAsTheyWereRecorded) {
   EXPECT_FALSE(run.exists("C:\\Prog\\F32999\\"));
 }
 
-// A user's documents, another program's uninstall entry and the type of .txt, which only a log of
-// their own install could change.
+// A user's documents, the system's files, another program's uninstall entry and the type of
+// .txt, which only a log of their own install could change.
 struct Bystanders {
   explicit Bystanders(UninstallRun& run) {
-    run.machine().writeFile("C:\\Documenti\\tesi.doc", "T");
-    run.machine().writeFile("C:\\Scaricati\\mare.jpg", "M");
+    for (const std::string& file : files()) run.machine().writeFile(file, "T");
     run.listInPrograms("C:\\WINDOWS\\Zapura.exe C:\\Altro\\UnInstall.VLQUninstall",
                        std::string(kUninstallListKey) + "\\Altro");
     CreateRegistryKey(run.registry(), ".txt", regroot::ClassesRoot);
     SetRegistryValue(run.registry(), regroot::ClassesRoot, ".txt", "", "txtfile", regtype::Sz);
   }
+  static Lines files() {
+    return {"C:\\Documenti\\tesi.doc", "C:\\Documenti\\Foto\\mare.jpg",
+            "C:\\Scaricati\\mare.jpg", "C:\\AUTOEXEC.BAT",
+            "C:\\WINDOWS\\WIN.INI",    "C:\\WINDOWS\\SYSTEM\\KERNEL32.DLL"};
+  }
   static Lines records() {
-    return {"fC:\\Documenti\\tesi.doc", "fC:\\Scaricati\\mare.jpg", "dC:\\Documenti\\",
-            std::string(kUninstallListKey) + "\\Altro\\", ".txt/evilfile"};
+    Lines records;
+    for (const std::string& file : files()) records.push_back("f" + file);
+    for (const char* folder : {"dC:\\Documenti\\Foto\\", "dC:\\Documenti\\", "dC:\\Scaricati\\"})
+      records.push_back(folder);
+    records.push_back(std::string(kUninstallListKey) + "\\Altro\\");
+    records.push_back(".txt/evilfile");
+    return records;
   }
 };
 
-// A log that no entry of the list of programs names, and that does not lie in the folder its
-// first folder record names under the installer's log name, is refused before the question:
-// nothing changes.
-TEST(Zapura, ALogOfNoInstallIsRefusedBeforeTheQuestion) {
-  const Lines bystanders = Bystanders::records();
-  auto with = [&](Lines first) {
+// A log that neither the list of logs nor an entry of the list of programs names, which holds no
+// record it may carry out (none inside its own folder, or its folder one where no foreign log
+// acts), is refused before the question: nothing changes.
+TEST(Zapura, AForeignLogWithNothingItMayDoIsRefusedBeforeTheQuestion) {
+  auto with = [](Lines first) {
+    const Lines bystanders = Bystanders::records();
     first.insert(first.end(), bystanders.begin(), bystanders.end());
     return first;
   };
   const struct {
-    std::string name, log;
+    std::string name, log, commandLine;
     Lines records;
   } cases[] = {
-      {"an attachment", "C:\\Scaricati\\Fattura.VLQUninstall", with({})},
-      {"an attachment naming its folder", "C:\\Scaricati\\Fattura.VLQUninstall",
-       with({"dC:\\Scaricati\\"})},
-      {"the log's name, another folder", "C:\\Scaricati\\UnInstall.VLQUninstall",
-       with({"dC:\\Documenti\\"})},
-      {"the log's name, no folder record", "C:\\Scaricati\\UnInstall.VLQUninstall", with({})},
-      {"the log's name, a drive's root", "C:\\UnInstall.VLQUninstall", with({"dC:\\"})},
-      {"a folder that climbs", "C:\\Scaricati\\UnInstall.VLQUninstall",
-       with({"dC:\\Scaricati\\..\\"})},
-      {"another program's log", "C:\\Scaricati\\Uninstall.vlq",
+      {"in the user's documents, naming the folder above it",
+       "C:\\Documenti\\Scaricati\\UnInstall.VLQUninstall",
+       "",
+       {"dC:\\Documenti\\", "fC:\\Documenti\\tesi.doc", "fC:\\Documenti\\Foto\\mare.jpg",
+        "dC:\\Documenti\\Foto\\", "fC:\\WINDOWS\\Desktop\\Word.lnk"}},
+      {"in the user's documents, naming its own folder",
+       "C:\\Documenti\\Scaricati\\Fattura.VLQUninstall", "",
+       with({"dC:\\Documenti\\Scaricati\\", "fC:\\Documenti\\Scaricati\\mare.jpg"})},
+      {"a drive's root", "C:\\UnInstall.VLQUninstall", "", with({"dC:\\"})},
+      {"a drive's root through a doubled separator", "C:\\UnInstall.VLQUninstall",
+       "C:\\\\UnInstall.VLQUninstall", with({"dC:\\\\"})},
+      {"inside the Windows folder", "C:\\WINDOWS\\TEMP\\UnInstall.VLQUninstall", "",
+       with({"dC:\\WINDOWS\\", "fC:\\WINDOWS\\TEMP\\..\\SYSTEM\\KERNEL32.DLL"})},
+      {"the programs' folder", "C:\\Programmi\\UnInstall.VLQUninstall", "",
+       with({"dC:\\Programmi\\"})},
+      {"nothing inside its folder", "C:\\Giochi\\X\\Fattura.VLQUninstall", "", with({})},
+      {"a folder that climbs", "C:\\Giochi\\X\\UnInstall.VLQUninstall", "",
+       with({"dC:\\Giochi\\X\\..\\", "fC:\\Giochi\\X\\..\\..\\AUTOEXEC.BAT"})},
+      {"a shortcut to a file outside", "C:\\Giochi\\X\\UnInstall.VLQUninstall", "",
+       with({"fC:\\WINDOWS\\Desktop\\Word.lnk"})},
+      {"an attachment named as another program's log", "C:\\Scaricati\\Altro\\Uninstall.vlq", "",
        with({"dC:\\Documenti\\Scaricati\\"})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     UninstallRun run;
     const Bystanders kept(run);
+    run.writeShortcut("C:\\WINDOWS\\Desktop\\Word.lnk", "C:\\Documenti\\tesi.doc");
     run.writeLog(c.records, c.log);
+    const std::string commandLine = c.commandLine.empty() ? c.log : c.commandLine;
     const std::string before = run.machine().snapshot();
-    EXPECT_EQ(run.run(c.log, "answer OK\n"), exitcode::PackageError);
-    EXPECT_EQ(run.messages(), Lines{invalidFile(c.log)});
+    EXPECT_EQ(run.run(commandLine, "answer OK\n"), exitcode::PackageError);
+    EXPECT_EQ(run.messages(), Lines{invalidFile(commandLine)});
     EXPECT_EQ(run.machine().snapshot(), before);
   }
 }
 
-// A log in its own folder, named by no entry (an install that ended before its entry, or the
-// first log after a reinstall elsewhere): its files and folders inside that folder and its
-// shortcuts go; its other records, and any that climb out of the folder, are passed over.
-TEST(Zapura, AnUnlistedLogActsOnlyInItsOwnFolder) {
+// A foreign log speaks for its own folder, whatever its name (an install that ended before its
+// entry, an earlier edition's log renamed): its files and folders inside that folder, at any
+// depth, and its shortcuts to files inside it go; its other records, and any that climb out of the
+// folder, are passed over.
+TEST(Zapura, AForeignLogActsOnlyInItsOwnFolder) {
+  for (const std::string name : {"UnInstall.VLQUninstall", "Fattura.VLQUninstall"}) {
+    SCOPED_TRACE(name);
+    UninstallRun run;
+    const Bystanders kept(run);
+    const std::string log = kFolder + name;
+    run.machine().writeFile(kFolder + "B\\dati.txt", "D");
+    run.machine().writeFile(kFolder + "prog.exe", "P");
+    run.writeShortcut("C:\\WINDOWS\\Desktop\\Demo.lnk", kFolder + "prog.exe");
+    run.writeShortcut("C:\\WINDOWS\\Desktop\\Word.lnk", "C:\\Documenti\\tesi.doc");
+    run.writeShortcut("C:\\WINDOWS\\Desktop\\Cartella.lnk", kFolder + "B\\");
+    Lines records = {"d" + kFolder,
+                     "d" + kFolder + "B\\",
+                     "f" + kFolder + "B\\dati.txt",
+                     "f" + kFolder + "prog.exe",
+                     "f" + kFolder + "..\\..\\Documenti\\tesi.doc",
+                     "f" + kFolder + "B\\...\\..\\..\\..\\Scaricati\\mare.jpg",
+                     "fC:\\WINDOWS\\Desktop\\Demo.lnk",
+                     "fC:\\WINDOWS\\Desktop\\Word.lnk",
+                     "fC:\\WINDOWS\\Desktop\\Cartella.lnk"};
+    const Lines outside = Bystanders::records();
+    records.insert(records.end(), outside.begin(), outside.end());
+    run.writeLog(records, log);
+    std::string logName = log;  // as a shell may spell it
+    std::transform(logName.begin(), logName.end(), logName.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    EXPECT_EQ(run.run(logName, "answer Yes\nanswer OK\n"), 0);
+    EXPECT_EQ(run.messages(), (Lines{confirmation(logName, "Yes"), kDone}));
+    for (const char* gone : {"C:\\Prog\\A\\", "C:\\WINDOWS\\Desktop\\Demo.lnk"})
+      EXPECT_FALSE(run.exists(gone)) << gone;
+    for (const std::string& there : Bystanders::files()) EXPECT_TRUE(run.exists(there)) << there;
+    for (const char* there :
+         {"C:\\WINDOWS\\Desktop\\Word.lnk", "C:\\WINDOWS\\Desktop\\Cartella.lnk"})
+      EXPECT_TRUE(run.exists(there)) << there;
+    EXPECT_TRUE(run.keyExists(regroot::LocalMachine, std::string(kUninstallListKey) + "\\Altro"));
+    EXPECT_EQ(ClassDefaultValue(run.registry(), ".txt"), "txtfile");
+  }
+}
+
+// A link inside the folders a log speaks for is never followed, whether the log is known or
+// foreign: what lies behind it stays, and the record is left, so the log and what it names stay
+// for a look. A link above those folders is followed, as the install followed it.
+TEST(Zapura, ARecordReachedThroughALinkIsLeft) {
+  const std::string trap = "C:\\Giochi\\Trap\\";
+  const std::string log = trap + "UnInstall.VLQUninstall";
+  for (const bool known : {false, true}) {
+    SCOPED_TRACE(known ? "known" : "foreign");
+    UninstallRun run;
+    run.machine().writeFile("C:\\WINDOWS\\vittima.ini", "V");
+    run.machine().writeFile(trap + "gioco.exe", "G");
+    run.linkFolder(trap + "win", "C:\\WINDOWS");
+    const Lines records = {"d" + trap, "f" + trap + "gioco.exe", "d" + trap + "win\\",
+                           "f" + trap + "win\\vittima.ini"};
+    run.writeLog(records, log);
+    if (known) run.remember(log);
+    EXPECT_EQ(run.run(log, "answer Yes\nanswer OK\n"), exitcode::DoneWithFailures);
+    EXPECT_TRUE(run.exists("C:\\WINDOWS\\vittima.ini"));
+    EXPECT_FALSE(run.exists(trap + "gioco.exe"));
+    EXPECT_EQ(run.logOf(log),
+              (Lines{"d" + trap, "d" + trap + "win\\", "f" + trap + "win\\vittima.ini"}));
+    EXPECT_EQ(run.known(log), known);
+  }
+}
+
+// Folders go deepest first: a log that carries an earlier install's records after a later one's
+// removes the earlier install's outer folder that holds the later install's inner one.
+TEST(Zapura, FoldersAreRemovedDeepestFirst) {
+  const std::string log = "C:\\Prog\\A\\B\\UnInstall.VLQUninstall";
   UninstallRun run;
-  const Bystanders kept(run);
+  run.machine().makeFolder("C:\\Prog\\A\\B\\C");
+  run.machine().makeFolder("C:\\Prog\\D");
+  run.writeLog({"dC:\\Prog\\A\\B\\", "dC:\\Prog\\A\\B\\C\\", "dC:\\Prog\\", "dC:\\Prog\\D\\",
+                "dC:\\Prog\\A\\"},
+               log);
+  run.remember(log);
+  EXPECT_EQ(run.run(log, "answer Yes\nanswer OK\n"), 0);
+  EXPECT_FALSE(run.exists("C:\\Prog\\"));
+}
+
+// A line longer than any path is no record: the invalid-file message, the earlier lines done.
+TEST(Zapura, ALineLongerThanAnyPathIsMalformed) {
+  UninstallRun run;
+  run.machine().writeFile(kFolder + "a.txt", "A");
+  run.machine().writeFile(kFolder + "b.txt", "B");
+  run.writeLog({"d" + kFolder, "f" + kFolder + "a.txt", "f" + kFolder + std::string(40000, 'x'),
+                "f" + kFolder + "b.txt"});
+  run.remember();
+  EXPECT_EQ(run.run(kLog, "answer Yes\nanswer OK\n"), exitcode::PackageError);
+  EXPECT_EQ(run.messages(), (Lines{confirmation(kLog, "Yes"), invalidFile(kLog)}));
+  EXPECT_FALSE(run.exists(kFolder + "a.txt"));
+  EXPECT_TRUE(run.exists(kFolder + "b.txt"));
+  EXPECT_TRUE(run.exists(kLog));
+}
+
+// A file that cannot be deleted (read-only here; one in use takes the same way) leaves the log and
+// the entry for a second run: the log keeps what is left, the last message names it, and the run
+// ends as done with failures. Once the cause is gone, the second run finishes.
+TEST(Zapura, AFileThatCannotBeDeletedKeepsTheLogAndTheEntryForASecondRun) {
+  UninstallRun run;
+  const std::string entryKey = kEntry + "\\";
+  run.machine().writeFile(kFolder + "demo.exe", "P");
   run.machine().writeFile(kFolder + "B\\dati.txt", "D");
-  run.machine().writeFile("C:\\WINDOWS\\Desktop\\Demo.lnk", "L");
-  Lines log = {"d" + kFolder,
-               "d" + kFolder + "B\\",
-               "f" + kFolder + "B\\dati.txt",
-               "f" + kFolder + "..\\..\\Documenti\\tesi.doc",
-               "f" + kFolder + "B\\...\\..\\..\\..\\Scaricati\\mare.jpg",
-               "fC:\\WINDOWS\\Desktop\\Demo.lnk"};
-  const Lines outside = Bystanders::records();
-  log.insert(log.end(), outside.begin(), outside.end());
-  run.writeLog(log);
-  const std::string logName = "C:\\prog\\a\\uninstall.vlquninstall";  // as a shell may spell it
-  EXPECT_EQ(run.run(logName, "answer Yes\nanswer OK\n"), 0);
-  EXPECT_EQ(run.messages(), (Lines{confirmation(logName, "Yes"), kDone}));
-  for (const char* gone : {"C:\\Prog\\A\\", "C:\\WINDOWS\\Desktop\\Demo.lnk"})
-    EXPECT_FALSE(run.exists(gone)) << gone;
-  for (const char* there : {"C:\\Documenti\\tesi.doc", "C:\\Scaricati\\mare.jpg"})
-    EXPECT_TRUE(run.exists(there)) << there;
-  EXPECT_TRUE(run.keyExists(regroot::LocalMachine, std::string(kUninstallListKey) + "\\Altro"));
-  EXPECT_EQ(ClassDefaultValue(run.registry(), ".txt"), "txtfile");
+  run.machine().writeFile(kFolder + "leggimi.txt", "L");
+  run.files().setAttributes(kFolder + "demo.exe", fileattr::ReadOnly);
+  CreateRegistryKey(run.registry(), "Software\\Demo", regroot::LocalMachine);
+  const Lines records = {"d" + kFolder,
+                         "d" + kFolder + "B\\",
+                         "f" + kFolder + "B\\dati.txt",
+                         "f" + kFolder + "demo.exe",
+                         "f" + kFolder + "leggimi.txt",
+                         "Software\\Demo\\",
+                         entryKey};
+  run.writeLog(records);
+  run.remember();
+  run.listInPrograms();
+  EXPECT_EQ(run.run(kLog, "answer Yes\nanswer OK\n"), exitcode::DoneWithFailures);
+  ASSERT_EQ(run.messages().size(), 2u);
+  EXPECT_EQ(run.messages()[1],
+            "msgbox title=\"Zapura\" text=\"La disinstallazione non è stata completata: questi "
+            "elementi non sono stati rimossi:\\n\\nC:\\\\Prog\\\\A\\\\demo.exe\\n\\nChiudere i "
+            "programmi che li stanno usando, poi avviare di nuovo la disinstallazione per "
+            "rimuoverli.\" style=48 answer=OK");
+  EXPECT_EQ(run.logOf(), (Lines{"d" + kFolder, "f" + kFolder + "demo.exe", entryKey}));
+  EXPECT_FALSE(run.exists(kFolder + "B\\"));
+  EXPECT_FALSE(run.exists(kFolder + "leggimi.txt"));
+  EXPECT_FALSE(run.exists(kFolder + kReplacementCopyName));
+  EXPECT_FALSE(run.keyExists(regroot::LocalMachine, "Software\\Demo"));
+  EXPECT_TRUE(run.keyExists(regroot::LocalMachine, kEntry));
+  EXPECT_TRUE(run.known());
+
+  run.files().setAttributes(kFolder + "demo.exe", fileattr::Archive);
+  EXPECT_EQ(run.run(kLog, "answer Yes\nanswer OK\n"), 0);
+  EXPECT_EQ(run.messages(), (Lines{confirmation(kLog, "Yes"), kDone}));
+  EXPECT_FALSE(run.exists(kFolder));
+  EXPECT_FALSE(run.keyExists(regroot::LocalMachine, kEntry));
+  EXPECT_FALSE(run.known());
+}
+
+// More left than the message names: the first ten, then how many more.
+TEST(Zapura, TheMessageNamesTenOfWhatIsLeftAndCountsTheRest) {
+  UninstallRun run;
+  Lines records = {"d" + kFolder};
+  for (int i = 0; i < 12; ++i) {
+    const std::string file = kFolder + "f" + std::to_string(i) + ".txt";
+    run.machine().writeFile(file, "F");
+    run.files().setAttributes(file, fileattr::ReadOnly);
+    records.push_back("f" + file);
+  }
+  run.writeLog(records);
+  run.remember();
+  EXPECT_EQ(run.run(kLog, "answer Yes\nanswer OK\n"), exitcode::DoneWithFailures);
+  ASSERT_EQ(run.messages().size(), 2u);
+  const std::string& message = run.messages()[1];
+  EXPECT_NE(message.find("f9.txt\\ne altri 2 elementi."), std::string::npos) << message;
+  EXPECT_EQ(message.find("f10.txt"), std::string::npos) << message;
+  EXPECT_EQ(run.logOf(), records);
 }
 
 // The entry's UninstallString names the log however it is written: the uninstaller's path in
@@ -428,6 +610,7 @@ TEST(Zapura, ARecordCutShortIsPassedOver) {
   run.machine().writeFile(kFolder + "a.txt", "A");
   run.machine().writeFile(kFolder + "b.txt", "B");
   run.writeLog({"d" + kFolder, "f" + kFolder + "a.txt"}, kLog, "f" + kFolder + "b.txt");
+  run.remember();
   EXPECT_EQ(run.run(kLog, "answer Yes\nanswer OK\n"), 0);
   EXPECT_EQ(run.messages(), (Lines{confirmation(kLog, "Yes"), kDone}));
   EXPECT_FALSE(run.exists(kFolder + "a.txt"));

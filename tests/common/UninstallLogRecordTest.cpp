@@ -87,5 +87,23 @@ TEST(LogLines, EndAtTheLastWholeLine) {
   EXPECT_EQ(logLines(""), std::vector<std::string>{});
 }
 
+// A line longer than the longest path is read no further than one byte past it, and is no record;
+// the lines after it are read as ever.
+TEST(LogLines, ALineLongerThanAnyPathIsMalformed) {
+  const std::string longest = "f" + std::string(kMaxLogLineLength - 1, 'x');
+  const std::string bytes =
+      longest + "\r\nf" + std::string(3 * kMaxLogLineLength, 'y') + "\r\nfz\r\n";
+  TextReaderOfBytes reader(bytes);
+  std::string line;
+  ASSERT_TRUE(readLogLine(reader, line));
+  EXPECT_EQ(parseLogLine(line), LogRecord{FileRecord{longest.substr(1)}});
+  ASSERT_TRUE(readLogLine(reader, line));
+  EXPECT_EQ(line.size(), kMaxLogLineLength + 1);
+  EXPECT_TRUE(std::holds_alternative<MalformedRecord>(parseLogLine(line)));
+  ASSERT_TRUE(readLogLine(reader, line));
+  EXPECT_EQ(line, "fz");
+  EXPECT_FALSE(readLogLine(reader, line));
+}
+
 }  // namespace
 }  // namespace vlq

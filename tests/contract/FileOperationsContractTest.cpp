@@ -206,6 +206,34 @@ TEST_F(FileOperationsContract, AFailedCopyLeavesItsTargetAsItWas) {
   EXPECT_PLATFORM_ERROR(winerr::FileNotFound, fs_.attributes(dir_ + kReplacementCopyName));
 }
 
+// A copy placed whole is written beside its target and then takes the name, a new target's too:
+// the name never holds a part of it, a copy that a kill left beside goes first, and a target that
+// came since the caller found it absent is not replaced.
+TEST_F(FileOperationsContract, ACopyPlacedWholeTakesItsNameOnlyWhole) {
+  const std::string left = dir_ + kReplacementCopyName;
+  writeLines(fs_, left, {"half"});
+  writeLines(fs_, dir_ + "old.txt", {"old"});
+  for (const auto& [target, exists] : {std::pair{"new.txt", std::optional<bool>(false)},
+                                       {"Perch\xe9.txt", std::nullopt},
+                                       {"old.txt", true}}) {
+    SCOPED_TRACE(target);
+    fs_.copyFile(dir_ + "plain.txt", dir_ + target,
+                 {.targetExists = exists, .writable = true, .placeWhole = true});
+    EXPECT_EQ("plain\r\n", fs_.readFile(dir_ + target));
+    EXPECT_PLATFORM_ERROR(winerr::FileNotFound, fs_.attributes(left));
+  }
+  writeLines(fs_, dir_ + "came.txt", {"came"});
+  EXPECT_PLATFORM_ERROR(winerr::FileExists,
+                        fs_.copyFile(dir_ + "plain.txt", dir_ + "came.txt",
+                                     {.targetExists = false, .placeWhole = true}));
+  EXPECT_PLATFORM_ERROR(winerr::FileNotFound,
+                        fs_.copyFile(dir_ + "missing.txt", dir_ + "none.txt",
+                                     {.targetExists = false, .placeWhole = true}));
+  EXPECT_EQ("came\r\n", fs_.readFile(dir_ + "came.txt"));
+  EXPECT_FALSE(fs_.probeRead(dir_ + "none.txt"));
+  EXPECT_PLATFORM_ERROR(winerr::FileNotFound, fs_.attributes(left));
+}
+
 // A copy of kLongCopyBytes or more tells so once, before it writes, so that its caller can show
 // what it holds back; a shorter one does not.
 TEST_F(FileOperationsContract, ALongCopyTellsSoBeforeItWrites) {
@@ -276,6 +304,33 @@ TEST_F(FileOperationsContract, ACopyKeepsTheSourcesTimeAndAttributes) {
 }
 
 // A file that is not there is an answer of the probe, not a failure.
+// A move gives a file another name in one step, over a file of that name; the moved file keeps its
+// bytes, and nothing is left under the old name. A read-only target is not replaced.
+TEST_F(FileOperationsContract, MoveFileReplacesAnExistingFileInOneStep) {
+  writeLines(fs_, dir_ + "nuovo.txt", {"nuovo"});
+  writeLines(fs_, dir_ + "Vecchio.TXT", {"a much longer old content"});
+  fs_.moveFile(dir_ + "nuovo.txt", dir_ + "vecchio.txt");
+  EXPECT_EQ(fs_.readFile(dir_ + "Vecchio.txt"), "nuovo\r\n");
+  EXPECT_FALSE(fs_.probeRead(dir_ + "nuovo.txt"));
+  fs_.moveFile(dir_ + "vecchio.txt", dir_ + "Full\\altro.txt");
+  EXPECT_EQ(fs_.readFile(dir_ + "Full\\altro.txt"), "nuovo\r\n");
+  EXPECT_PLATFORM_ERROR(winerr::FileNotFound, fs_.moveFile(dir_ + "mancante.txt", dir_ + "x.txt"));
+  if (readOnlyIgnoredForWriting())
+    GTEST_SKIP() << "Wine run by the superuser writes through read-only files";
+  EXPECT_PLATFORM_ERROR(winerr::AccessDenied,
+                        fs_.moveFile(dir_ + "plain.txt", dir_ + "readonly.txt"));
+  EXPECT_EQ(fs_.readFile(dir_ + "readonly.txt"), "readonly\r\n");
+}
+
+// Files and folders of the machine are no links, and where nothing is there is no link either.
+// (Links themselves are met by the uninstaller's runs, on a real link of each machine.)
+TEST_F(FileOperationsContract, IsLinkAnswersFalseForFilesFoldersAndNothing) {
+  for (const std::string& path :
+       {dir_ + "plain.txt", dir_ + "Full", dir_ + "Full\\", dir_ + "FULL\\inside.txt",
+        dir_ + "mancante.txt", dir_ + "Mancante\\dentro.txt", dir_.substr(0, 3)})
+    EXPECT_FALSE(fs_.isLink(path)) << path;
+}
+
 TEST_F(FileOperationsContract, ProbeReadAnswersFalseForWhatIsNotThere) {
   EXPECT_FALSE(fs_.probeRead(dir_ + "missing.txt"));
   EXPECT_FALSE(fs_.probeRead(dir_ + "Missing\\x.txt"));

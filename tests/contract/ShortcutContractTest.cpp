@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "contract/ContractSupport.h"
+#include "platform/Errors.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
 #include "platform/WinError.h"
@@ -149,6 +150,18 @@ TEST_F(ShortcutContract, FolderLevelThatIsAFileFails) {
       winerr::PathNotFound,
       shell_.createShortcut(places_.climb + places_.scratchBelowRoot + "\\Editor.exe\\Sub",
                             "Editor", program_, ""));
+}
+
+// The shell reads back the target of a shortcut, as the link holds it; a file that is no shortcut,
+// and one that is missing, are refused.
+TEST_F(ShortcutContract, TheTargetOfAShortcutIsReadBack) {
+  const std::string folder = places_.climb + places_.scratchBelowRoot;
+  shell_.createShortcut(folder, "Editor", program_, "uno");
+  shell_.createShortcut(folder, "Documento", document_, "");
+  EXPECT_EQ(shell_.shortcutTarget(dir_ + "Editor.lnk"), program_);
+  EXPECT_EQ(shell_.shortcutTarget(dir_ + "documento.LNK"), document_);
+  EXPECT_THROW(shell_.shortcutTarget(document_), PlatformError);
+  EXPECT_THROW(shell_.shortcutTarget(dir_ + "Mancante.lnk"), PlatformError);
 }
 
 }  // namespace

@@ -4,15 +4,19 @@
 // Afterwards every file, shortcut and folder that the log named is gone with the uninstall entry,
 // .txt has its earlier type back, and what the log never names stays; a second run finds no log.
 // Then the uninstaller started by hand: with no command line, with the log's path in quotes, with
-// the program folder. A crafted log that no install wrote is refused before the question. Each
-// test starts and ends with a machine cleared of what the install makes.
+// the program folder. A crafted log that no install wrote is refused before the question; a record
+// reached through a link of the host is left; a file in use keeps the log and the entry for a
+// second run. Each test starts and ends with a machine cleared of what the install makes.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/DemoInstall.h"
@@ -199,34 +203,211 @@ TEST_F(UninstallRunTest, StartedByHandItFindsTheLogOrExplains) {
   for (const Shortcut& shortcut : shortcuts(f_)) EXPECT_TRUE(pathExists(shortcut.link));
 }
 
-// A log received as an attachment, naming a document, a host file through Z:\, a folder, another
-// program's uninstall entry and the type of .txt: the invalid-file message, and nothing changes.
+// The host's path of a Windows path that exists, as Wine maps it; empty when there is none.
+std::string hostPath(const std::string& path) {
+  using UnixName = char*(CDECL*)(LPCWSTR);
+  const auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+  if (!unixName) return {};
+  const std::wstring wide(path.begin(), path.end());
+  char* host = unixName(wide.c_str());
+  if (!host) return {};
+  std::string result = host;
+  HeapFree(GetProcessHeap(), 0, host);
+  return result;
+}
+
+// Runs a program of the host (its path and arguments, no blanks in them) as Wine starts any
+// program, and waits until done() holds, ten seconds at most.
+void runOnHost(std::string command, const std::function<bool()>& done) {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &startup, &process))
+      << command;
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  for (int i = 0; i < 100 && !done(); ++i) Sleep(100);
+  ASSERT_TRUE(done()) << command;
+}
+
+// Links of the host, each at a Windows path whose folder exists, to a folder: Wine makes no host
+// link of its own, so the host's ln makes them. They go again with the host's rm, which removes a
+// link and never what it leads to (a removal of the Windows API would follow them).
+class HostLinks {
+ public:
+  HostLinks() = default;
+  HostLinks(const HostLinks&) = delete;
+  HostLinks& operator=(const HostLinks&) = delete;
+  ~HostLinks() {
+    for (const auto& [link, host] : links_)
+      runOnHost("/bin/rm -f " + host, [&] { return !pathExists(link); });
+  }
+
+  void make(const std::string& link, const std::string& target) {
+    const std::string folder = hostPath(link.substr(0, link.rfind('\\')));
+    const std::string to =
+        hostPath(target.ends_with('\\') ? target.substr(0, target.size() - 1) : target);
+    ASSERT_FALSE(folder.empty() || to.empty()) << "not under Wine, or no " << target;
+    const std::string host = folder + "/" + link.substr(link.rfind('\\') + 1);
+    links_.emplace_back(link, host);
+    runOnHost("/bin/ln -s " + to + " " + host, [&] { return pathExists(link); });
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> links_;
+};
+
+// A log that neither names, crafted to reach past its own folder: through the user's documents,
+// a doubled separator at a drive's root, the Windows folder's temporary folder, a short name that
+// ends in .LNK, a host file through Z:\, another program's entry and the type of .txt. The
+// invalid-file message before the question, and nothing changes.
 TEST_F(UninstallRunTest, ACraftedLogIsRefusedBeforeTheQuestion) {
   SetupCase run("uninstall-crafted");
   installDemo(run);
   ASSERT_FALSE(HasFailure());
-  run.writeFile("tesi.doc", "T");
-  const std::string document = run.folder() + "tesi.doc";
-  const std::string hostFile = "Z:\\tmp\\vlq-crafted-" + std::to_string(GetCurrentProcessId());
-  {
-    std::ofstream host(hostFile, std::ios::binary);
-    host << "H";
+  const std::string tag = std::to_string(GetCurrentProcessId());
+  const std::string documents = shellFolder("Personal") + "\\";
+  ASSERT_NE(documents, "\\");
+  const std::string hostFile = "Z:\\tmp\\vlq-crafted-" + tag;
+  const std::string rootFile = "C:\\vlq-vittima-" + tag + ".txt";
+  const std::string windowsFile = f_.windows + "vlq-vittima-" + tag + ".ini";
+  const std::string thesis = documents + "tesi-" + tag + ".doc";
+  const std::string report = run.folder() + "Rapporti\\rapporto.lnkx";
+  for (const std::string& file : {hostFile, rootFile, windowsFile, thesis, report}) {
+    CreateDirectoryA(file.substr(0, file.rfind('\\')).c_str(), nullptr);
+    std::ofstream(file, std::ios::binary) << "V";
+    ASSERT_TRUE(pathExists(file)) << file;
   }
-  ASSERT_TRUE(pathExists(hostFile));
-  const std::string crafted = run.folder() + "Fattura.VLQUninstall";
-  run.writeFile("Fattura.VLQUninstall", "f" + document + "\r\nf" + hostFile + "\r\nd" +
-                                            run.folder() + "\r\n" + kUninstallKey +
-                                            "\\\r\n.txt/evilfile\r\n");
+  char shortReport[MAX_PATH] = {};
+  ASSERT_NE(GetShortPathNameA(report.c_str(), shortReport, MAX_PATH), 0u);
+  ASSERT_TRUE(std::string(shortReport).ends_with(".LNK")) << shortReport;
+  const std::string bystanders = "f" + hostFile + "\r\nf" + rootFile + "\r\nf" + windowsFile +
+                                 "\r\nf" + thesis + "\r\n" + kUninstallKey +
+                                 "\\\r\n.txt/evilfile\r\n";
+  const struct {
+    std::string name, log, commandLine, records;
+  } cases[] = {
+      {"in the user's documents", documents + "Scaricati\\UnInstall.VLQUninstall", "",
+       "d" + documents + "\r\nf" + thesis + "\r\nd" + documents + "Scaricati\\\r\n" + bystanders},
+      {"a drive's root through a doubled separator", "C:\\UnInstall.VLQUninstall",
+       "C:\\\\UnInstall.VLQUninstall", "dC:\\\\\r\n" + bystanders},
+      {"the Windows folder's temporary folder", f_.windows + "TEMP\\UnInstall.VLQUninstall", "",
+       "d" + f_.windows + "\r\n" + bystanders},
+      {"a short name that ends in .LNK", run.folder() + "Gioco\\UnInstall.VLQUninstall", "",
+       "f" + std::string(shortReport) + "\r\n" + bystanders},
+      {"an attachment", run.folder() + "Fattura.VLQUninstall", "", bystanders},
+  };
   const std::optional<RegistryValue> textType = registryValue(HKEY_CLASSES_ROOT, ".txt", "");
+  for (const auto& c : cases) {
+    CreateDirectoryA(c.log.substr(0, c.log.rfind('\\')).c_str(), nullptr);
+    std::ofstream(c.log, std::ios::binary) << c.records;
+    const std::string commandLine = c.commandLine.empty() ? c.log : c.commandLine;
+    const SetupResult result =
+        uninstall(run, zapura() + " " + commandLine, "answer OK\n", exitcode::PackageError);
+    EXPECT_EQ(result.linesStartingWith("msgbox "), Lines{invalidFile(commandLine)})
+        << c.name << "\n"
+        << result.dump();
+    for (const std::string& path : {hostFile, rootFile, windowsFile, thesis, report, c.log, log()})
+      EXPECT_TRUE(pathExists(path)) << c.name << ": " << path;
+    EXPECT_TRUE(registryKeyExists(HKEY_LOCAL_MACHINE, kUninstallKey)) << c.name;
+    EXPECT_EQ(registryValue(HKEY_CLASSES_ROOT, ".txt", ""), textType) << c.name;
+    removePath(c.log);
+  }
+  for (const std::string& file : {hostFile, rootFile, windowsFile, thesis}) removePath(file);
+  removePath(documents + "Scaricati");
+}
 
-  const SetupResult result =
-      uninstall(run, zapura() + " " + crafted, "answer OK\n", exitcode::PackageError);
-  EXPECT_EQ(result.linesStartingWith("msgbox "), Lines{invalidFile(crafted)}) << result.dump();
-  for (const std::string& path : {document, hostFile, crafted, log()})
-    EXPECT_TRUE(pathExists(path)) << path;
+// A log whose own folder holds links of the host, to the Windows folder and to a host folder:
+// what lies behind them stays and their records are left, whatever else the log may do.
+TEST_F(UninstallRunTest, ARecordReachedThroughALinkIsLeft) {
+  SetupCase run("uninstall-link");
+  installDemo(run);  // for the uninstaller it puts into the Windows folder
+  ASSERT_FALSE(HasFailure());
+  const std::string tag = std::to_string(GetCurrentProcessId());
+  // Outside the case's folder, which a later case removes with all it holds, links followed.
+  const std::string trap = "C:\\vlq-trap-" + tag + "\\";
+  const std::string victim = "vlq-vittima-" + tag + ".ini";
+  const std::string hostFolder = "Z:\\tmp\\vlq-link-" + tag + "\\";
+  CreateDirectoryA(trap.c_str(), nullptr);
+  CreateDirectoryA(hostFolder.c_str(), nullptr);
+  for (const std::string& file : {f_.windows + victim, hostFolder + victim, trap + "gioco.exe"})
+    std::ofstream(file, std::ios::binary) << "V";
+  {
+    HostLinks links;
+    links.make(trap + "win", f_.windows);
+    links.make(trap + "host", hostFolder);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(pathExists(trap + "win\\" + victim)) << "the link leads elsewhere";
+    const Lines records = {"d" + trap, "f" + trap + "gioco.exe", "d" + trap + "win\\",
+                           "f" + trap + "win\\" + victim, "f" + trap + "host\\" + victim};
+    const std::string log = trap + "UnInstall.VLQUninstall";
+    {
+      std::ofstream file(log, std::ios::binary);
+      for (const std::string& record : records) file << record << "\r\n";
+    }
+    const SetupResult result =
+        uninstall(run, zapura() + " " + log, "answer Yes\nanswer OK\n", exitcode::DoneWithFailures);
+    const Lines shown = result.linesStartingWith("msgbox ");
+    ASSERT_EQ(shown.size(), 2u) << result.dump();
+    EXPECT_NE(shown[1].find("style=48"), std::string::npos) << shown[1];
+    for (const std::string& path : {f_.windows + victim, hostFolder + victim})
+      EXPECT_TRUE(pathExists(path)) << path;
+    EXPECT_FALSE(pathExists(trap + "gioco.exe"));
+    EXPECT_EQ(logLines(log), (Lines{records[0], records[2], records[3], records[4]}));
+    DeleteFileA(log.c_str());
+  }
+  // The links are gone: nothing that is removed now leads elsewhere.
+  RemoveDirectoryA(trap.c_str());
+  EXPECT_FALSE(pathExists(trap));
+  removePath(f_.windows + victim);
+  removePath(hostFolder);
+}
+
+// A file of the install held open, as a running program holds it: the uninstall leaves it, says
+// so, and keeps the entry and the log of what is left; run again once it is closed, it finishes.
+TEST_F(UninstallRunTest, AFileInUseKeepsTheLogAndTheEntryForASecondRun) {
+  SetupCase run("uninstall-partial");
+  installDemo(run);
+  ASSERT_FALSE(HasFailure());
+  const std::optional<RegistryValue> uninstallString =
+      registryValue(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString");
+  ASSERT_TRUE(uninstallString);
+  const std::string command = uninstallString->data.c_str();
+  std::string held;
+  for (const std::string& record : logLines(log()))
+    if (record.starts_with("f" + f_.program) && held.empty()) held = record.substr(1);
+  ASSERT_FALSE(held.empty());
+  HANDLE file =
+      CreateFileA(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE) << held;
+
+  const SetupResult partly =
+      uninstall(run, command, "answer Yes\nanswer OK\n", exitcode::DoneWithFailures);
+  CloseHandle(file);
+  const Lines shown = partly.linesStartingWith("msgbox ");
+  ASSERT_EQ(shown.size(), 2u) << partly.dump();
+  EXPECT_NE(shown[1].find("La disinstallazione non è stata completata"), std::string::npos)
+      << shown[1];
+  const std::string quoted = forms::quoteForTranscript(held);
+  EXPECT_NE(shown[1].find(quoted.substr(1, quoted.size() - 2)), std::string::npos) << shown[1];
+  EXPECT_NE(shown[1].find("style=48"), std::string::npos) << shown[1];
+  EXPECT_TRUE(pathExists(held));
   EXPECT_TRUE(registryKeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
-  EXPECT_EQ(registryValue(HKEY_CLASSES_ROOT, ".txt", ""), textType);
-  removePath(hostFile);
+  const Lines left = logLines(log());
+  EXPECT_NE(std::find(left.begin(), left.end(), "f" + held), left.end());
+  EXPECT_NE(std::find(left.begin(), left.end(), "d" + f_.program), left.end());
+  EXPECT_NE(std::find(left.begin(), left.end(), kUninstallKey + "\\"), left.end());
+  EXPECT_FALSE(pathExists(f_.program + ".vlq-copy"));
+  for (const Shortcut& shortcut : shortcuts(f_)) EXPECT_FALSE(pathExists(shortcut.link));
+
+  const SetupResult again = uninstall(run, command, "answer Yes\nanswer OK\n", exitcode::Done);
+  EXPECT_EQ(again.linesStartingWith("msgbox "), (Lines{confirmation(log(), "Yes"), kUninstalled}))
+      << again.dump();
+  EXPECT_FALSE(pathExists(held));
+  EXPECT_FALSE(folderExists(f_.program));
+  EXPECT_FALSE(registryKeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
 }
 
 }  // namespace

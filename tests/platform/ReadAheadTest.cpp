@@ -1,11 +1,13 @@
 // The reading ahead of copies' sources: each source is read once, in the list's order, at most
 // kAhead before the copy that takes it; a copy of a later source drops those before it; a name the
-// rest of the list does not hold, and a source left to its copy, give none.
+// rest of the list does not hold, and a source left to its copy, give none. The list may come a
+// few names at a time, and only what is not yet taken is held.
 
 #include "platform/ReadAhead.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -123,6 +125,63 @@ TEST(ReadAhead, AListLeftUntakenEndsItsReading) {
     });
   }
   EXPECT_LE(reads.load(), static_cast<int>(ReadAhead<int>::kAhead));
+}
+
+// Names given a few at a time, as the copies go, are read as one list: a reader that has read all
+// it was given goes on with the names given next.
+TEST(ReadAhead, NamesGivenAFewAtATimeAreReadAsOneList) {
+  const std::vector<std::string> all = names(10);
+  ReadAhead<std::size_t> ahead({all[0], all[1]}, [](const std::string& name) {
+    return std::optional<std::size_t>(indexOf(name));
+  });
+  EXPECT_EQ(ahead.take("file 0"), 0u);
+  EXPECT_EQ(ahead.take("file 1"), 1u);
+  EXPECT_EQ(ahead.take("file 2"), std::nullopt);  // not given yet
+  ahead.add({all.begin() + 2, all.begin() + 6});
+  EXPECT_EQ(ahead.take("file 3"), 3u);  // drops file 2
+  ahead.add({all.begin() + 6, all.end()});
+  for (std::size_t i = 4; i < all.size(); ++i) EXPECT_EQ(ahead.take(all[i]), i);
+  EXPECT_EQ(ahead.pending(), 0u);
+}
+
+// A source that counts the sources alive.
+struct Counted {
+  static inline std::atomic<int> alive{0};
+  Counted() { ++alive; }
+  Counted(const Counted&) { ++alive; }
+  Counted(Counted&&) noexcept { ++alive; }
+  Counted& operator=(const Counted&) = default;
+  Counted& operator=(Counted&&) noexcept = default;
+  ~Counted() { --alive; }
+};
+
+// However long the list, what is held is the names given and not taken, and at most kAhead
+// sources read: those taken or dropped are freed.
+TEST(ReadAhead, WhatIsHeldIsTheWindowBeforeTheCopies) {
+  using Ahead = ReadAhead<Counted>;
+  const std::size_t window = Ahead::kAhead * 2, count = Ahead::kAhead * 20;
+  const std::vector<std::string> all = names(count);
+  int highest = 0;
+  {
+    Ahead ahead({all.begin(), all.begin() + window},
+                [](const std::string&) { return std::optional<Counted>(Counted()); });
+    std::size_t given = window;
+    for (std::size_t i = 0; i < count; i += 2) {
+      // Every second source is dropped by the copy of the next.
+      EXPECT_TRUE(ahead.take(all[i + 1]).has_value());
+      EXPECT_LE(ahead.pending(), window);
+      highest = std::max(highest, Counted::alive.load());
+      if (given < count && ahead.pending() <= window / 2) {
+        ahead.add({all.begin() + static_cast<std::ptrdiff_t>(given),
+                   all.begin() + static_cast<std::ptrdiff_t>(given + window / 2)});
+        given += window / 2;
+      }
+    }
+    EXPECT_EQ(given, count);
+    EXPECT_EQ(ahead.pending(), 0u);
+  }
+  EXPECT_LE(highest, static_cast<int>(Ahead::kAhead));
+  EXPECT_EQ(Counted::alive.load(), 0);
 }
 
 }  // namespace

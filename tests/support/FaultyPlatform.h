@@ -93,6 +93,10 @@ class FaultyShell : public Shell {
     inner_.openDocument(target);
   }
   void restartWindows() override { inner_.restartWindows(); }
+  std::string shortcutTarget(const std::string& link) override {
+    fault_("shortcutTarget", link);
+    return inner_.shortcutTarget(link);
+  }
 
  private:
   Shell& inner_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "Setup/SetupState.h"
 #include "Setup/install/F_File.h"
 #include "Setup/install/InstallRun.h"
+#include "Setup/install/NameSets.h"
 #include "common/ErrorModes.h"
 #include "forms/Application.h"
 #include "platform/Ansi.h"
@@ -68,6 +70,10 @@ std::optional<std::string> comparedTarget(const std::string& comparedFolder,
   }
 }
 
+// The records read ahead of their copies: twice as many as a read-ahead reads before its copies
+// (ReadAhead::kAhead), so that it finds the names it reads given.
+constexpr std::size_t kRecordsAhead = 64;
+
 enum class Overwrite { Copy, Skip };
 
 // Steps 2 to 4 for an existing target: the dialog (unless overwrite-all holds), then the question.
@@ -107,9 +113,11 @@ Overwrite askOverwrite(InstallRun& run, const std::string& source, const std::st
 // dialog and the question decide. The copy is named by the log when logForUninstall holds: a new
 // file by a record written before the copy starts (a copy cut short leaves a file the record
 // names), a replaced one only once the copy has replaced it (a failed replacement keeps the old
-// file, which is not the install's). The copy is left writable. The probe is the only look at the
-// target: a target it found absent is made under its name at once. A target known to be absent
-// is not probed at all.
+// file, which is not the install's). A copy the log does not name is written whole beside its
+// target and then put in place, so that a kill never leaves it torn where nothing could find it.
+// The copy is left writable. The probe is the only look at the target: a target it found absent
+// is made under its name at once. A target known to be absent is not probed at all. A copy that
+// fails is named among what the run could not make.
 void CopyPackagedFile(InstallRun& run, const std::string& source, const std::string& target,
                       bool& logForUninstall, bool knownAbsent) {
   FileSystem& files = run.platform().fileSystem;
@@ -122,13 +130,19 @@ void CopyPackagedFile(InstallRun& run, const std::string& source, const std::str
   if (exists == true && askOverwrite(run, source, target, logForUninstall) == Overwrite::Skip)
     return;
   const bool recordFirst = logForUninstall && exists == false;
-  skipStep([&] {
+  const bool copied = skipStep([&] {
     if (recordFirst) run.log.appendFile(target);
-    files.copyFile(
-        source, target,
-        {.targetExists = exists, .writable = true, .beforeLongCopy = [&] { run.paintSteps(); }});
+    files.copyFile(source, target,
+                   {.targetExists = exists,
+                    .writable = true,
+                    .beforeLongCopy = [&] { run.paintSteps(); },
+                    .placeWhole = !logForUninstall});
     if (logForUninstall && !recordFirst) run.log.appendFile(target);
   });
+  if (!copied) {
+    run.missing(target);
+    run.copyFailed(target);
+  }
 }
 
 void copyFiles(InstallRun& run) {
@@ -137,33 +151,54 @@ void copyFiles(InstallRun& run) {
   // but that step makes or removes a folder, so a level tried once gives the same result for every
   // later record: it is tried once (names compared as Windows compares them), and a folder whose
   // levels were all tried is not gone through again.
+  // The sets are kept in a fixed size (NameSets.h).
   std::unordered_set<std::string> levelsTried, foldersTried;
   // A folder this stage made holds only what the stage copied into it, so a target there that it
   // has not copied yet is absent without a probe.
-  std::unordered_set<std::string> foldersMade, copiedThere;
+  std::unordered_set<std::string> foldersMade;
+  MaybeGivenNames copiedThere;
   // The data files are read ahead of their copies while no copy may have written one of them: no
   // target is in the package folder, and each is named by its own text alone.
   FileSystem& files = run.platform().fileSystem;
   const std::string packageFolder = lowerAnsi(s.PackageDir);
   bool readingAhead = packageFolder.find('~') == std::string::npos;
-  if (readingAhead) {
-    std::vector<std::string> sources;
-    for (const FileEntry& entry : run.fileList())
-      if (kindAccepted(entry.FileKind, run.AcceptedKinds))
-        sources.push_back(s.PackageDir + dataFileName(entry.FileNumber));
-    files.readAhead(std::move(sources));
-  }
+  // The records of an accepted kind are read from the list up to kRecordsAhead before their
+  // copies, and their sources given to the read-ahead as they are read, half of that at a time.
+  FileListReader list = run.fileList();
+  std::deque<FileEntry> upcoming;
+  const auto nextRecord = [&]() -> std::optional<FileEntry> {
+    if (upcoming.size() <= kRecordsAhead / 2) {
+      std::vector<std::string> sources;
+      while (upcoming.size() < kRecordsAhead) {
+        std::optional<FileEntry> entry = list.next();
+        if (!entry) break;
+        if (!kindAccepted(entry->FileKind, run.AcceptedKinds)) continue;
+        if (readingAhead) sources.push_back(s.PackageDir + dataFileName(entry->FileNumber));
+        upcoming.push_back(std::move(*entry));
+      }
+      if (!sources.empty()) files.readAhead(std::move(sources));
+    }
+    if (upcoming.empty()) return std::nullopt;
+    std::optional<FileEntry> entry = std::move(upcoming.front());
+    upcoming.pop_front();
+    return entry;
+  };
   ScopeExit endReadingAhead([&] { files.readAhead({}); });
-  for (const FileEntry& entry : run.fileList()) {
-    if (!kindAccepted(entry.FileKind, run.AcceptedKinds)) continue;
+  while (const std::optional<FileEntry> next = nextRecord()) {
+    const FileEntry& entry = *next;
     Destination destination = run.destinationOf(entry);
-    if (destination.DestinationFolder.empty()) continue;
+    if (destination.DestinationFolder.empty()) {
+      run.missing(entry.FileName);  // a fonts folder the machine does not name
+      continue;
+    }
     const std::string folder = lowerAnsi(destination.DestinationFolder);
-    if (foldersTried.insert(folder).second)
+    if (insertKept(foldersTried, folder))
       for (const std::string& level : folderChain(destination.DestinationFolder))
-        if (const std::string key = lowerAnsi(level);
-            levelsTried.insert(key).second && MakeDirLogged(files, run.log, level))
-          foldersMade.insert(key);
+        if (const std::string key = lowerAnsi(level); insertKept(levelsTried, key)) {
+          const FolderMade made = MakeDirLogged(files, run.log, level);
+          if (made == FolderMade::Made) insertKept(foldersMade, key);
+          if (made == FolderMade::Failed) run.missing(level);
+        }
     run.showStep("Sto copiando il file numero" +
                  numberText(static_cast<long long>(entry.FileNumber) + 1));
     const std::string source = s.PackageDir + dataFileName(entry.FileNumber);
@@ -175,7 +210,7 @@ void copyFiles(InstallRun& run) {
       readingAhead = false;
     }
     const bool knownAbsent =
-        target && foldersMade.count(folder) != 0 && copiedThere.insert(std::move(*target)).second;
+        target && foldersMade.count(folder) != 0 && copiedThere.insert(*target);
     CopyPackagedFile(run, source, destination.DestinationFolder + entry.FileName,
                      destination.LogForUninstall, knownAbsent);
   }

@@ -1,16 +1,25 @@
 #include "Setup/install/FileList.h"
 
+#include <cstddef>
+#include <utility>
+
 #include "Setup/NumberText.h"
-#include "Setup/PackageFieldReader.h"
 #include "platform/Errors.h"
 
 namespace vlq {
 
-std::vector<FileEntry> readFileList(const std::string& bytes, RecordListener* listener) {
-  RecordListener& hear = listenerOrNone(listener);
-  std::vector<FileEntry> list;
-  readRecords<4>(bytes, hear, [&](const FieldRecord<4>& record) {
+FileListReader::FileListReader(std::string bytes, RecordListener* listener)
+    : reader_(std::move(bytes)), hear_(listenerOrNone(listener)) {}
+
+std::optional<FileEntry> FileListReader::next() {
+  // As readRecords reads a list: whole records to the end, one cut short ending it.
+  while (!ended_ && !reader_.atEnd()) {
+    const FieldRecord<4> record = reader_.readRecord<4>();
     const auto& [fields, lines, count] = record;
+    if (!record.whole()) {
+      hear_.recordCutShort(lines[0], static_cast<int>(count));
+      break;
+    }
     int at = 0;
     try {
       FileEntry entry;
@@ -19,13 +28,21 @@ std::vector<FileEntry> readFileList(const std::string& bytes, RecordListener* li
       entry.FileKind = fields[3].toInt16();
       entry.FileName = fields[1].toText();
       entry.FileDestination = fields[2].toText();
-      list.push_back(std::move(entry));
-      hear.recordGiven(lines[0], lines[3]);
+      hear_.recordGiven(lines[0], lines[3]);
+      return entry;
     } catch (const ConversionError& error) {
       // Not a record that could be installed; the next one follows.
-      hear.recordLeftOut(lines[0], lines[3], at, lines[at], error.what());
+      hear_.recordLeftOut(lines[0], lines[3], at, lines[at], error.what());
     }
-  });
+  }
+  ended_ = true;
+  return std::nullopt;
+}
+
+std::vector<FileEntry> readFileList(const std::string& bytes, RecordListener* listener) {
+  FileListReader reader(bytes, listener);
+  std::vector<FileEntry> list;
+  while (auto entry = reader.next()) list.push_back(std::move(*entry));
   return list;
 }
 
@@ -61,12 +78,45 @@ std::optional<Destination> destinationOf(const std::string& fileDestination,
   } else {
     return std::nullopt;
   }
-  // A sub-path is the program's own: its files are named by the log.
+  // A sub-path is the program's own: its files are named by the log, as where they lie.
   if (fileDestination.size() > 2) {
-    destination.DestinationFolder += fileDestination.substr(2);
+    const auto resolved = resolvedFolder(destination.DestinationFolder + fileDestination.substr(2));
+    if (!resolved) return std::nullopt;
+    destination.DestinationFolder = *resolved;
     destination.LogForUninstall = true;
   }
   return destination;
+}
+
+std::optional<std::string> resolvedFolder(const std::string& folder) {
+  const auto separator = [](char c) { return c == '\\' || c == '/'; };
+  // The root: "X:\", or "\\server\share\"; a path of neither form has none.
+  std::size_t rootEnd = 0;
+  if (folder.size() >= 2 && folder[1] == ':') {
+    rootEnd = folder.size() > 2 && separator(folder[2]) ? 3 : 2;
+  } else if (folder.size() >= 2 && separator(folder[0]) && separator(folder[1])) {
+    int separators = 0;
+    for (rootEnd = 2; rootEnd < folder.size() && separators < 2; ++rootEnd)
+      if (separator(folder[rootEnd])) ++separators;
+  }
+  std::string resolved = folder.substr(0, rootEnd);
+  std::vector<std::size_t> starts;  // where each level kept begins in resolved
+  for (std::size_t at = rootEnd; at < folder.size();) {
+    std::size_t end = at;
+    while (end < folder.size() && !separator(folder[end])) ++end;
+    const std::size_t next = end < folder.size() ? end + 1 : end;  // the level with its separator
+    const std::string level = folder.substr(at, end - at);
+    if (level == "..") {
+      if (starts.empty()) return std::nullopt;
+      resolved.resize(starts.back());
+      starts.pop_back();
+    } else if (level != ".") {
+      starts.push_back(resolved.size());
+      resolved += folder.substr(at, next - at);
+    }
+    at = next;
+  }
+  return resolved;
 }
 
 }  // namespace vlq

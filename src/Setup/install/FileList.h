@@ -1,7 +1,7 @@
 #pragma once
 // The package's file list Setup.f: its records and the destination rule that turns a record into
-// the folder and path it is installed to. The copying stage installs the records; the shortcut and
-// association stages find their target files in it by FileNumber.
+// the folder and path it is installed to. The copying stage installs the records as it reads them;
+// the shortcut and association stages find their target files in it by FileNumber.
 
 #include <cstdint>
 #include <functional>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Setup/PackageFieldReader.h"
 #include "Setup/RecordListener.h"
 
 namespace vlq {
@@ -20,9 +21,24 @@ struct FileEntry {
   int16_t FileKind = 0;         // the install types that install the file
 };
 
-// Reads the records of Setup.f (the file's bytes) to the end of the file. A record whose number
-// or kind is not a whole number is passed over; a record cut short by the end of the file is not
-// there. A listener hears of each record given and of each left out.
+// The records of Setup.f (the file's bytes), one at a time, so that nothing holds them all. A
+// record whose number or kind is not a whole number is passed over; a record cut short by the end
+// of the file is not there. A listener hears of each record given and of each left out, and of
+// the record cut short.
+class FileListReader {
+ public:
+  explicit FileListReader(std::string bytes, RecordListener* listener = nullptr);
+
+  // The next record; none at the end of the file.
+  std::optional<FileEntry> next();
+
+ private:
+  PackageFieldReader reader_;
+  RecordListener& hear_;
+  bool ended_ = false;
+};
+
+// All the records of Setup.f, read with FileListReader.
 std::vector<FileEntry> readFileList(const std::string& bytes, RecordListener* listener = nullptr);
 
 // The name of a record's data file in the package: "file" + number text + ".setup".
@@ -48,7 +64,10 @@ struct Destination {
 };
 
 // The destination rule. nullopt for a code (the first two characters, compared case-sensitively)
-// that is none of "p\", "s\", "w\", "f\", "r\": the caller shows the file-list error.
+// that is none of "p\", "s\", "w\", "f\", "r\", and for a sub-path that climbs out of its base
+// folder's drive: the caller shows the file-list error. A folder with a sub-path is resolved: its
+// "." and ".." levels are taken out, so that it names where the files go as the log is to name
+// them.
 // fontsFolder gives the fonts folder as the shell-folder table stores it; it is asked only for the
 // code "f\". An empty DestinationFolder: the fonts folder is not known, and the file has no place.
 std::optional<Destination> destinationOf(const std::string& fileDestination,
@@ -56,5 +75,10 @@ std::optional<Destination> destinationOf(const std::string& fileDestination,
                                          const std::string& systemDir,
                                          const std::string& windowsDir,
                                          const std::function<std::string()>& fontsFolder);
+
+// The folder with its "." and ".." levels taken out, a ".." taking out the level before it; its
+// root (the drive, "C:\", or the share, "\\server\share\") stays. nullopt when a ".." would
+// climb above the root.
+std::optional<std::string> resolvedFolder(const std::string& folder);
 
 }  // namespace vlq

@@ -1,6 +1,7 @@
 #include "Setup/install/InstallRun.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "Setup/Modulo1.h"
 #include "Setup/ProgressPanel.h"
@@ -34,28 +35,30 @@ void InstallRun::paintSteps() const {
   program.app().host().paintPending();
 }
 
-const std::vector<FileEntry>& InstallRun::fileList() {
-  if (!fileList_) {
-    fileList_.emplace();
-    skipStep([&] {
-      *fileList_ = readFileList(platform().fileSystem.readFile(state().PackageDir + "Setup.f"));
-    });
-    for (const FileEntry& entry : *fileList_) firstOfNumber_.emplace(entry.FileNumber, &entry);
-  }
-  return *fileList_;
+FileListReader InstallRun::fileList() const {
+  std::string bytes;
+  skipStep([&] { bytes = platform().fileSystem.readFile(state().PackageDir + "Setup.f"); });
+  return FileListReader(std::move(bytes));
 }
 
 const FileEntry* InstallRun::fileEntry(const std::optional<double>& fileNumber) {
-  fileList();
   // No record has a number that is not a whole 32-bit one.
   if (!fileNumber || !(*fileNumber >= INT32_MIN && *fileNumber <= INT32_MAX)) return nullptr;
   const auto number = static_cast<int32_t>(*fileNumber);
   if (number != *fileNumber) return nullptr;
-  const auto found = firstOfNumber_.find(number);
-  return found == firstOfNumber_.end() ? nullptr : found->second;
+  auto [found, firstAsked] = firstOfNumber_.try_emplace(number);
+  if (firstAsked) {
+    FileListReader list = fileList();
+    while (auto entry = list.next()) {
+      if (entry->FileNumber != number) continue;
+      found->second = std::move(entry);
+      break;
+    }
+  }
+  return found->second ? &*found->second : nullptr;
 }
 
-Destination InstallRun::destinationOf(const FileEntry& entry) const {
+Destination InstallRun::destinationOf(const FileEntry& entry) {
   const SetupState& s = state();
   const auto destination =
       vlq::destinationOf(entry.FileDestination, programFolder(), s.SystemDir, s.WindowsDir,
@@ -74,7 +77,9 @@ std::string shortcutPath(const std::string& folder, const std::string& name) {
   return folder + "\\" + name + ".lnk";
 }
 
-void InstallRun::packageFileError(const std::string& message) const {
+void InstallRun::packageFileError(const std::string& message) {
+  // The log keeps what an earlier install in the folder knew, as at the end of a run.
+  finishLog();
   program.app().msgBox(message, forms::msgbox::Critical);
   program.app().end(exitcode::PackageError);
 }

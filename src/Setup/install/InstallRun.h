@@ -1,13 +1,16 @@
 #pragma once
 // One install run: what the run makes for itself (the open uninstall log, the program-folder
-// levels, the accepted file kinds, the file list once read, the Programs folder once found) and
+// levels, the accepted file kinds, the records of the file list found by number, the Programs
+// folder once found) and
 // the program whose state and machine it works with. The user's choices stay in the wizard's
 // controls and are read there, through WizardChoices, at the moment of use.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "Setup/install/FileList.h"
@@ -34,6 +37,10 @@ class InstallRun {
   // the uninstall shortcut when that stage did not run.
   std::optional<std::string> ProgramsPath;
 
+  // Whether Zapura.exe lies whole in the Windows folder: the uninstaller's file type and the
+  // program's entry name it only then.
+  bool UninstallerInPlace = true;
+
   Platform& platform() const;
   SetupState& state() const;
   WizardChoices& choices() const;
@@ -47,23 +54,49 @@ class InstallRun {
   // beforeLongCopy), which may take longer than the host holds a caption back.
   void paintSteps() const;
 
-  // The records of Setup.f, read once at the first use; empty when the file cannot be read.
-  const std::vector<FileEntry>& fileList();
+  // The records of Setup.f, read from its start; none when the file cannot be read. No record is
+  // kept: each reading goes through the file again.
+  FileListReader fileList() const;
   // The first record with the number, as a reading from the start of the file finds it; null when
-  // none has it (or there is no number).
+  // none has it (or there is no number). Found by a reading of the list; a number asked again is
+  // answered from the records found so far (one per number asked, a few shortcuts' and
+  // extensions' targets).
   const FileEntry* fileEntry(const std::optional<double>& fileNumber);
 
   // The destination of a record, or the file-list error (its message, then the end of the
-  // program) for a code the rule does not know.
-  Destination destinationOf(const FileEntry& entry) const;
+  // program) for a code the rule does not know or a sub-path that climbs out of its drive.
+  Destination destinationOf(const FileEntry& entry);
 
   // A package file's error: a stop message titled with the program's title, then the end of the
   // program; what was done so far stays, the log keeps its records.
-  [[noreturn]] void packageFileError(const std::string& message) const;
+  [[noreturn]] void packageFileError(const std::string& message);
+
+  // What the run could not make (a file, a folder, a shortcut, an association, a registry value):
+  // named in its last message, which then tells the install is incomplete. The first
+  // kMissingNamed names are kept, and how many there are in all.
+  static constexpr std::size_t kMissingNamed = 10;
+  void missing(const std::string& name);
+  const std::vector<std::string>& missingNames() const { return missingNames_; }
+  std::size_t missingCount() const { return missingCount_; }
+  // The copy of a target that failed: its shortcuts and associations are not made.
+  void copyFailed(const std::string& targetPath);
+  bool copyHasFailed(const std::string& targetPath) const;
+
+  // The uninstall log of an earlier install in the program folder, which the machine knows: set
+  // aside before the new log replaces it, its records carried into the new log at the end of the
+  // run. No earlier log: nothing happens.
+  void setAsideEarlierLog();
+  // The end of the log: the earlier log's records that the new one lacks appended, the log
+  // closed, the earlier log removed.
+  void finishLog();
 
  private:
-  std::optional<std::vector<FileEntry>> fileList_;
-  std::unordered_map<int32_t, const FileEntry*> firstOfNumber_;
+  std::unordered_map<int32_t, std::optional<FileEntry>> firstOfNumber_;
+  std::vector<std::string> missingNames_;
+  std::size_t missingCount_ = 0;
+  std::string lastMissing_;
+  std::unordered_set<std::size_t> failedCopies_;  // hashes of the targets as compared
+  bool carriesEarlierLog_ = false;
 };
 
 // The stages, in the order the run calls them.
@@ -82,5 +115,10 @@ std::string shortcutPath(const std::string& folder, const std::string& name);
 
 // The text of the install run's fatal message.
 std::string fatalInstallMessage();
+// The text of the message that ends a run that could not make everything: the names given, then
+// how many more there are.
+std::string incompleteInstallMessage(const std::vector<std::string>& names, std::size_t count);
+// The name of the earlier log while a reinstall sets it aside, in the program folder.
+inline constexpr const char* kEarlierLogName = "UnInstall.precedente.VLQUninstall";
 
 }  // namespace vlq

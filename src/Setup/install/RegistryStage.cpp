@@ -1,15 +1,31 @@
 // The registry additions: the values of setup.r, written in file order under the roots and with
-// the types their codes name. The log does not name them: they stay after an uninstall.
+// the types their codes name. The log does not name them: they stay after an uninstall. A value
+// the machine does not take is named among what the run could not make.
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Setup/Modulo1.h"
+#include "Setup/PackageCodes.h"
 #include "Setup/RegistryAdditions.h"
 #include "Setup/SetupState.h"
 #include "Setup/install/InstallRun.h"
 #include "common/ErrorModes.h"
 
 namespace vlq {
+
+namespace {
+
+// A value of setup.r as the run's last message names it: its root, key and name.
+std::string registryValueName(const RegistryAddition& addition) {
+  std::string root = "HKEY_?";
+  for (const RegistryRootCode& code : kRegistryRootCodes)
+    if (code.root == addition.root) root = code.name;
+  return root + "\\" + addition.keyPath + "\\" + addition.valueName;
+}
+
+}  // namespace
 
 void addRegistryValues(InstallRun& run) {
   run.showStep("Aggiunte al Registro ...");
@@ -22,11 +38,15 @@ void addRegistryValues(InstallRun& run) {
     additions = readRegistryAdditions(platform.fileSystem.readFile(s.PackageDir + "setup.r"));
   });
   for (const RegistryAddition& addition : additions) {
-    skipStep([&] { CreateRegistryKey(platform.registry, addition.keyPath, addition.root); });
+    // A key or value the machine refuses is named among what the run could not make; a value its
+    // type cannot convert is one the package does not give, and is left out as the rules say.
+    uint32_t code = 0;
+    skipStep([&] { code = CreateRegistryKey(platform.registry, addition.keyPath, addition.root); });
     skipStep([&] {
-      SetRegistryValue(platform.registry, addition.root, addition.keyPath, addition.valueName,
-                       addition.data, addition.type);
+      code |= SetRegistryValue(platform.registry, addition.root, addition.keyPath,
+                               addition.valueName, addition.data, addition.type);
     });
+    if (code != 0) run.missing(registryValueName(addition));
   }
 }
 

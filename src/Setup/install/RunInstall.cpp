@@ -2,7 +2,9 @@
 // under their conditions, the completion message and the restart question; then the end of the
 // program. Only the first two steps run in fatal mode; from the program folder on, a step that
 // fails is abandoned and the next one runs, except that the uninstall log that cannot be written
-// ends the run in fatal mode (exit code MachineFailure).
+// (or entered into the machine's list of logs) ends the run in fatal mode (exit code
+// MachineFailure). A run that abandoned the making of an object ends with a message naming what is
+// missing instead of the completion message, and exit code DoneWithFailures.
 
 #include "Setup/NumberText.h"
 #include "Setup/ProgressPanel.h"
@@ -11,10 +13,13 @@
 #include "Setup/WizardChoices.h"
 #include "Setup/install/InstallRun.h"
 #include "common/ErrorModes.h"
+#include "common/KnownLogs.h"
 #include "forms/Application.h"
 #include "forms/ExitCodes.h"
 #include "platform/Ansi.h"
+#include "platform/Errors.h"
 #include "platform/FolderPath.h"
+#include "platform/WinError.h"
 
 namespace vlq {
 
@@ -63,10 +68,22 @@ void RunInstall(SetupProgram& program) {
       [&] {
         // A level that exists already is recorded all the same.
         for (const std::string& level : levels) {
-          skipStep([&] { run.platform().fileSystem.createFolder(level); });
+          try {
+            run.platform().fileSystem.createFolder(level);
+          } catch (const PlatformError& error) {
+            if (error.code() != winerr::AlreadyExists) run.missing(level);
+          } catch (const Error&) {
+            run.missing(level);
+          }
           run.CreatedFolders.push_back(level);
         }
-        run.log.open(run.platform().fileSystem, run.programFolder() + UninstallLog::kFileName);
+        // The log of an earlier install goes aside, known, before the new one takes its place;
+        // the new one is known before its first record, so that a log a kill cut short is still
+        // one of this machine's.
+        const std::string logPath = run.programFolder() + UninstallLog::kFileName;
+        run.setAsideEarlierLog();
+        run.log.open(run.platform().fileSystem, logPath);
+        rememberLog(run.platform(), logPath);
         for (const std::string& folder : run.CreatedFolders)
           skipStep([&] { run.log.appendFolder(folder); });
 
@@ -86,25 +103,32 @@ void RunInstall(SetupProgram& program) {
         stage(true, installUninstaller);
         stage(true, addRegistryValues);
         stage(true, registerUninstall);
-        run.log.close();
+        run.finishLog();
       },
       fatalMessage, exitcode::MachineFailure);
 
-  run.showStep("Installazione completata ...");
-  program.app().msgBox(
-      "L'installazione è stata completata con successo! Per disinstallare il programma scegliete "
-      "'UnInstall' dal menu di avvio nella cartella "_ansi +
-          choices.groupName() +
-          " oppure dal Pannello di Controllo/Installazione Applicazioni scegliete " +
-          settings.ProgramName + " " + settings.ProgramVersion,
-      forms::msgbox::Ok, std::string("Installazione Completata"));
+  const bool complete = run.missingCount() == 0;
+  if (complete) {
+    run.showStep("Installazione completata ...");
+    program.app().msgBox(
+        "L'installazione è stata completata con successo! Per disinstallare il programma "
+        "scegliete 'UnInstall' dal menu di avvio nella cartella "_ansi +
+            choices.groupName() +
+            " oppure dal Pannello di Controllo/Installazione Applicazioni scegliete " +
+            settings.ProgramName + " " + settings.ProgramVersion,
+        forms::msgbox::Ok, std::string("Installazione Completata"));
+  } else {
+    run.showStep("Installazione incompleta ...");
+    program.app().msgBox(incompleteInstallMessage(run.missingNames(), run.missingCount()),
+                         forms::msgbox::Ok, std::string("Installazione incompleta"));
+  }
   if (s.OfferRestart) {
     const int answer = program.app().msgBox(
         "Il programma installato potrebbe avere bisogno che Windows venga riavviato. Riavvio ora?",
         forms::msgbox::YesNo, std::string("Riavvio il sistema?"));
     if (answer == forms::msgbox::AnswerYes) run.platform().shell.restartWindows();
   }
-  program.app().end();
+  program.app().end(complete ? exitcode::Done : exitcode::DoneWithFailures);
 }
 
 }  // namespace vlq

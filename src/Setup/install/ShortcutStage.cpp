@@ -1,6 +1,7 @@
 // The shortcut stage: the shortcuts of Setup.l, each starting an installed file, in the start-menu
 // group (made level by level, each level new to the machine logged) or in a special folder of the
-// user. Every shortcut is logged before it is made.
+// user. Every shortcut is logged before it is made. A shortcut to a file whose copy failed is not
+// made: it is named among what the run could not make, as a shortcut that fails is.
 
 #include <optional>
 #include <string>
@@ -82,8 +83,6 @@ void createShortcuts(InstallRun& run) {
     if (code.empty()) {
       linkFolder = choices.groupName();
       linkFolderPath = groupFolderPath(programsPath, linkFolder);
-      for (const std::string& level : folderChain(linkFolderPath + "\\"))
-        MakeDirLogged(platform.fileSystem, run.log, level);
     } else {
       const SpecialFolder* special = nullptr;
       for (const SpecialFolder& candidate : specials)
@@ -97,14 +96,22 @@ void createShortcuts(InstallRun& run) {
       linkFolderPath = special->path;
     }
 
+    const std::string targetPath = destination.DestinationFolder + entry->FileName;
+    const std::string link = shortcutPath(linkFolderPath, name.toText());
+    if (run.copyHasFailed(targetPath)) {
+      run.missing(link);
+      continue;
+    }
+    if (code.empty())
+      for (const std::string& level : folderChain(linkFolderPath + "\\"))
+        if (MakeDirLogged(platform.fileSystem, run.log, level) == FolderMade::Failed)
+          run.missing(level);
     run.showStep("Creo il collegamento numero" + numberText(made + 1));
     // The record first: a shortcut is never made without it.
-    if (skipStep([&] { run.log.appendFile(shortcutPath(linkFolderPath, name.toText())); }))
-      skipStep([&] {
-        platform.shell.createShortcut(linkFolder, name.toText(),
-                                      destination.DestinationFolder + entry->FileName,
-                                      arguments.toText());
-      });
+    if (!skipStep([&] { run.log.appendFile(link); }) || !skipStep([&] {
+          platform.shell.createShortcut(linkFolder, name.toText(), targetPath, arguments.toText());
+        }))
+      run.missing(link);
     ++made;
   }
 }

@@ -1,6 +1,13 @@
 // The uninstaller's stages: its copy in the Windows folder with the file type of uninstall logs
 // (shared by every installed program, never logged), then the uninstall shortcut in the group,
-// the program's entry in the system's list of uninstallable programs, each after its record.
+// the program's entry in the system's list of uninstallable programs, each after its record. The
+// copy is written whole beside its place and then put there, so that no kill leaves a torn
+// Zapura.exe; the file type and the entry name Zapura.exe only when it lies there whole (an
+// earlier copy that the failed one left in place will do). Whatever is not made is named among
+// what the run could not make.
+
+#include <cstdint>
+#include <string>
 
 #include "Setup/Modulo1.h"
 #include "Setup/SetupState.h"
@@ -10,6 +17,17 @@
 
 namespace vlq {
 
+namespace {
+
+// The name of a registry key for the run's last message.
+std::string keyName(RegKey root, const std::string& subKey) {
+  return std::string(root == regroot::ClassesRoot ? "HKEY_CLASSES_ROOT\\"
+                                                  : "HKEY_LOCAL_MACHINE\\") +
+         subKey;
+}
+
+}  // namespace
+
 void installUninstaller(InstallRun& run) {
   Platform& platform = run.platform();
   Registry& registry = platform.registry;
@@ -17,22 +35,37 @@ void installUninstaller(InstallRun& run) {
   constexpr RegKey root = regroot::ClassesRoot;
   const std::string uninstaller = s.WindowsDir + kUninstallerFileName;
 
-  skipStep([&] {
-    platform.fileSystem.copyFile(s.PackageDir + "Un.e", uninstaller,
-                                 {.targetExists = std::nullopt, .writable = true});
-  });
-  CreateRegistryKey(registry, ".VLQUninstall", root);
-  SetRegistryValue(registry, root, ".VLQUninstall", "", "VLQUninstall", regtype::Sz);
+  if (!skipStep([&] {
+        platform.fileSystem.copyFile(
+            s.PackageDir + "Un.e", uninstaller,
+            {.targetExists = std::nullopt, .writable = true, .placeWhole = true});
+      })) {
+    run.missing(uninstaller);
+    // A copy placed whole leaves the file there as it was: an earlier one, whole, or none.
+    bool there = false;
+    skipStep([&] { there = platform.fileSystem.probeRead(uninstaller); });
+    run.UninstallerInPlace = there;
+    if (!there) return;
+  }
+  const auto made = [&](const std::string& subKey, uint32_t code) {
+    if (code != 0) run.missing(keyName(root, subKey));
+  };
+  made(".VLQUninstall", CreateRegistryKey(registry, ".VLQUninstall", root));
+  made(".VLQUninstall",
+       SetRegistryValue(registry, root, ".VLQUninstall", "", "VLQUninstall", regtype::Sz));
   // The type key and its Shell key come into being as parents of the keys created here.
-  CreateRegistryKey(registry, "VLQUninstall\\DefaultIcon", root);
-  SetRegistryValue(registry, root, "VLQUninstall\\DefaultIcon", "", uninstaller + ",0",
-                   regtype::Sz);
-  CreateRegistryKey(registry, "VLQUninstall\\Shell\\Disinstalla\\command", root);
-  SetRegistryValue(registry, root, "VLQUninstall", "", "Informazioni Sull'Installazione",
-                   regtype::Sz);
-  SetRegistryValue(registry, root, "VLQUninstall\\Shell", "", "Disinstalla", regtype::Sz);
-  SetRegistryValue(registry, root, "VLQUninstall\\Shell\\Disinstalla\\command", "",
-                   uninstaller + " %1", regtype::Sz);
+  made("VLQUninstall\\DefaultIcon", CreateRegistryKey(registry, "VLQUninstall\\DefaultIcon", root));
+  made("VLQUninstall\\DefaultIcon", SetRegistryValue(registry, root, "VLQUninstall\\DefaultIcon",
+                                                     "", uninstaller + ",0", regtype::Sz));
+  made("VLQUninstall\\Shell\\Disinstalla\\command",
+       CreateRegistryKey(registry, "VLQUninstall\\Shell\\Disinstalla\\command", root));
+  made("VLQUninstall", SetRegistryValue(registry, root, "VLQUninstall", "",
+                                        "Informazioni Sull'Installazione", regtype::Sz));
+  made("VLQUninstall\\Shell",
+       SetRegistryValue(registry, root, "VLQUninstall\\Shell", "", "Disinstalla", regtype::Sz));
+  made("VLQUninstall\\Shell\\Disinstalla\\command",
+       SetRegistryValue(registry, root, "VLQUninstall\\Shell\\Disinstalla\\command", "",
+                        uninstaller + " %1", regtype::Sz));
 }
 
 void registerUninstall(InstallRun& run) {
@@ -51,16 +84,24 @@ void registerUninstall(InstallRun& run) {
         run.log.appendFile(
             shortcutPath(groupFolderPath(*run.ProgramsPath, groupName), shortcutName));
       }))
-    skipStep([&] { platform.shell.createShortcut(groupName, shortcutName, logPath, ""); });
+    if (!skipStep([&] { platform.shell.createShortcut(groupName, shortcutName, logPath, ""); }))
+      run.missing(shortcutPath(groupFolderPath(*run.ProgramsPath, groupName), shortcutName));
 
   const std::string key = std::string(kUninstallListKey) + "\\" + settings.ProgramName;
   constexpr RegKey root = regroot::LocalMachine;
-  if (!skipStep([&] { run.log.appendRegistryKey(key + "\\"); })) return;
-  CreateRegistryKey(registry, key, root);
-  SetRegistryValue(registry, root, key, "UninstallString",
-                   s.WindowsDir + kUninstallerFileName + " " + logPath, regtype::Sz);
-  SetRegistryValue(registry, root, key, "DisplayName",
-                   settings.ProgramName + " " + settings.ProgramVersion, regtype::Sz);
+  // An entry would name a program that is not there: none, and no record of it.
+  if (!run.UninstallerInPlace || !skipStep([&] { run.log.appendRegistryKey(key + "\\"); })) {
+    run.missing(keyName(root, key));
+    return;
+  }
+  const uint32_t created = CreateRegistryKey(registry, key, root);
+  const uint32_t command =
+      SetRegistryValue(registry, root, key, "UninstallString",
+                       s.WindowsDir + kUninstallerFileName + " " + logPath, regtype::Sz);
+  const uint32_t named =
+      SetRegistryValue(registry, root, key, "DisplayName",
+                       settings.ProgramName + " " + settings.ProgramVersion, regtype::Sz);
+  if ((created | command | named) != 0) run.missing(keyName(root, key));
 }
 
 }  // namespace vlq

@@ -96,7 +96,8 @@ std::optional<std::string> visibleName(const std::string& hostName) {
   return name;
 }
 
-FolderIndex::FolderIndex() : inotify_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+FolderIndex::FolderIndex(std::size_t maxEntries)
+    : inotify_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), maxEntries_(maxEntries) {}
 
 std::optional<HostEntry> FolderIndex::find(const std::string& folder, FolderId id,
                                            const std::string& name) {
@@ -127,6 +128,7 @@ std::optional<HostEntry> FolderIndex::find(const std::string& folder, FolderId i
 FolderIndex::Folder* FolderIndex::indexOf(const std::string& folder, FolderId id) {
   if (!inotify_) return nullptr;
   if (const auto known = folders_.find(id); known != folders_.end()) return &known->second;
+  if (tooLarge_.count(id) != 0) return nullptr;
 
   Descriptor opened(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!opened) return nullptr;
@@ -150,14 +152,51 @@ FolderIndex::Folder* FolderIndex::indexOf(const std::string& folder, FolderId id
   const int watch = ::inotify_add_watch(inotify_.get(), self.c_str(), kWatchedChanges);
   if (watch < 0) return nullptr;
   forget(watch);  // a descriptor given out again no longer names the folder it named
+  // A folder that holds more than half of what all may hold is asked directly: its names are
+  // mostly found by their own bytes (a package's folder, the system's), and an index of it would
+  // leave little room for the folders being written. The others make room as their listing grows,
+  // so that the entries held never pass the bound.
+  const std::size_t listedAtMost = maxEntries_ / 2;
+  Entries entries;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    if (const auto visible = visibleName(entry->d_name))
+      entries.emplace(lowerAnsi(*visible),
+                      Entry{entry->d_name, kindOfType(entry->d_type), std::nullopt});
+    if (entries.size() > listedAtMost) {
+      ::inotify_rm_watch(inotify_.get(), watch);
+      if (tooLarge_.size() >= kMaxFolders) tooLarge_.clear();
+      tooLarge_.insert(id);
+      return nullptr;
+    }
+    if (entries_ + entries.size() > maxEntries_) makeRoom(maxEntries_ - entries.size());
+  }
   watched_[watch] = id;
   Folder& indexed = folders_[id];
   indexed.watch = watch;
-  while (const dirent* entry = ::readdir(dir.get()))
-    if (const auto visible = visibleName(entry->d_name))
-      indexed.entries.emplace(lowerAnsi(*visible),
-                              Entry{entry->d_name, kindOfType(entry->d_type), std::nullopt});
+  indexed.entries = std::move(entries);
+  indexed.lastUse = ++uses_;
+  entries_ += indexed.entries.size();
   return &indexed;
+}
+
+void FolderIndex::makeRoom(std::size_t room) {
+  while (entries_ > room && !folders_.empty()) {
+    // A folder too large for any room goes first, else the one used longest ago.
+    auto dropped = std::find_if(folders_.begin(), folders_.end(), [&](const auto& folder) {
+      return folder.second.entries.size() > maxEntries_;
+    });
+    if (dropped != folders_.end()) {
+      if (tooLarge_.size() >= kMaxFolders) tooLarge_.clear();
+      tooLarge_.insert(dropped->first);
+    } else {
+      dropped = std::min_element(
+          folders_.begin(), folders_.end(),
+          [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+    }
+    const int watch = dropped->second.watch;
+    ::inotify_rm_watch(inotify_.get(), watch);
+    forget(watch);
+  }
 }
 
 void FolderIndex::update() {
@@ -197,15 +236,21 @@ void FolderIndex::update() {
           first, last, [&](const auto& e) { return e.second.hostName == event->name; });
       // A file's entry leads nowhere further; any other may have been on a way to a folder.
       if (same != last && same->second.kind != Kind::File) ++generation_;
-      if (same != last) entries.erase(same);
+      if (same != last) {
+        entries.erase(same);
+        --entries_;
+      }
       // A new entry, or one put in the place of another, is looked at when it is first used; one
       // beside others of its name may be chosen in their place.
       if (event->mask & (IN_CREATE | IN_MOVED_TO)) {
         if (entries.count(key) != 0) ++generation_;
         const auto kind = (event->mask & IN_ISDIR) ? std::optional(Kind::Folder) : std::nullopt;
         entries.emplace(std::move(key), Entry{event->name, kind, std::nullopt});
+        ++entries_;
       }
     }
+    // A folder that grew is looked up next: those used longest ago make room for it.
+    makeRoom(maxEntries_);
     if (drained) return;
   }
 }
@@ -213,7 +258,10 @@ void FolderIndex::update() {
 void FolderIndex::forget(int watch) {
   const auto folder = watched_.find(watch);
   if (folder == watched_.end()) return;
-  folders_.erase(folder->second);
+  if (const auto indexed = folders_.find(folder->second); indexed != folders_.end()) {
+    entries_ -= indexed->second.entries.size();
+    folders_.erase(indexed);
+  }
   watched_.erase(folder);
   ++generation_;
 }
@@ -222,6 +270,7 @@ void FolderIndex::forgetAll() {
   for (const auto& [watch, folder] : watched_) ::inotify_rm_watch(inotify_.get(), watch);
   folders_.clear();
   watched_.clear();
+  entries_ = 0;
   ++generation_;
 }
 

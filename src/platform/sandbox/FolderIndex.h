@@ -4,6 +4,12 @@
 // watched (inotify); update() applies the entries created, deleted or moved in or out since the
 // last update, by this program or any other, so an index is never behind its folder. A folder that
 // cannot be watched is asked directly at each lookup, as without an index.
+//
+// The indexes hold at most a fixed number of entries together (maxEntries): when a new index or a
+// folder's growth would pass it, the indexes used longest ago are dropped. A folder found holding
+// more than half of that, or grown past all of it, is not indexed; its lookups ask the host (the
+// same bytes first, a listing only when they are not there), as do those of a folder dropped, until
+// it is indexed again.
 
 #include <sys/types.h>
 
@@ -12,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/sandbox/Descriptor.h"
@@ -35,7 +42,10 @@ struct HostEntry {
 
 class FolderIndex {
  public:
-  FolderIndex();
+  // About 120 bytes an entry: 2^17 of them take some 15 MiB.
+  static constexpr std::size_t kDefaultMaxEntries = std::size_t{1} << 17;
+
+  explicit FolderIndex(std::size_t maxEntries = kDefaultMaxEntries);
   FolderIndex(const FolderIndex&) = delete;
   FolderIndex& operator=(const FolderIndex&) = delete;
 
@@ -45,6 +55,8 @@ class FolderIndex {
   // Whether the folder is indexed: it was looked into and has been neither deleted nor moved
   // since, so it still lies where it was found.
   bool indexes(FolderId id) const { return folders_.count(id) != 0; }
+  // The entries the indexes hold, never more than maxEntries after an update or a lookup.
+  std::size_t heldEntries() const { return entries_; }
 
   // Grows with every change that may make a path reach another folder than before: a folder's
   // entry gone or shadowed by an entry of the same name, an index dropped. While it stays, a way
@@ -76,6 +88,9 @@ class FolderIndex {
   Folder* indexOf(const std::string& folder, FolderId id);
   void forget(int watch);
   void forgetAll();
+  // Drops the indexes used longest ago while more than room entries are held; a folder that alone
+  // holds more than maxEntries is no longer indexed.
+  void makeRoom(std::size_t room);
 
   struct FolderIdHash {
     std::size_t operator()(const FolderId& id) const { return id.first * 31 + id.second; }
@@ -86,6 +101,10 @@ class FolderIndex {
   std::unordered_map<int, FolderId> watched_;  // the folders by watch descriptor
   std::uint64_t uses_ = 0;
   std::uint64_t generation_ = 0;
+  const std::size_t maxEntries_;
+  std::size_t entries_ = 0;  // in all the indexes
+  // The folders found too large to be indexed, not listed again for an index (at most kMaxFolders).
+  std::unordered_set<FolderId, FolderIdHash> tooLarge_;
 };
 
 }  // namespace vlq::sandbox

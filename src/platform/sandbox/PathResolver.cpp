@@ -37,7 +37,8 @@ std::filesystem::path normalFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-PathResolver::PathResolver(std::vector<Drive> drives) : drives_(std::move(drives)) {
+PathResolver::PathResolver(std::vector<Drive> drives, std::size_t maxIndexEntries)
+    : drives_(std::move(drives)), index_(std::make_shared<FolderIndex>(maxIndexEntries)) {
   for (Drive& d : drives_) {
     if (d.letter >= 'a' && d.letter <= 'z') d.letter = static_cast<char>(d.letter - 32);
     if (d.folder) d.folder = normalFolder(*d.folder);

@@ -5,6 +5,7 @@
 // machine); a component that does not exist keeps the case it was given. Nothing outside the
 // drives' folders is reached: ".." stops at a drive's root, and symbolic links are never followed.
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -53,7 +54,9 @@ class PathResolver {
     std::filesystem::path host;
   };
 
-  explicit PathResolver(std::vector<Drive> drives);
+  // The folders' index holds at most maxIndexEntries entries (FolderIndex).
+  explicit PathResolver(std::vector<Drive> drives,
+                        std::size_t maxIndexEntries = FolderIndex::kDefaultMaxEntries);
 
   const std::vector<Drive>& drives() const { return drives_; }
   bool driveReady(char letter) const;
@@ -112,7 +115,7 @@ class PathResolver {
 
   std::vector<Drive> drives_;
   // The entries of the folders looked into; copies share it, as it only mirrors the host.
-  std::shared_ptr<FolderIndex> index_ = std::make_shared<FolderIndex>();
+  std::shared_ptr<FolderIndex> index_;
   // The drives' folders as last found, by letter.
   mutable std::map<char, FolderId> roots_;
   // The folders reached by the paths of their components as given, while the index's generation

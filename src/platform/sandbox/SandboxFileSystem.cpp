@@ -1,5 +1,6 @@
 #include "platform/sandbox/SandboxFileSystem.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -316,9 +317,11 @@ void SandboxFileSystem::removeFolder(const std::string& path) {
 }
 
 void SandboxFileSystem::readAhead(std::vector<std::string> sources) {
-  readAhead_.reset();
-  if (sources.empty()) return;
-  auto reader = [resolver = std::make_shared<PathResolver>(resolver_.drives()),
+  if (sources.empty()) return readAhead_.reset();
+  if (readAhead_) return readAhead_->add(std::move(sources));
+  // The reader looks into the package's folder alone: a smaller index, and a folder larger than
+  // that is asked by the names' own bytes, as the sources are named.
+  auto reader = [resolver = std::make_shared<PathResolver>(resolver_.drives(), kReaderIndexEntries),
                  current = currentFolder_](const std::string& path) -> std::optional<ReadSource> {
     const Resolved source = resolver->resolve(WindowsPath::parse(path, current, false));
     if (source.kind != Kind::File || source.path.trailingSeparator) return std::nullopt;
@@ -389,12 +392,13 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to,
   const mode_t mode = (attributes & fileattr::ReadOnly) ? 0444 : 0666;
 
   // A copy that fails leaves nothing behind: a new target is made under its name and removed again,
-  // an existing one is replaced only by renaming a whole copy, written beside it, over it. That
-  // copy is kReplacementCopyName in the target's folder, so a copy that a kill cut short is removed
-  // by the next replacement there.
+  // an existing one (and a new one placed whole) only by renaming a whole copy, written beside
+  // it, over it. That copy is kReplacementCopyName in the target's folder, so a copy that a kill
+  // cut short is removed by the next copy written beside a target there.
+  const bool beside = replacing || options.placeWhole;
   const PathResolver::Place written =
-      replacing ? resolver_.placeOf(target, kReplacementCopyName) : place;
-  if (replacing) ::unlinkat(written.folder, written.name.c_str(), 0);
+      beside ? resolver_.placeOf(target, kReplacementCopyName) : place;
+  if (beside) ::unlinkat(written.folder, written.name.c_str(), 0);
   const Descriptor out(::openat(written.folder, written.name.c_str(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
   if (!out && errno == EEXIST) refuseExisting();
@@ -422,6 +426,13 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to,
   if (replacing &&
       ::renameat(written.folder, written.name.c_str(), place.folder, place.name.c_str()) != 0)
     throwHostError(errno, "cannot write", text(target));
+  // A new target placed whole takes its name only while nothing has it.
+  if (!replacing && beside &&
+      ::renameat2(written.folder, written.name.c_str(), place.folder, place.name.c_str(),
+                  RENAME_NOREPLACE) != 0) {
+    if (errno == EEXIST) refuseExisting();
+    throwHostError(errno, "cannot write", text(target));
+  }
   discard.dismiss();
 }
 
@@ -606,6 +617,40 @@ LocalTime SandboxFileSystem::lastWriteTime(const std::string& path) {
     throw PlatformError(hosterr::GeneralFailure, "no local time for " + text(resolved));
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
           local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+bool SandboxFileSystem::isLink(const std::string& path) {
+  const WindowsPath windowsPath = WindowsPath::parse(path, currentFolder_);
+  if (windowsPath.isRoot() || !windowsPath.device().empty()) return false;
+  const Resolved folder = resolver_.resolve(windowsPath.parent());
+  if (folder.kind != Kind::Folder) return false;
+  // The resolver leaves links out of what it finds: the host folder's own entries tell.
+  const std::string name = lowerAnsi(windowsPath.components.back());
+  const FolderListing dir(::opendir(folder.host.c_str()));
+  if (!dir) throwHostError(errno, "cannot look into", folder.path.text());
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const auto visible = visibleName(entry->d_name);
+    if (!visible || lowerAnsi(*visible) != name) continue;
+    struct stat info {};
+    if (::fstatat(::dirfd(dir.get()), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(info.st_mode))
+      return true;
+  }
+  return false;
+}
+
+void SandboxFileSystem::moveFile(const std::string& from, const std::string& to) {
+  const Resolved source = resolve(from);
+  requireNoDevice(source);
+  requireReadableFile(source);
+  const PathResolver::Place sourcePlace = resolver_.placeOf(source);
+  const Resolved target = resolveAgain(to);
+  requireNoDevice(target);
+  const PathResolver::Place targetPlace = resolver_.placeOf(target);
+  requireWritableFile(target, targetPlace, Change::Delete);
+  if (::renameat(sourcePlace.folder, sourcePlace.name.c_str(), targetPlace.folder,
+                 targetPlace.name.c_str()) != 0)
+    throwHostError(errno, "cannot move", text(source));
 }
 
 std::vector<char> SandboxFileSystem::drives() {

@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -43,6 +44,7 @@ class SandboxFileSystem : public FileSystem {
                 const CopyOptions& options = {}) override;
   // The sources are read on a thread of their own, resolved by a resolver of its own, each as a
   // copy reads it: a source that is no file, or holds kLongCopyBytes or more, is left to its copy.
+  // A later list goes on after the sources given, read by the same thread and resolver.
   void readAhead(std::vector<std::string> sources) override;
   void deleteFile(const std::string& path) override;
   bool probeRead(const std::string& path) override;
@@ -57,6 +59,11 @@ class SandboxFileSystem : public FileSystem {
   LocalTime lastWriteTime(const std::string& path) override;
   std::vector<char> drives() override;
   bool driveReady(char letter) override;
+  // A symbolic link of the host, which the machine never follows; throws as the operations do at
+  // a link on the way to it.
+  bool isLink(const std::string& path) override;
+  // A file renamed, on any drive of the machine, over a target that may exist.
+  void moveFile(const std::string& from, const std::string& to) override;
 
   // Writes a whole file at once, created or replaced by the rules of createTextFile (for the
   // machine's own files, such as the shell's shortcuts).
@@ -69,6 +76,8 @@ class SandboxFileSystem : public FileSystem {
   // Opens a file to be written from its start.
   Descriptor openForWriting(PathResolver::Resolved& resolved) const;
 
+  // The entries the read-ahead's own index holds at most.
+  static constexpr std::size_t kReaderIndexEntries = std::size_t{1} << 15;
   // A source read ahead: its bytes, its look and its DOS attributes.
   struct ReadSource {
     std::string bytes;

@@ -37,6 +37,17 @@ void SandboxShell::createShortcut(const std::string& linkFolder, const std::stri
   }
 }
 
+std::string SandboxShell::shortcutTarget(const std::string& link) {
+  const std::string bytes = fileSystem_.readFile(link);
+  try {
+    return readShellLink(bytes).target;
+  } catch (const PlatformError&) {
+    throw;
+  } catch (const Error& error) {
+    throw PlatformError(winerr::InvalidParameter, "no shortcut: " + link + ": " + error.what());
+  }
+}
+
 void SandboxShell::openDocument(const std::string& target) {
   record("open " + target);
 }

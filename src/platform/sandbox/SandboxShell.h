@@ -29,6 +29,8 @@ class SandboxShell : public Shell {
   void openDocument(const std::string& target) override;
   // The line "restart".
   void restartWindows() override;
+  // The LocalBasePath of the link file, read by the machine's file system.
+  std::string shortcutTarget(const std::string& link) override;
 
   // The lines recorded so far, in code-page text.
   std::vector<std::string> requests() const;

@@ -1,5 +1,6 @@
 #include "platform/win32/Win32FileSystem.h"
 
+#include <algorithm>
 #include <span>
 #include <string_view>
 
@@ -116,8 +117,8 @@ void Win32FileSystem::removeFolder(const std::string& path) {
 }
 
 void Win32FileSystem::readAhead(std::vector<std::string> sources) {
-  readAhead_.reset();
-  if (sources.empty()) return;
+  if (sources.empty()) return readAhead_.reset();
+  if (readAhead_) return readAhead_->add(std::move(sources));
   // Opened as a copy opens its source; none when it cannot be read or holds kLongCopyBytes or
   // more (a disk file reads short only at its end). A medium gone from its drive fails here without
   // the system's "insert a disk" box: the copy meets it itself, as without reading ahead.
@@ -173,10 +174,27 @@ void Win32FileSystem::copyFile(const std::string& from, const std::string& to,
         what);
   };
 
+  // The copy written beside the target as kReplacementCopyName (a copy that a kill left there goes
+  // first).
+  const std::size_t slash = to.find_last_of("\\/");
+  const std::string temporary =
+      (slash == std::string::npos ? std::string() : to.substr(0, slash + 1)) + kReplacementCopyName;
   // A target that the caller found absent is not looked at again.
   const DWORD existing =
       options.targetExists == false ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(to.c_str());
-  if (existing == INVALID_FILE_ATTRIBUTES) return copyTo(to);
+  if (existing == INVALID_FILE_ATTRIBUTES && !options.placeWhole) return copyTo(to);
+  if (existing == INVALID_FILE_ATTRIBUTES) {
+    // Placed whole: the name is taken only while nothing has it.
+    removeFile(temporary);
+    copyTo(temporary);
+    if (!MoveFileExA(temporary.c_str(), to.c_str(), 0)) {
+      const DWORD error = GetLastError();
+      removeFile(temporary);
+      SetLastError(error == ERROR_ALREADY_EXISTS ? ERROR_FILE_EXISTS : error);
+      throwLastError("CopyFileA", what);
+    }
+    return;
+  }
   // An existing target that may not be written (read-only, in use) fails as CopyFileA would,
   // before anything is written.
   if (existing & FILE_ATTRIBUTE_READONLY) {
@@ -188,11 +206,7 @@ void Win32FileSystem::copyFile(const std::string& from, const std::string& to,
                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!probe.valid()) throwLastError("CopyFileA", what);
   }
-  // The copy is written beside the target as kReplacementCopyName (a copy that a kill left there
-  // goes first), then takes its place.
-  const std::size_t slash = to.find_last_of("\\/");
-  const std::string temporary =
-      (slash == std::string::npos ? std::string() : to.substr(0, slash + 1)) + kReplacementCopyName;
+  // The copy is written beside the target, then takes its place.
   removeFile(temporary);
   copyTo(temporary);
   if (!MoveFileExA(temporary.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) {
@@ -201,6 +215,62 @@ void Win32FileSystem::copyFile(const std::string& from, const std::string& to,
     SetLastError(error);
     throwLastError("CopyFileA", what);
   }
+}
+
+namespace {
+
+// A path in lower case, as the system compares names.
+std::string lowerText(std::string text) {
+  if (!text.empty()) CharLowerBuffA(text.data(), static_cast<DWORD>(text.size()));
+  return text;
+}
+
+// The path that an open of path reaches, links followed (GetFinalPathNameByHandleA); empty when
+// it cannot be opened.
+std::string finalPathOf(const std::string& path) {
+  const FileHandle entry(CreateFileA(path.c_str(), 0,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!entry.valid()) return {};
+  std::string reached(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD length = GetFinalPathNameByHandleA(entry.get(), reached.data(),
+                                                   static_cast<DWORD>(reached.size()), 0);
+    if (length == 0) return {};
+    if (length < reached.size()) return lowerText(reached.substr(0, length));
+    reached.resize(length);
+  }
+}
+
+}  // namespace
+
+bool Win32FileSystem::isLink(const std::string& path) {
+  std::string entry = path;
+  while (entry.size() > 3 && (entry.back() == '\\' || entry.back() == '/')) entry.pop_back();
+  const DWORD attributes = GetFileAttributesA(entry.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return false;
+    throwLastError("GetFileAttributesA", path);
+  }
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return true;
+  const std::size_t separator = entry.find_last_of("\\/");
+  if (separator == std::string::npos || entry.size() <= 3) return false;
+  WIN32_FIND_DATAA found{};
+  const FindHandle find(FindFirstFileA(entry.c_str(), &found));
+  if (!find.valid()) return false;
+  const std::string folder =
+      entry.substr(0, std::max<std::size_t>(separator, 2)) + (separator <= 2 ? "\\" : "");
+  const std::string reached = finalPathOf(entry);
+  std::string folderReached = finalPathOf(folder);
+  if (reached.empty() || folderReached.empty()) return false;
+  if (folderReached.back() != '\\') folderReached += '\\';
+  return reached != folderReached + lowerText(found.cFileName);
+}
+
+void Win32FileSystem::moveFile(const std::string& from, const std::string& to) {
+  if (!MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING))
+    throwLastError("MoveFileExA", from + " to " + to);
 }
 
 void Win32FileSystem::deleteFile(const std::string& path) {

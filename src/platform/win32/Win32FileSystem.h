@@ -18,7 +18,8 @@ class Win32FileSystem : public FileSystem {
   void removeFolder(const std::string& path) override;
   void copyFile(const std::string& from, const std::string& to,
                 const CopyOptions& options = {}) override;
-  // Sources shorter than kLongCopyBytes are read whole on a thread of their own (ReadAhead).
+  // Sources shorter than kLongCopyBytes are read whole on a thread of their own (ReadAhead); a
+  // later list goes on after the sources given.
   void readAhead(std::vector<std::string> sources) override;
   void deleteFile(const std::string& path) override;
   bool probeRead(const std::string& path) override;
@@ -33,6 +34,11 @@ class Win32FileSystem : public FileSystem {
   LocalTime lastWriteTime(const std::string& path) override;
   std::vector<char> drives() override;
   bool driveReady(char letter) override;
+  // A reparse point, or an entry whose final path is not its folder's final path and its name:
+  // Wine marks a host's link to a folder as a reparse point, but not a link to a file.
+  bool isLink(const std::string& path) override;
+  // MoveFileExA with MOVEFILE_REPLACE_EXISTING.
+  void moveFile(const std::string& from, const std::string& to) override;
 
  private:
   // The bytes of a copy pass through this buffer, made at the first copy. Measured under Wine on

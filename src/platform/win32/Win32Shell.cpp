@@ -100,6 +100,23 @@ void Win32Shell::createShortcut(const std::string& linkFolder, const std::string
   check(saved, "IPersistFile::Save", file);
 }
 
+std::string Win32Shell::shortcutTarget(const std::string& link) {
+  const ComInitialization com;
+  ComPtr<IShellLinkA> shellLink;
+  check(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                         reinterpret_cast<void**>(shellLink.put())),
+        "CoCreateInstance(ShellLink) for", link);
+  ComPtr<IPersistFile> persist;
+  check(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(persist.put())),
+        "IShellLinkA::QueryInterface(IPersistFile) for", link);
+  check(persist->Load(wideText(link).c_str(), STGM_READ), "IPersistFile::Load", link);
+  // The longest path a link holds; SLGP_RAWPATH gives it as stored, environment strings and all.
+  std::vector<char> target(32768);
+  check(shellLink->GetPath(target.data(), static_cast<int>(target.size()), nullptr, SLGP_RAWPATH),
+        "IShellLinkA::GetPath", link);
+  return target.data();
+}
+
 void Win32Shell::openDocument(const std::string& target) {
   // The open verb hands the target to the program registered for it; no command interpreter sees
   // it.

@@ -13,6 +13,7 @@ class Win32Shell : public Shell {
                       const std::string& target, const std::string& arguments) override;
   void openDocument(const std::string& target) override;
   void restartWindows() override;
+  std::string shortcutTarget(const std::string& link) override;
 };
 
 }  // namespace vlq::win32

@@ -83,6 +83,10 @@ class FaultyFileSystem : public FileSystem {
     fault_("lastWriteTime", path);
     return inner_.lastWriteTime(path);
   }
+  void moveFile(const std::string& from, const std::string& to) override {
+    fault_("moveFile", to);
+    inner_.moveFile(from, to);
+  }
   std::vector<char> drives() override { return inner_.drives(); }
   bool driveReady(char letter) override { return inner_.driveReady(letter); }
 

@@ -131,7 +131,8 @@ int uninstall(InstallTestRun& run) {
 
 // A folder that cannot be made keeps the records written before it was tried, its own and the
 // record of the file that was to be copied into it: both name nothing, and the uninstaller passes
-// over them, removing everything else.
+// over them, removing everything else. The file's shortcut and association are not made; the run
+// ends naming what it could not make.
 TEST(InstallLog, RecordsOfObjectsAFailureKeptFromBeingMadeArePassedOver) {
   EveryKindRun r;
   const std::string folder = kFolder + "Dati\\";
@@ -139,12 +140,24 @@ TEST(InstallLog, RecordsOfObjectsAFailureKeptFromBeingMadeArePassedOver) {
     if (operation == "createFolder" && path == folder)
       throw PlatformError(winerr::AccessDenied, "access denied: " + path);
   });
-  ASSERT_EQ(r.run.install("answer OK\n"), 0) << (r.run.failure ? r.run.failure->message : "");
-  EXPECT_EQ(r.run.log(), kEveryRecord);
+  ASSERT_EQ(r.run.install("answer OK\n"), exitcode::DoneWithFailures)
+      << (r.run.failure ? r.run.failure->message : "");
+  EXPECT_EQ(r.run.log(), (Lines{kEveryRecord[0], kEveryRecord[1], kEveryRecord[2], kEveryRecord[6],
+                                kEveryRecord[7]}));
+  EXPECT_FALSE(r.run.exists(kGroup + "Editor.lnk"));
+  EXPECT_EQ(r.run.text(regroot::ClassesRoot, ".abc", ""), "oldtype");
+  const std::string last = r.run.messages().back();
+  for (const std::string& name :
+       {folder, kFolder + "Dati\\ed.exe", kGroup + "Editor.lnk", std::string(".abc")}) {
+    const std::string quoted = forms::quoteForTranscript(name);
+    EXPECT_NE(last.find(quoted.substr(1, quoted.size() - 2)), std::string::npos)
+        << name << " in " << last;
+  }
   EXPECT_FALSE(r.run.exists(folder));
 
+  const Lines log = r.run.log();
   EXPECT_EQ(uninstall(r.run), 0);
-  for (const std::string& record : kEveryRecord) {
+  for (const std::string& record : log) {
     if (record.front() == 'd' || record.front() == 'f') {
       EXPECT_FALSE(r.run.exists(record.substr(1))) << record;
     }
@@ -278,6 +291,49 @@ TEST(InstallLog, TheDataFilesAreReadAheadUntilACopyMayWriteOne) {
                           "copyFile " + kFolder + "a.txt", "readAhead ",
                           "copyFile c:\\Temp\\Pkg\\b.txt", "copyFile " + kFolder + "c.txt",
                           "readAhead ", "copyFile C:\\WINDOWS\\Zapura.exe"}));
+}
+
+// A long list's data files are given to the read-ahead a few at a time, in the order of their
+// records, each before its copy; the log is the one of the same install without reading ahead.
+TEST(InstallLog, ALongListIsReadAheadAFewFilesAtATime) {
+  InstallPackage package;
+  package.settings.FileCount = "1";
+  const int count = 200;
+  for (int n = 0; n < count; ++n)
+    package.addFile(n, "f" + std::to_string(n) + ".txt", "p\\", n % 7 == 3 ? 1 : 6,
+                    std::to_string(n));
+  InstallTestRun run(package);
+  std::vector<int> given;  // the data files given, by number
+  int lists = 0, copiedBeforeGiven = 0, copies = 0;
+  std::string lastOperation;
+  FaultyMachine faulty(run, [&](const std::string& operation, const std::string& path) {
+    if (operation == "readAhead" && !path.empty()) {
+      if (lastOperation != "readAhead") ++lists;
+      given.push_back(std::stoi(path.substr(path.rfind(' ') + 1)));
+    }
+    if (operation == "copyFile" && path.find("\\f") != std::string::npos) {
+      const int number = std::stoi(path.substr(path.rfind("\\f") + 2));
+      if (std::find(given.begin(), given.end(), number) == given.end()) ++copiedBeforeGiven;
+      ++copies;
+    }
+    lastOperation = operation;
+  });
+  ASSERT_EQ(run.install("answer OK\n"), 0) << (run.failure ? run.failure->message : "");
+  std::vector<int> accepted;
+  Lines files;
+  for (int n = 0; n < count; ++n) {
+    if (n % 7 == 3) continue;  // a kind the install type does not take
+    accepted.push_back(n);
+    files.push_back("f" + kFolder + "f" + std::to_string(n) + ".txt");
+  }
+  EXPECT_EQ(given, accepted);
+  EXPECT_GT(lists, 2);
+  EXPECT_EQ(copies, static_cast<int>(accepted.size()));
+  EXPECT_EQ(copiedBeforeGiven, 0);
+  Lines logged;
+  for (const std::string& line : run.log())
+    if (line.rfind("f" + kFolder + "f", 0) == 0) logged.push_back(line);
+  EXPECT_EQ(logged, files);
 }
 
 }  // namespace

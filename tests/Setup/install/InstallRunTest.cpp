@@ -9,6 +9,7 @@
 #include "Setup/install/InstallTestRun.h"
 #include "common/ErrorModes.h"
 #include "forms/ExitCodes.h"
+#include "forms/Transcript.h"
 #include "platform/FileSystem.h"
 #include "platform/SharedNames.h"
 
@@ -34,6 +35,20 @@ std::vector<Line> concat(std::vector<Line> a, const std::vector<Line>& b) {
 }
 
 const char* kCompletion = "answer OK\n";
+
+// The last message of a run that could not make everything, naming what is missing, and how many
+// more there are.
+std::string incompleteMessage(const Lines& missing, int more = 0) {
+  std::string text =
+      "L'installazione è incompleta: non è stato possibile installare questi elementi:";
+  for (const std::string& name : missing) text += "\r\n" + name;
+  if (more > 0) text += "\r\ne altri " + std::to_string(more) + ".";
+  text +=
+      "\r\nLiberare spazio sul disco o chiudere i programmi che usano questi file, poi ripetere "
+      "l'installazione.";
+  return "msgbox title=\"Installazione incompleta\" text=" + forms::quoteForTranscript(text) +
+         " style=0 answer=OK";
+}
 
 // The last progress captions of every run.
 const Lines kLastCaptions = {"Aggiunte al Registro ...", "Installazione completata ..."};
@@ -537,6 +552,8 @@ TEST(InstallRun, InstallingTwiceReplacesTheLogAndLogsTheFirstType) {
   EXPECT_EQ(run.log(), concat({"d" + pf, "f" + pf + "ed.exe", ".abc/abcfileA"}, lastRecords()));
 }
 
+// A step that fails is abandoned and the next one runs; the run then ends with the message naming
+// what it could not make, and DoneWithFailures.
 TEST(InstallRun, AFailingStepIsAbandonedAndTheNextOneRuns) {
   InstallPackage package;
   package.settings.FileCount = "1";
@@ -544,22 +561,33 @@ TEST(InstallRun, AFailingStepIsAbandonedAndTheNextOneRuns) {
   package.addFile(1, "b.txt", "p\\", 6, "B");
   package.addFile(2, "c.dll", "w\\", 6, "C");
   const std::string pf = kProgramFolder;
+  const std::string zapura = "C:\\WINDOWS\\Zapura.exe";
   const struct {
     std::string name, operation, path;
     Lines log;
+    Lines missing;  // what the last message names; none: the run completed
   } cases[] = {
       // A new file's record comes before its copy, which fails: the record names a file that is
       // not there (the uninstaller passes over it); the next file follows.
-      {"copy", "copyFile", pf + "a.txt",
-       concat({"d" + pf, "f" + pf + "a.txt", "f" + pf + "b.txt"}, lastRecords())},
-      // The uninstaller's copy fails; its registration and the uninstall entry follow all the
-      // same.
-      {"uninstaller", "copyFile", "C:\\WINDOWS\\Zapura.exe",
-       concat({"d" + pf, "f" + pf + "a.txt", "f" + pf + "b.txt"}, lastRecords())},
+      {"copy",
+       "copyFile",
+       pf + "a.txt",
+       concat({"d" + pf, "f" + pf + "a.txt", "f" + pf + "b.txt"}, lastRecords()),
+       {pf + "a.txt"}},
+      // The uninstaller's copy fails and none is there: its file type and the uninstall entry
+      // (with its record) would name a missing program, and are not made.
+      {"uninstaller",
+       "copyFile",
+       zapura,
+       {"d" + pf, "f" + pf + "a.txt", "f" + pf + "b.txt", lastRecords()[0]},
+       {zapura, "HKEY_LOCAL_MACHINE\\" + kUninstallKey}},
       // The data of an existing file cannot be read: no dialog and no question, the copy is tried
       // at once with the destination's flag (w\ names no record).
-      {"dialog", "lastWriteTime", "C:\\WINDOWS\\c.dll",
-       concat({"d" + pf, "f" + pf + "a.txt", "f" + pf + "b.txt"}, lastRecords())},
+      {"dialog",
+       "lastWriteTime",
+       "C:\\WINDOWS\\c.dll",
+       concat({"d" + pf, "f" + pf + "a.txt", "f" + pf + "b.txt"}, lastRecords()),
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -571,13 +599,20 @@ TEST(InstallRun, AFailingStepIsAbandonedAndTheNextOneRuns) {
     // The existing c.dll is overwritten, not named by the log.
     const bool dialog = c.name != "dialog";
     ASSERT_EQ(
-        run.install((dialog ? "click Command1(0)\nanswer No\n" : "") + std::string(kCompletion)), 0)
+        run.install((dialog ? "click Command1(0)\nanswer No\n" : "") + std::string(kCompletion)),
+        c.missing.empty() ? exitcode::Done : exitcode::DoneWithFailures)
         << (run.failure ? run.failure->message : "");
-    EXPECT_EQ(run.messages().size(), dialog ? 2u : 1u);
+    const Lines messages = run.messages();
+    ASSERT_EQ(messages.size(), dialog ? 2u : 1u);
+    if (!c.missing.empty()) {
+      EXPECT_EQ(messages.back(), incompleteMessage(c.missing)) << messages.back();
+    }
     EXPECT_EQ(run.log(), c.log);
     EXPECT_EQ(run.exists(pf + "a.txt"), c.name != "copy");
     EXPECT_EQ(run.file("C:\\WINDOWS\\c.dll"), "C");
-    EXPECT_TRUE(run.text(regroot::LocalMachine, kUninstallKey, "UninstallString").has_value());
+    EXPECT_EQ(run.text(regroot::LocalMachine, kUninstallKey, "UninstallString").has_value(),
+              c.name != "uninstaller");
+    EXPECT_EQ(run.exists(zapura), c.name != "uninstaller");
   }
 }
 

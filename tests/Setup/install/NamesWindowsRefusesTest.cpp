@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Setup/install/InstallTestRun.h"
+#include "forms/ExitCodes.h"
 #include "platform/FileSystem.h"
 
 namespace vlq::test {
@@ -31,7 +32,12 @@ TEST(InstallRun, NoFileIsMadeUnderANameThatWindowsRefuses) {
   // 18 + 121 + 121 + 9 characters: the inner folder is too long to be made.
   package.addFile(3, "lungo.txt", "p\\" + outer + "\\" + inner + "\\", 6, "long");
   InstallTestRun run(package);
-  ASSERT_EQ(run.install("answer OK\n"), 0);
+  // The files it could not make are named in its last message.
+  ASSERT_EQ(run.install("answer OK\n"), exitcode::DoneWithFailures);
+  const std::string last = run.messages().back();
+  for (const std::string& name : {std::string("Programmi\\\\Demo\\\\CON"),
+                                  std::string("Demo\\\\aux.txt"), inner + "\\\\lungo.txt"})
+    EXPECT_NE(last.find(name), std::string::npos) << name << " in " << last;
 
   FileSystem& fs = run.machine().platform().fileSystem;
   EXPECT_EQ(run.file(std::string(kProgramFolder) + "prog.exe"), "P");

@@ -34,7 +34,8 @@ SetupTestRun::SetupTestRun(const PackageFiles& package) : machine_(newWizardMach
       {&package.description, "setup.tx_"},
       {&package.contract, "setup.ct_"},
       {&package.picture, "setup.fig"},
-      {&package.extensions, "setup.es"}};
+      {&package.extensions, "setup.es"},
+      {&package.uninstaller, "Un.e"}};
   for (const auto& [bytes, name] : files)
     if (*bytes) machine_->writeFile(dir + name, **bytes);
 }

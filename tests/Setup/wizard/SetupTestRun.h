@@ -51,6 +51,8 @@ struct PackageFiles {
   std::optional<std::string> contract = std::string("Contratto\r\n");
   std::optional<std::string> picture;
   std::optional<std::string> extensions;
+  // The uninstaller that the install run copies: without it, the run is incomplete.
+  std::optional<std::string> uninstaller = std::string("MZ uninstaller");
 };
 
 // A small BMP picture.

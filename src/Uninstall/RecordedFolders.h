@@ -1,0 +1,76 @@
+#pragma once
+// The folders that a log records, each kept once, as the replay meets their records: only those
+// that exist then (a folder that does not exist has nothing to remove), so that a log of any
+// length is replayed in little memory. They guard the records' paths against links, and give the
+// order in which the folders are removed.
+//
+// A record is reached through a link when a link or junction lies on its path at or below the
+// highest recorded folder that holds it, or at or below the log's own folder; links above those
+// are followed, as the install followed them. A level that cannot be looked at counts as a link.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/Errors.h"
+#include "platform/FileSystem.h"
+#include "platform/WinError.h"
+
+namespace vlq {
+
+class RecordedFolders {
+ public:
+  // logFolder: the folder that holds the log, as compared (comparablePath), ending in a backslash.
+  RecordedFolders(FileSystem& files, std::string logFolder)
+      : files_(files), logFolder_(std::move(logFolder)) {}
+
+  // Whether path (as compared) is reached through a link.
+  bool throughLink(const std::string& path);
+
+  // Enters a folder that exists (as compared, ending in a backslash) with the number of its
+  // record; a folder reached through a link is entered as one that stays.
+  void add(const std::string& folder, std::uint64_t record, bool throughLink);
+
+  // Removes the folders, deepest first (each after the folders inside it), those of a depth last
+  // recorded first, each with remove; then notes which of them are still there.
+  template <class Remove>
+  void removeAll(Remove&& remove);
+
+  // Whether the folder (as compared) is one that stayed and has not been asked for before: each
+  // answers true once.
+  bool stayedOnce(const std::string& folder);
+
+ private:
+  struct Folder {
+    std::uint64_t lastRecord = 0;
+    bool linked = false;  // reached through a link: never removed
+    bool stayed = false;
+    bool asked = false;
+  };
+
+  std::vector<std::pair<const std::string, Folder>*> removalOrder();
+
+  FileSystem& files_;
+  std::string logFolder_;
+  std::unordered_map<std::string, Folder> folders_;
+  // The last way found free of links: from this folder down to that one.
+  std::string verifiedFrom_, verifiedTo_;
+};
+
+template <class Remove>
+void RecordedFolders::removeAll(Remove&& remove) {
+  for (auto* folder : removalOrder()) remove(folder->first);
+  for (auto& [path, folder] : folders_) {
+    bool there = true;
+    try {
+      there = (files_.attributes(path) & fileattr::Directory) != 0;
+    } catch (const PlatformError& error) {
+      there = error.code() != winerr::FileNotFound && error.code() != winerr::PathNotFound;
+    }
+    folder.stayed = folder.linked || there;
+  }
+}
+
+}  // namespace vlq
