@@ -41,33 +41,6 @@ bool isRoot(std::string_view folder) {
   return levels <= (network ? 2u : 1u);
 }
 
-// The values that Windows keeps in the current user's Shell Folders key.
-constexpr const char* kShellFolderNames[] = {
-    "AppData",
-    "Cache",
-    "CD Burning",
-    "Cookies",
-    "Desktop",
-    "Favorites",
-    "Fonts",
-    "History",
-    "Local AppData",
-    "Local Settings",
-    "My Music",
-    "My Pictures",
-    "My Video",
-    "NetHood",
-    "Personal",
-    "PrintHood",
-    "Programs",
-    "Recent",
-    "SendTo",
-    "Start Menu",
-    "Startup",
-    "Templates",
-    "Administrative Tools",
-};
-
 // Whether a foreign log in folder (as compared) may act there: not in a folder of the system's or
 // of the user's own, where its records could name what no install made.
 bool mayActIn(Platform& platform, const std::string& folder) {
@@ -78,7 +51,8 @@ bool mayActIn(Platform& platform, const std::string& folder) {
   if (length == 0 || length >= sizeof windows ||
       insideFolder(folder, comparableFolder(files, std::string(windows, length))))
     return false;
-  for (const char* name : kShellFolderNames) {
+  for (const std::string& name :
+       ValueNames(platform.registry, regroot::CurrentUser, kShellFoldersKey)) {
     // A value that cannot be read may name this folder.
     const std::optional<std::string> shellFolder =
         ReadRegistryText(platform.registry, regroot::CurrentUser, kShellFoldersKey, name);

@@ -10,10 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Errors.h"
 #include "platform/LocalTime.h"
 #include "platform/TextFileReader.h"
-#include "platform/WinError.h"
 
 namespace vlq {
 
@@ -111,24 +109,12 @@ class FileSystem {
   virtual LocalTime lastWriteTime(const std::string& path) = 0;
   // Whether the entry at path is a link or a junction, not followed: a reparse point, or an entry
   // whose open reaches another place than its folder's. False when nothing is there; throws as
-  // attributes does when the way to it cannot be looked at. A backend that cannot tell otherwise
-  // reads the reparse-point bit of the attributes.
-  virtual bool isLink(const std::string& path) {
-    try {
-      return (attributes(path) & fileattr::ReparsePoint) != 0;
-    } catch (const PlatformError& error) {
-      if (error.code() == winerr::FileNotFound || error.code() == winerr::PathNotFound)
-        return false;
-      throw;
-    }
-  }
+  // attributes does when the way to it cannot be looked at.
+  virtual bool isLink(const std::string& path) = 0;
   // Gives a file another name on its drive, replacing an existing file of that name in one step
   // (MoveFileExA with MOVEFILE_REPLACE_EXISTING), so that the name always holds one of the two
   // whole. A read-only or used target is not replaced.
-  virtual void moveFile(const std::string& from, const std::string& to) {
-    constexpr uint32_t notSupported = 50;  // ERROR_NOT_SUPPORTED
-    throw PlatformError(notSupported, "this file system moves no file: " + from + " to " + to);
-  }
+  virtual void moveFile(const std::string& from, const std::string& to) = 0;
   // The drive letters of the machine, upper case, in order, and whether a drive holds a medium.
   virtual std::vector<char> drives() = 0;
   virtual bool driveReady(char letter) = 0;

@@ -14,6 +14,16 @@ std::vector<std::string> SubKeyNames(Registry& registry, RegKey root, const std:
   return names;
 }
 
+std::vector<std::string> ValueNames(Registry& registry, RegKey root, const std::string& subKey) {
+  std::vector<std::string> names;
+  RegKeyHandle key(registry);
+  if (registry.openKey(root, subKey, 0, regaccess::Read, key.out()) != 0) return names;
+  std::string name;
+  for (uint32_t index = 0; registry.enumValue(key.get(), index, &name) == 0; ++index)
+    names.push_back(name);
+  return names;
+}
+
 // Two steps: the value's type and size first, then its data into a buffer of that size; the text
 // is the buffer less its terminating NUL.
 std::optional<std::string> ReadRegistryText(Registry& registry, RegKey root,

@@ -87,6 +87,11 @@ class Registry {
   // The key must have been opened with KEY_ENUMERATE_SUB_KEYS.
   virtual uint32_t enumKey(RegKey key, uint32_t index, std::string* name) = 0;
 
+  // RegEnumValueA(key, index, name, &size, nullptr, nullptr, nullptr, nullptr) with room for the
+  // longest value name: the name of the value at index (0 first; "" for the default value), or
+  // NoMoreItems past the last. The key must have been opened with KEY_QUERY_VALUE.
+  virtual uint32_t enumValue(RegKey key, uint32_t index, std::string* name) = 0;
+
   // RegCloseKey(key).
   virtual uint32_t closeKey(RegKey key) = 0;
 };
@@ -126,6 +131,8 @@ class RegKeyHandle {
 
 // The names of the sub-keys of root\subKey, in the registry's order; none for a missing key.
 std::vector<std::string> SubKeyNames(Registry& registry, RegKey root, const std::string& subKey);
+// The names of the values of root\subKey, in the registry's order; none for a missing key.
+std::vector<std::string> ValueNames(Registry& registry, RegKey root, const std::string& subKey);
 
 // The REG_SZ value valueName of root\subKey (an empty name is the default value); empty for a
 // missing key or value, a value of another type, or a failed read.

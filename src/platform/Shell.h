@@ -1,12 +1,9 @@
 #pragma once
-// The shell: shortcuts in the start menu's folders, opening a document or an address with the
-// program registered for it, and the restart of Windows. Nothing is ever run through a command
-// interpreter.
+// The shell: shortcuts in the start menu's folders (made, and read back), opening a document or an
+// address with the program registered for it, and the restart of Windows. Nothing is ever run
+// through a command interpreter.
 
-#include <cstdint>
 #include <string>
-
-#include "platform/Errors.h"
 
 namespace vlq {
 
@@ -30,12 +27,8 @@ class Shell {
   virtual void restartWindows() = 0;
   // The path of the file that the shortcut file at link starts, as the link holds it (IShellLinkA
   // loaded through IPersistFile::Load, then GetPath without resolving the link). Throws
-  // PlatformError when the file is missing or is no shortcut. A shell that reads no shortcut
-  // throws for every file.
-  virtual std::string shortcutTarget(const std::string& link) {
-    constexpr uint32_t notSupported = 50;  // ERROR_NOT_SUPPORTED
-    throw PlatformError(notSupported, "this shell reads no shortcut: " + link);
-  }
+  // PlatformError when the file is missing or is no shortcut.
+  virtual std::string shortcutTarget(const std::string& link) = 0;
 };
 
 // What both backends derive alike from a shortcut's target.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -119,6 +120,19 @@ TEST_F(RegistryValuesContract, AValueWrittenAgainTakesTheNewTypeAndLength) {
   EXPECT_EQ(winerr::Success, registry_.queryValue(key_.get(), "V", &type, {}, &size));
   EXPECT_EQ(regtype::Dword, type);
   EXPECT_EQ(4u, size);
+}
+
+TEST_F(RegistryValuesContract, EnumeratingGivesEveryValueNameOnceThenNoMoreItems) {
+  for (const std::string& name : {std::string("Programs"), std::string(), "Città"_ansi})
+    ASSERT_EQ(winerr::Success, registry_.setValue(key_.get(), name, 0, regtype::Sz, textData("x")));
+  std::vector<std::string> names;
+  std::string name;
+  uint32_t index = 0;
+  for (; registry_.enumValue(key_.get(), index, &name) == winerr::Success; ++index)
+    names.push_back(name);
+  EXPECT_EQ(winerr::NoMoreItems, registry_.enumValue(key_.get(), index, &name));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ((std::vector<std::string>{"", "Citt\xE0", "Programs"}), names);
 }
 
 TEST_F(RegistryValuesContract, ADeletedValueIsGoneWhateverTheCaseOfItsName) {

@@ -52,6 +52,10 @@ class FaultyRegistry : public Registry {
     if (const uint32_t code = failure("enumKey", std::to_string(index))) return code;
     return inner_.enumKey(key, index, name);
   }
+  uint32_t enumValue(RegKey key, uint32_t index, std::string* name) override {
+    if (const uint32_t code = failure("enumValue", std::to_string(index))) return code;
+    return inner_.enumValue(key, index, name);
+  }
   uint32_t deleteValue(RegKey key, const std::string& valueName) override {
     if (const uint32_t code = failure("deleteValue", valueName)) return code;
     return inner_.deleteValue(key, valueName);

@@ -350,6 +350,18 @@ uint32_t SandboxRegistry::enumKey(RegKey key, uint32_t index, std::string* name)
   return winerr::Success;
 }
 
+uint32_t SandboxRegistry::enumValue(RegKey key, uint32_t index, std::string* name) {
+  const auto lock = reading();
+  const Handle handle = lookUp(key);
+  if (!handle.key) return winerr::InvalidHandle;
+  if (!(handle.access & regaccess::QueryValue)) return winerr::AccessDenied;
+  if (handle.key->deleted()) return winerr::KeyDeleted;
+  const std::vector<RegistryValue>& values = handle.key->values();
+  if (index >= values.size()) return winerr::NoMoreItems;
+  if (name) *name = utf16ToAnsi(values[index].name);
+  return winerr::Success;
+}
+
 uint32_t SandboxRegistry::closeKey(RegKey key) {
   if (isPredefined(key) && lookUp(key).key) return winerr::Success;
   return handles_.erase(key) ? winerr::Success : winerr::InvalidHandle;

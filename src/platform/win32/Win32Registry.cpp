@@ -91,6 +91,15 @@ uint32_t Win32Registry::enumKey(RegKey key, uint32_t index, std::string* name) {
   return result(code);
 }
 
+uint32_t Win32Registry::enumValue(RegKey key, uint32_t index, std::string* name) {
+  std::vector<char> buffer(16384);  // the longest value name and its NUL
+  DWORD size = static_cast<DWORD>(buffer.size());
+  const LONG code =
+      RegEnumValueA(toHkey(key), index, buffer.data(), &size, nullptr, nullptr, nullptr, nullptr);
+  if (code == ERROR_SUCCESS && name) name->assign(buffer.data(), size);
+  return result(code);
+}
+
 uint32_t Win32Registry::closeKey(RegKey key) {
   return result(RegCloseKey(toHkey(key)));
 }

@@ -20,6 +20,7 @@ class Win32Registry : public Registry {
   uint32_t deleteKey(RegKey root, const std::string& subKey) override;
   uint32_t deleteValue(RegKey key, const std::string& valueName) override;
   uint32_t enumKey(RegKey key, uint32_t index, std::string* name) override;
+  uint32_t enumValue(RegKey key, uint32_t index, std::string* name) override;
   uint32_t closeKey(RegKey key) override;
 };
 

@@ -83,6 +83,10 @@ class FaultyFileSystem : public FileSystem {
     fault_("lastWriteTime", path);
     return inner_.lastWriteTime(path);
   }
+  bool isLink(const std::string& path) override {
+    fault_("isLink", path);
+    return inner_.isLink(path);
+  }
   void moveFile(const std::string& from, const std::string& to) override {
     fault_("moveFile", to);
     inner_.moveFile(from, to);

@@ -45,6 +45,9 @@ class RecordingShell : public Shell {
   }
   int restarts = 0;
   void restartWindows() override { ++restarts; }
+  std::string shortcutTarget(const std::string& link) override {
+    return machineShell_.shortcutTarget(link);
+  }
 
  private:
   Shell& machineShell_;
