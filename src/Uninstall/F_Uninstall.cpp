@@ -4,6 +4,10 @@
 
 #include "Uninstall/F_Uninstall.h"
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "Uninstall/ShortenedLog.h"
 #include "Uninstall/UninstallProgram.h"
 #include "common/ErrorModes.h"
@@ -109,8 +113,25 @@ void F_Uninstall::replayFolder(const std::string& path, std::uint64_t number) {
   if (linked || found == RecordedFile::Folder) folders_->add(folder, number, linked);
 }
 
+void F_Uninstall::removeCutCopies() {
+  Platform& platform = program_.platform();
+  // The Windows, system and fonts folders take the copies that no log names; such a copy is
+  // written beside its target under the one name of this system's copies, which a kill may leave.
+  std::vector<std::string> folders;
+  char buffer[1024];
+  for (const auto folderOf : {&System::getWindowsDirectory, &System::getSystemDirectory}) {
+    const uint32_t length = (platform.system.*folderOf)(buffer, sizeof buffer);
+    if (length > 0 && length < sizeof buffer) folders.emplace_back(buffer, length);
+  }
+  folders.push_back(
+      RegistryText(platform.registry, regroot::CurrentUser, kShellFoldersKey, "Fonts"));
+  for (const std::string& folder : folders)
+    if (!folder.empty()) DeleteLoggedFile(withBackslash(folder) + kReplacementCopyName);
+}
+
 void F_Uninstall::finish() {
   Platform& platform = program_.platform();
+  if (trust_->known()) removeCutCopies();
   // The log is taken out of the list while it is still there to be named as the list names it.
   forgetLog(platform, LogPath);
   DeleteLoggedFile(LogPath);
@@ -123,6 +144,7 @@ void F_Uninstall::finish() {
 
 void F_Uninstall::finishPartly() {
   Platform& platform = program_.platform();
+  if (trust_->known()) removeCutCopies();
   folders_->removeAll([&](const std::string& folder) { Uccidi(folder); });
   // A log that cannot be shortened stays whole: a second run carries it out again.
   skipStep([&] { writeShortenedLog(platform, LogPath, *trust_, *folders_, entryKeys_); });

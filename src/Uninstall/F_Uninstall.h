@@ -56,6 +56,9 @@ class F_Uninstall : public forms::Form {
   void replayFolder(const std::string& path, std::uint64_t number);
   // The end of a replay that left nothing: the log, the folders, the entry; the success message.
   void finish();
+  // Deletes the copies that kills cut short beside their targets in the folders whose copies no
+  // log names.
+  void removeCutCopies();
   // The end of one that left something: the folders that can go, the log shortened; the message
   // that names what is left.
   [[noreturn]] void finishPartly();

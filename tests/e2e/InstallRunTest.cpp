@@ -151,6 +151,7 @@ TEST_F(InstallRunTest, ASecondInstallAsksBeforeOverwritingEachFile) {
   run.copyDemoPackage();
   install(run, "answer OK\n");
   ASSERT_FALSE(HasFailure());
+  const Lines first = logLines(log());
   // A file changed since, so that its copy is seen to be replaced.
   const std::string readme = f_.program + "Leggimi.txt";
   std::ofstream(readme, std::ios::binary | std::ios::trunc) << "cambiato dall'utente";
@@ -184,9 +185,14 @@ TEST_F(InstallRunTest, ASecondInstallAsksBeforeOverwritingEachFile) {
   EXPECT_EQ(result.linesStartingWith("msgbox "), questions) << result.dump();
 
   // The folders exist already and get no records but the program folder's; the shortcuts and
-  // both associations, each now replacing the first install's type, are logged again.
+  // both associations, each now replacing the first install's type, are logged again. Then come
+  // the first log's records that the new one lacks, in their order: the files answered No, the
+  // folders, and the type .txt had before the first install.
   for (const std::string& line : lastRecords(f_, {".txt/txtfileA", ".vdm/vdmfileA"}))
     records.push_back(line);
+  const Lines own = records;
+  for (const std::string& line : first)
+    if (std::find(own.begin(), own.end(), line) == own.end()) records.push_back(line);
   EXPECT_EQ(logLines(log()), records);
 
   // The dialog on the screen over the progress panel, with its grey background, and the
