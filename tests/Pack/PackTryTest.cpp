@@ -1,5 +1,7 @@
 // vlq-pack try run as a program on the demo's package built for the sandbox: it passes every
-// round; each package fault of the table fails the try, the report naming the cause.
+// round, naming the shared leftovers' rules; each package fault of the table fails the try, the
+// report naming the cause: the install's incomplete end, a file of the package the machine lacks,
+// a file of the log the machine lacks.
 
 #include <gtest/gtest.h>
 
@@ -55,6 +57,10 @@ TEST_F(PackTryTest, DemoPassesEveryRound) {
   EXPECT_NE(tried.output.find("+ file C:\\WINDOWS\\Zapura.exe  42 bytes"), std::string::npos);
   EXPECT_NE(tried.output.find("the uninstaller's copy, shared by every installed program"),
             std::string::npos);
+  EXPECT_NE(tried.output.find("+ key HKEY_LOCAL_MACHINE\\SOFTWARE\\VLQ-Setup\\UninstallLogs\n      "
+                              "not named by the log: the list of the machine's uninstall logs, "
+                              "shared by every installed program"),
+            std::string::npos);
 }
 
 // A one-line fault of the demo's package and a cause the report names.
@@ -66,20 +72,29 @@ struct Fault {
   std::vector<std::string> causes;
 };
 
+// The incomplete end of an install, as the report quotes its message, naming the first object.
+std::string incomplete(const std::string& first) {
+  return "FAILED: setup ended with exit code 7 after the message title=\"Installazione "
+         "incompleta\" "
+         "text=\"L'installazione è incompleta: non è stato possibile installare questi "
+         "elementi:\\r\\n" +
+         first;
+}
+
 const Fault kFaults[] = {
     {"data file missing",
      "file 1.setup",
      "",
      "",
-     {"FAILED: the target of shortcut C:\\WINDOWS\\Menu Avvio\\Programmi\\VLQ Demo\\Leggimi.lnk "
-      "is missing: c:\\Programmi\\VLQ Demo\\Leggimi.txt",
+     {incomplete("c:\\\\Programmi\\\\VLQ Demo\\\\Leggimi.txt"),
+      "FAILED: a file the package holds is missing: C:\\Programmi\\VLQ Demo\\Leggimi.txt",
       "FAILED: a file the log names is missing: c:\\Programmi\\VLQ Demo\\Leggimi.txt"}},
     {"uninstaller missing",
      "Un.e",
      "",
      "",
-     {"FAILED: the uninstall did not run: C:\\WINDOWS\\Zapura.exe c:\\Programmi\\VLQ "
-      "Demo\\UnInstall.VLQUninstall names no uninstaller on the machine"}},
+     {incomplete("C:\\\\WINDOWS\\\\Zapura.exe"),
+      "FAILED: no entry in the system's list of programs"}},
     {"bad location code",
      "Setup.l",
      "1,\"Leggimi\",\"\",\"\"",
@@ -90,7 +105,8 @@ const Fault kFaults[] = {
      "Setup.l",
      "1,\"Leggimi\"",
      "1,\"Sub\\Leggimi\"",
-     {"FAILED: a file the log names is missing: C:\\WINDOWS\\Menu Avvio\\Programmi\\VLQ "
+     {incomplete("C:\\\\WINDOWS\\\\Menu Avvio\\\\Programmi\\\\VLQ Demo\\\\Sub\\\\Leggimi.lnk"),
+      "FAILED: a file the log names is missing: C:\\WINDOWS\\Menu Avvio\\Programmi\\VLQ "
       "Demo\\Sub\\Leggimi.lnk"}},
 };
 

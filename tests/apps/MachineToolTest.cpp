@@ -216,17 +216,20 @@ TEST_F(MachineTool, DiffWithTheLogTellsWhyEachChangeIsLeft) {
     std::ofstream(file, std::ios::binary) << "x";
   const std::string uninstallKey =
       "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
-  importRegistry("[" + uninstallKey + "]\r\n[" + uninstallKey +
-                 "\\P]\r\n\"DisplayName\"=\"P 1\"\r\n" +
-                 "[HKEY_CLASSES_ROOT\\.txt]\r\n@=\"txtfileA\"\r\n"
-                 "[HKEY_CLASSES_ROOT\\txtfileA]\r\n@=\"Testo\"\r\n"
-                 "[HKEY_CLASSES_ROOT\\.nuova]\r\n@=\"nuovafileA\"\r\n"
-                 "[HKEY_CLASSES_ROOT\\.VLQUninstall]\r\n@=\"VLQUninstall\"\r\n"
-                 "[HKEY_CLASSES_ROOT\\VLQUninstall\\Shell]\r\n@=\"Disinstalla\"\r\n"
-                 "[HKEY_CURRENT_USER\\Software\\Pkg]\r\n[HKEY_CURRENT_USER\\Software\\Pkg\\App]"
-                 "\r\n\"Nome\"=\"v\"\r\n\"a\\\\b\"=\"w\"\r\n"
-                 "\"Altro\"=\"z\"\r\n"
-                 "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Altro]\r\n\"x\"=\"y\"\r\n");
+  importRegistry(
+      "[" + uninstallKey + "]\r\n[" + uninstallKey + "\\P]\r\n\"DisplayName\"=\"P 1\"\r\n" +
+      "[HKEY_CLASSES_ROOT\\.txt]\r\n@=\"txtfileA\"\r\n"
+      "[HKEY_CLASSES_ROOT\\txtfileA]\r\n@=\"Testo\"\r\n"
+      "[HKEY_CLASSES_ROOT\\.nuova]\r\n@=\"nuovafileA\"\r\n"
+      "[HKEY_CLASSES_ROOT\\.VLQUninstall]\r\n@=\"VLQUninstall\"\r\n"
+      "[HKEY_CLASSES_ROOT\\VLQUninstall\\Shell]\r\n@=\"Disinstalla\"\r\n"
+      "[HKEY_CURRENT_USER\\Software\\Pkg]\r\n[HKEY_CURRENT_USER\\Software\\Pkg\\App]"
+      "\r\n\"Nome\"=\"v\"\r\n\"a\\\\b\"=\"w\"\r\n"
+      "\"Altro\"=\"z\"\r\n"
+      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Altro]\r\n\"x\"=\"y\"\r\n"
+      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\VLQ-Setup]\r\n"
+      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\VLQ-Setup\\UninstallLogs]\r\n"
+      "\"c:\\\\altro\\\\uninstall.vlquninstall\"=\"C:\\\\Altro\\\\UnInstall.VLQUninstall\"\r\n");
   const fs::path log = write("log.txt",
                              "dC:\\Prog\\A\\\r\nfc:\\prog\\a\\named.txt\r\n.txt/txtfile\r\n"
                              "fC:\\Menu\\Gruppo\\UnInstall P.lnk\r\n"
@@ -248,6 +251,8 @@ TEST_F(MachineTool, DiffWithTheLogTellsWhyEachChangeIsLeft) {
   const std::string logType =
       notNamed + ": the file type of uninstall logs, shared by every installed program";
   const std::string setupKey = notNamed + ": a key of setup.r, or made on the way to one";
+  const std::string logList =
+      notNamed + ": the list of the machine's uninstall logs, shared by every installed program";
   const std::string classes = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\";
   const struct {
     std::string change, reason;
@@ -289,6 +294,12 @@ TEST_F(MachineTool, DiffWithTheLogTellsWhyEachChangeIsLeft) {
        notNamed},  // its record's type code 7 writes nothing
       {"+ key HKEY_LOCAL_MACHINE\\SOFTWARE\\Altro", notNamed},
       {"+ value HKEY_LOCAL_MACHINE\\SOFTWARE\\Altro\\\"x\"", notNamed},
+      {"+ key HKEY_LOCAL_MACHINE\\SOFTWARE\\VLQ-Setup\\UninstallLogs", logList},
+      {"+ key HKEY_LOCAL_MACHINE\\SOFTWARE\\VLQ-Setup", logList},
+      // a log of another install, still there
+      {"+ value HKEY_LOCAL_MACHINE\\SOFTWARE\\VLQ-Setup\\UninstallLogs\\\"c:\\\\altro\\\\"
+       "uninstall.vlquninstall\"",
+       notNamed},
   };
   std::istringstream lines(diff.output);
   std::map<std::string, std::string> reasons;  // each change's line -> the reason below it

@@ -1,8 +1,10 @@
 // The demo install with one failing call of the machine, for every call of the install run in
 // turn: the file system, the registry or the shell fails as Windows would (a full disk for what
-// writes, access denied for the rest). Every run ends as the error modes say (completed, a failed
-// step abandoned, or the fatal message and exit 5 when the log cannot be written), and the
-// uninstaller, started as a user would start it, leaves only what an uninterrupted install and
+// writes, access denied for the rest). Every run ends as the error modes say and tells the truth:
+// the completion message and exit 0 only when the machine holds all that the uninterrupted install
+// makes, else the incomplete message naming what is missing and exit 7, or the fatal message and
+// exit 5 when the log cannot be written. The uninstaller, started as a user would start it (once
+// more when it could not remove everything), leaves only what an uninterrupted install and
 // uninstall leave.
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include "Uninstall/UninstallProgram.h"
 #include "faults/DemoRules.h"
 #include "faults/Replay.h"
+#include "forms/ExitCodes.h"
 #include "forms/Transcript.h"
 #include "forms/script/ScriptHost.h"
 #include "platform/sandbox/MachineSnapshot.h"
@@ -55,16 +58,24 @@ FaultedRun runWithFault(const std::vector<std::string>& operations, long failAt)
   if (run.failure) outcome.problems += "the script failed: " + run.failure->message + "\n";
   std::string transcript;
   for (const std::string& line : run.transcript()) transcript += line + "\n";
-  outcome.problems += wrongEnd(code, transcript);
+  outcome.problems += wrongEnd(
+      code, transcript, missingAfter(rules.installed, before, MachineSnapshot::take(machine)));
 
+  // The uninstall as a user starts it; one that could not remove everything (exit 7) is started
+  // once more the same way, and finishes.
   const PassedOver passed = demoPassedOver(machine);
   if (const std::optional<std::string> commandLine = uninstallCommandLine(machine, rules.logPath)) {
-    forms::Transcript answered;
-    forms::ScriptHost host(forms::Script::parse(replayAnswers(passed)), answered);
-    try {
-      UninstallProgram(machine.platform(), host, *commandLine).run();
-    } catch (const forms::ScriptFailure& failure) {
-      outcome.problems += "the uninstaller on " + *commandLine + ": " + failure.message + "\n";
+    for (int round = 1; round <= 2; ++round) {
+      forms::Transcript answered;
+      forms::ScriptHost host(forms::Script::parse(replayAnswers(passed)), answered);
+      int uninstalled = 0;
+      try {
+        uninstalled = UninstallProgram(machine.platform(), host, *commandLine).run();
+      } catch (const forms::ScriptFailure& failure) {
+        outcome.problems += "the uninstaller on " + *commandLine + ": " + failure.message + "\n";
+      }
+      if (uninstalled != exitcode::DoneWithFailures) break;
+      if (round == 2) outcome.problems += "the second uninstall ended with 7 as well\n";
     }
   }
   for (const std::string& change :

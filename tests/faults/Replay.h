@@ -21,10 +21,19 @@ namespace vlq::test {
 std::optional<std::string> uninstallCommandLine(sandbox::SandboxMachine& machine,
                                                 const std::string& logPath);
 
-// The objects that the replay of the log at logPath passes over, by the uninstaller's own rule
-// (a log that the list of programs does not name acts only in its own folder), as snapshot
-// names: a file or folder record's object, an association record's extension value, a key
-// record's key with what lies below it. Everything the log names, when the log is refused.
+// What is wrong with the uninstaller an install left: an entry of the list of programs whose
+// command starts no uninstaller on the machine, or a copy in the Windows folder that is not the
+// package's Un.e byte for byte (one torn by a kill or a full disk). Empty when nothing is.
+std::string uninstallerProblems(sandbox::SandboxMachine& machine, const std::string& unE);
+
+// The objects that the replay of the log at logPath passes over, as snapshot names: a file or
+// folder record's object, an association record's extension value, a key record's key with what
+// lies below it. A log of this machine (the installers' list of logs or an entry of the list of
+// programs names it) is replayed whole, but for what lies through a link; any other log acts only
+// inside its own folder (a shortcut of it when its target lies there), and nowhere in a drive's
+// root, the Windows folder, a shell folder or the programs' folder itself; it is refused when it
+// may act on none of its records. A record whose path climbs is always passed over. A log that
+// holds no folder record (or none) leaves its folder (made before the log) and, refused, itself.
 // Read before the replay, which deletes the log.
 struct PassedOver {
   std::vector<std::string> names;     // "file C:\...", "folder C:\...\", "value HKEY_...\.ext\@"

@@ -10,6 +10,8 @@
 #include "Setup/WizardChoices.h"
 #include "common/ErrorModes.h"
 #include "forms/Application.h"
+#include "platform/Errors.h"
+#include "platform/WinError.h"
 
 namespace vlq {
 
@@ -35,10 +37,25 @@ void InstallRun::paintSteps() const {
   program.app().host().paintPending();
 }
 
-FileListReader InstallRun::fileList() const {
-  std::string bytes;
-  skipStep([&] { bytes = platform().fileSystem.readFile(state().PackageDir + "Setup.f"); });
-  return FileListReader(std::move(bytes));
+FileListReader InstallRun::fileList() {
+  if (!fileListText_) {
+    fileListText_.emplace();
+    *fileListText_ = packageList("Setup.f");
+  }
+  return FileListReader(*fileListText_);
+}
+
+std::string InstallRun::packageList(const std::string& name) {
+  const std::string path = state().PackageDir + name;
+  std::string text;
+  try {
+    text = platform().fileSystem.readFile(path);
+  } catch (const PlatformError& error) {
+    if (error.code() != winerr::FileNotFound && error.code() != winerr::PathNotFound) missing(path);
+  } catch (const Error&) {
+    missing(path);
+  }
+  return text;
 }
 
 const FileEntry* InstallRun::fileEntry(const std::optional<double>& fileNumber) {

@@ -1,9 +1,9 @@
 #pragma once
 // One install run: what the run makes for itself (the open uninstall log, the program-folder
-// levels, the accepted file kinds, the records of the file list found by number, the Programs
-// folder once found) and
-// the program whose state and machine it works with. The user's choices stay in the wizard's
-// controls and are read there, through WizardChoices, at the moment of use.
+// levels, the accepted file kinds, the file list's text once read and the records found in it by
+// number, the Programs folder once found) and the program whose state and machine it works with.
+// The user's choices stay in the wizard's controls and are read there, through WizardChoices, at
+// the moment of use.
 
 #include <cstddef>
 #include <cstdint>
@@ -54,9 +54,14 @@ class InstallRun {
   // beforeLongCopy), which may take longer than the host holds a caption back.
   void paintSteps() const;
 
-  // The records of Setup.f, read from its start; none when the file cannot be read. No record is
-  // kept: each reading goes through the file again.
-  FileListReader fileList() const;
+  // The text of a list of the package (Setup.f, Setup.l, setup.r): empty when the package has no
+  // such file; a list that is there and cannot be read is empty too, and named among what the run
+  // could not make, since nothing it holds is made.
+  std::string packageList(const std::string& name);
+  // The records of Setup.f, from its start; none when the file cannot be read. The file is read
+  // once, at the first use, and its text kept (a few dozen bytes a record); no record is kept:
+  // each reading goes through the text again.
+  FileListReader fileList();
   // The first record with the number, as a reading from the start of the file finds it; null when
   // none has it (or there is no number). Found by a reading of the list; a number asked again is
   // answered from the records found so far (one per number asked, a few shortcuts' and
@@ -91,6 +96,7 @@ class InstallRun {
   void finishLog();
 
  private:
+  std::optional<std::string> fileListText_;
   std::unordered_map<int32_t, std::optional<FileEntry>> firstOfNumber_;
   std::vector<std::string> missingNames_;
   std::size_t missingCount_ = 0;

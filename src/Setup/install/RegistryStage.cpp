@@ -34,9 +34,7 @@ void addRegistryValues(InstallRun& run) {
   Platform& platform = run.platform();
 
   std::vector<RegistryAddition> additions;
-  skipStep([&] {
-    additions = readRegistryAdditions(platform.fileSystem.readFile(s.PackageDir + "setup.r"));
-  });
+  skipStep([&] { additions = readRegistryAdditions(run.packageList("setup.r")); });
   for (const RegistryAddition& addition : additions) {
     // A key or value the machine refuses is named among what the run could not make; a value its
     // type cannot convert is one the package does not give, and is left out as the rules say.

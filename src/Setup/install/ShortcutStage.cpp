@@ -62,10 +62,7 @@ void createShortcuts(InstallRun& run) {
   normaliseGroupName(choices);
 
   std::vector<ShortcutRecord> shortcuts;
-  // A list that could not be read has no records.
-  skipStep([&] {
-    shortcuts = readShortcutList(platform.fileSystem.readFile(run.state().PackageDir + "Setup.l"));
-  });
+  skipStep([&] { shortcuts = readShortcutList(run.packageList("Setup.l")); });
   int made = 0;
   for (const auto& [target, name, arguments, location] : shortcuts) {
     // A target that names no file of the list, or one not installed in this run, gets nothing.
@@ -74,8 +71,12 @@ void createShortcuts(InstallRun& run) {
     if (entry == nullptr || !kindAccepted(entry->FileKind, run.AcceptedKinds)) continue;
     const Destination destination = run.destinationOf(*entry);
     // A target that had no place was not installed; and a Programs folder that the machine does
-    // not name leaves no place the log could know for a shortcut.
-    if (destination.DestinationFolder.empty() || programsPath.empty()) continue;
+    // not name (or that cannot be read) leaves no place the log could know for a shortcut.
+    const std::string linkName = name.toText() + ".lnk";
+    if (destination.DestinationFolder.empty() || programsPath.empty()) {
+      run.missing(linkName);
+      continue;
+    }
 
     std::string linkFolder;
     std::string linkFolderPath;
@@ -91,7 +92,10 @@ void createShortcuts(InstallRun& run) {
         run.packageFileError(
             "Errore nel file setup.l. Contattare il fornitore per una nuova copia del Setup");
       // A special folder the machine does not list has no place for the shortcut.
-      if (special->relativePath.empty()) continue;
+      if (special->relativePath.empty()) {
+        run.missing(linkName);
+        continue;
+      }
       linkFolder = special->relativePath;
       linkFolderPath = special->path;
     }

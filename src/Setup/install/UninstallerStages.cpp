@@ -79,13 +79,14 @@ void registerUninstall(InstallRun& run) {
 
   // Each record comes before its object: the shortcut, then the program's entry in the list.
   if (!run.ProgramsPath) run.ProgramsPath = ShellFolderPath(registry, "Programs");
-  // Without a Programs folder the shortcut would lie where its record does not say.
-  if (!run.ProgramsPath->empty() && skipStep([&] {
-        run.log.appendFile(
-            shortcutPath(groupFolderPath(*run.ProgramsPath, groupName), shortcutName));
-      }))
-    if (!skipStep([&] { platform.shell.createShortcut(groupName, shortcutName, logPath, ""); }))
-      run.missing(shortcutPath(groupFolderPath(*run.ProgramsPath, groupName), shortcutName));
+  // Without a Programs folder the shortcut would lie where its record does not say: none.
+  const bool placed = !run.ProgramsPath->empty();
+  const std::string link =
+      placed ? shortcutPath(groupFolderPath(*run.ProgramsPath, groupName), shortcutName)
+             : shortcutName + ".lnk";
+  if (!placed || !skipStep([&] { run.log.appendFile(link); }) ||
+      !skipStep([&] { platform.shell.createShortcut(groupName, shortcutName, logPath, ""); }))
+    run.missing(link);
 
   const std::string key = std::string(kUninstallListKey) + "\\" + settings.ProgramName;
   constexpr RegKey root = regroot::LocalMachine;

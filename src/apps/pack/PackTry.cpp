@@ -9,13 +9,17 @@
 #include <variant>
 #include <vector>
 
+#include "Setup/Modulo1.h"
 #include "Setup/PackageSettings.h"
+#include "Setup/install/FileList.h"
 #include "apps/pack/HostFile.h"
 #include "apps/pack/TryMachine.h"
 #include "apps/sandbox/ChangeReasons.h"
 #include "common/UninstallLogRecord.h"
+#include "forms/ExitCodes.h"
 #include "platform/Ansi.h"
 #include "platform/Errors.h"
+#include "platform/SharedNames.h"
 #include "platform/sandbox/MachineSnapshot.h"
 #include "platform/sandbox/SandboxMachine.h"
 #include "platform/sandbox/SandboxShellCommands.h"
@@ -172,6 +176,42 @@ void openWhatWasMade(SandboxMachine& machine, const std::vector<std::string>& ch
   }
 }
 
+// The folder of the install's log, among the files the install added (code-page text, with its
+// final backslash); empty when it added none.
+std::string loggedFolder(const std::vector<std::string>& changes, const MachineSnapshot& before,
+                         const MachineSnapshot& after) {
+  const std::string name = "\\" + lowerAnsi(kUninstallLogFileName);
+  for (const std::string& change : changes) {
+    if (change[0] != '+') continue;
+    const auto entry = utf8ToAnsi(native::changedEntry(change, before, after));
+    if (entry && entry->starts_with("file ") && lowerAnsi(*entry).ends_with(name))
+      return entry->substr(5, entry->size() - 5 - name.size() + 1);
+  }
+  return "";
+}
+
+// Every file of Setup.f that the round's install type installs lies where the destination rule
+// puts it: a file the install passed over fails the round, whatever its log says.
+void checkPackageFiles(SandboxMachine& machine, const std::string& bytes,
+                       const std::string& programFolder, const Round& round, RoundReport& report) {
+  Platform& platform = machine.platform();
+  const int option = round.typeOption < 0 ? 0 : round.typeOption;
+  for (const InstallTypeKinds& type : kInstallTypeKinds) {
+    if (type.option != option) continue;
+    for (const FileEntry& entry : readFileList(bytes)) {
+      if (!kindAccepted(entry.FileKind, type.kinds)) continue;
+      const std::optional<Destination> destination = destinationOf(
+          entry.FileDestination, programFolder, machine.settings().systemFolder + "\\",
+          machine.settings().windowsFolder + "\\",
+          [&] { return ShellFolderPath(platform.registry, "Fonts"); });
+      if (!destination || destination->DestinationFolder.empty()) continue;  // setup names it
+      const std::string path = destination->DestinationFolder + entry.FileName;
+      if (!existsOn(platform, path))
+        report.fail("a file the package holds is missing: " + ansiToUtf8(path));
+    }
+  }
+}
+
 class Tryer {
  public:
   Tryer(fs::path package, TryMachines& machines, PackageSettings settings)
@@ -199,11 +239,12 @@ class Tryer {
         report.line("    " + walk.pages[i] + ": " +
                     (fs::is_regular_file(shot) ? shot.string() : "no screenshot"));
       }
-    if (status != 0) {
+    // An install that could not make everything is compared all the same: what it left out, and
+    // whether its uninstall undoes the rest.
+    if (status != 0)
       report.fail("setup ended with exit code " + std::to_string(status) +
                   lastMessage(readHostFile(transcript)));
-      return false;
-    }
+    if (status != 0 && status != exitcode::DoneWithFailures) return false;
 
     std::string log;
     sandbox::CommandLine uninstall;
@@ -214,6 +255,13 @@ class Tryer {
       report.line("  changes:");
       for (const std::string& change : changes) report.line("    " + change);
       openWhatWasMade(*read, changes, before, after, report);
+      const std::string programFolder = loggedFolder(changes, before, after);
+      if (programFolder.empty()) {
+        report.fail("the install wrote no uninstall log");
+        return false;
+      }
+      if (fs::is_regular_file(package_ / "Setup.f"))
+        checkPackageFiles(*read, readHostFile(package_ / "Setup.f"), programFolder, round, report);
       const auto entries = sandbox::uninstallEntries(*read);
       const sandbox::UninstallEntry* entry = entryOf(entries, settings_);
       if (!entry) {

@@ -4,8 +4,10 @@
 // package in C:\Temp\<name>\ (TryMachine.h: a sandbox machine for a package with the native setup,
 // a Wine prefix for one with setup.exe), walks the wizard by a script (the pages that setup.in1's
 // flags and counts show), installs, opens every shortcut and every association's command as the
-// shell would, uninstalls through the system's list of programs and explains every leftover by
-// the rule that keeps it (ChangeReasons).
+// shell would, checks that every file of Setup.f that the round installs lies where the destination
+// rule puts it, uninstalls through the system's list of programs and explains every leftover by
+// the rule that keeps it (ChangeReasons). An install that ends incomplete (exit 7) fails its round
+// and is compared and uninstalled all the same.
 
 #include <filesystem>
 #include <iosfwd>

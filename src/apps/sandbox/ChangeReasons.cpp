@@ -154,6 +154,11 @@ std::string ChangeReasons::keyReason(const std::string& key, const std::string* 
     return notNamed("a key of setup.r, or made on the way to one");
   }
   if (!valueName && aboveLoggedKey) return notNamed("a key made on the way to the logged key");
+  // The list's key and the one made on the way to it; a value of it names a log still there.
+  const std::string knownLogs = keyPathOf(regroot::LocalMachine) + "\\" + kKnownLogsKey;
+  if (!valueName && (equalsNoCase(key, knownLogs) ||
+                     equalsNoCase(key, knownLogs.substr(0, knownLogs.rfind('\\')))))
+    return notNamed("the list of the machine's uninstall logs, shared by every installed program");
   if (!atOrBelow(key, classesKey) || equalsNoCase(key, classesKey)) return kNotNamed;
   const std::size_t typeEnd = std::min(key.find('\\', classes.size()), key.size());
   const std::string type = key.substr(classes.size(), typeEnd - classes.size());

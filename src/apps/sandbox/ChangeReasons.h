@@ -7,8 +7,9 @@
 //   - what its log names: the files ("f") and folders ("d") it made, the key under
 //     HKEY_LOCAL_MACHINE it made for the system's list of programs (with the keys and values below
 //     it), the default value of each extension that had a file type before ("extension/type");
-//   - the uninstaller's copy in the Windows folder and the file type of uninstall logs (the log's
-//     extension and the type it names), shared by every installed program;
+//   - the uninstaller's copy in the Windows folder, the file type of uninstall logs (the log's
+//     extension and the type it names) and the key that lists the machine's uninstall logs (with
+//     the keys made on the way to it), shared by every installed program;
 //   - the files it copies into the Windows, system or fonts folder itself, with no sub-path;
 //   - the values of the package's setup.r, with their keys and the keys made on the way to them;
 //   - the keys made on the way to the logged key;

@@ -408,7 +408,14 @@ TEST(InstallRun, ShortcutsGoToTheGroupAndTheSpecialFolders) {
     if (!c.pathless.empty())
       SetRegistryValue(run.machine().platform().registry, regroot::CurrentUser, kShellFoldersKey,
                        c.pathless, "", regtype::Sz);
-    ASSERT_EQ(run.install(kCompletion, 0), 0);
+    // A shortcut whose special folder has no path is not made, and the run says so.
+    ASSERT_EQ(run.install(kCompletion, 0),
+              c.pathless.empty() ? exitcode::Done : exitcode::DoneWithFailures);
+    if (!c.pathless.empty()) {
+      ASSERT_FALSE(run.messages().empty());
+      EXPECT_NE(run.messages().back().find("title=\"Installazione incompleta\""),
+                std::string::npos);
+    }
 
     EXPECT_EQ(run.wizard().T_NomeGruppo.text(), c.group);
     const Lines log = run.log();
@@ -429,8 +436,10 @@ TEST(InstallRun, ShortcutsGoToTheGroupAndTheSpecialFolders) {
     Lines captions = {"Sto copiando il file numero 1"};
     for (std::size_t n = 1; n <= c.shortcuts.size(); ++n)
       captions.push_back("Creo il collegamento numero " + std::to_string(n));
-    EXPECT_EQ(run.captions(), concat(captions, kLastCaptions));
-    EXPECT_EQ(run.backdrop().L_R.caption(), "Installazione completata ...");
+    const std::string last =
+        c.pathless.empty() ? "Installazione completata ..." : "Installazione incompleta ...";
+    EXPECT_EQ(run.captions(), concat(captions, {"Aggiunte al Registro ...", last}));
+    EXPECT_EQ(run.backdrop().L_R.caption(), last);
   }
 }
 
