@@ -1,6 +1,5 @@
 #include "Uninstall/LogTrust.h"
 
-#include "Uninstall/CommandLine.h"
 #include "common/ErrorModes.h"
 #include "common/KnownLogs.h"
 #include "platform/Ansi.h"
@@ -10,10 +9,6 @@
 namespace vlq {
 
 namespace {
-
-bool sameText(std::string_view a, std::string_view b) {
-  return lowerAnsi(a) == lowerAnsi(b);
-}
 
 // Where the last component of a path begins: after its last separator.
 std::size_t nameStart(std::string_view path) {
@@ -65,18 +60,6 @@ bool mayActIn(Platform& platform, const std::string& folder) {
   return programs.empty() || folder != comparableFolder(files, programs);
 }
 
-bool listedInPrograms(Platform& platform, const std::string& logPath) {
-  Registry& registry = platform.registry;
-  const std::string log = comparablePath(platform.fileSystem, logPath);
-  for (const std::string& entry : SubKeyNames(registry, regroot::LocalMachine, kUninstallListKey)) {
-    const std::optional<std::string> named = loggedPathOf(
-        RegistryText(registry, regroot::LocalMachine, std::string(kUninstallListKey) + "\\" + entry,
-                     "UninstallString"));
-    if (named && !named->empty() && comparablePath(platform.fileSystem, *named) == log) return true;
-  }
-  return false;
-}
-
 // Whether a foreign log holds a record it may carry out; a malformed line ends the look.
 bool allowsAny(const LogTrust& trust, FileSystem& files, const std::string& logPath) {
   const auto log = files.openTextFile(logPath);
@@ -120,38 +103,11 @@ bool climbs(std::string_view path) {
   return false;
 }
 
-std::optional<std::string> loggedPathOf(std::string_view command) {
-  std::string_view program;
-  std::string_view rest;
-  if (command.starts_with('"')) {
-    const std::size_t close = command.find('"', 1);
-    if (close == std::string_view::npos) return std::nullopt;
-    program = command.substr(1, close - 1);
-    rest = command.substr(close + 1);
-  } else {
-    // The uninstaller's path may hold blanks: it runs to the uninstaller's name.
-    const std::string lower = lowerAnsi(command);
-    const std::string name = lowerAnsi(kUninstallerFileName);
-    std::size_t at = lower.find(name);
-    while (at != std::string::npos && at + name.size() < lower.size() &&
-           lower[at + name.size()] != ' ')
-      at = lower.find(name, at + 1);
-    if (at == std::string::npos) return std::nullopt;
-    program = command.substr(0, at + name.size());
-    rest = command.substr(at + name.size());
-  }
-  const std::string_view programName = program.substr(nameStart(program));
-  if (!sameText(programName, kUninstallerFileName)) return std::nullopt;
-  const std::size_t argument = rest.find_first_not_of(' ');
-  return uninstallCommandLine(argument == std::string_view::npos ? "" : rest.substr(argument));
-}
-
 std::optional<LogTrust> LogTrust::of(Platform& platform, const std::string& logPath) {
   FileSystem& files = platform.fileSystem;
   const std::string log = comparablePath(files, logPath);
   const std::string folder = log.substr(0, nameStart(log));
-  if (isKnownLog(platform, logPath) || listedInPrograms(platform, logPath))
-    return LogTrust(platform, true, folder);
+  if (isMachinesLog(platform, logPath)) return LogTrust(platform, true, folder);
   if (folder.empty() || climbs(folder) || !mayActIn(platform, folder)) return std::nullopt;
   LogTrust trust(platform, false, folder);
   bool any = false;

@@ -51,11 +51,6 @@ class LogTrust {
   std::string logFolder_;
 };
 
-// The log that an UninstallString of the uninstaller names: the text after the path of
-// Zapura.exe and the blanks that follow it, without one pair of enclosing quotes; none when the
-// command starts another program.
-std::optional<std::string> loggedPathOf(std::string_view uninstallString);
-
 // Whether a path has a component of dots (and blanks) alone, which Windows may read as "..".
 bool climbs(std::string_view path);
 

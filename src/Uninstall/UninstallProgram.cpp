@@ -1,6 +1,6 @@
 #include "Uninstall/UninstallProgram.h"
 
-#include "Uninstall/CommandLine.h"
+#include "common/UninstallCommandLine.h"
 #include "Uninstall/F_Uninstall.h"
 #include "forms/Application.h"
 #include "forms/ProgramRun.h"

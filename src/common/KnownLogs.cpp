@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/ErrorModes.h"
+#include "common/UninstallCommandLine.h"
 #include "platform/Ansi.h"
 #include "platform/SharedNames.h"
 #include "platform/WinError.h"
@@ -26,6 +27,12 @@ std::vector<std::string> levelsOf(const std::string& path) {
   }
   if (!level.empty() && level != ".") levels.push_back(level);
   return levels;
+}
+
+// Where the last component of a path begins: after its last separator.
+std::size_t nameStart(std::string_view path) {
+  const std::size_t separator = path.find_last_of("\\/");
+  return separator == std::string_view::npos ? 0 : separator + 1;
 }
 
 }  // namespace
@@ -82,6 +89,48 @@ void forgetLog(Platform& platform, const std::string& logPath) {
                        key.out()) != winerr::Success)
     return;
   registry.deleteValue(key.get(), comparablePath(platform.fileSystem, logPath));
+}
+
+bool isListedLog(Platform& platform, const std::string& logPath) {
+  Registry& registry = platform.registry;
+  const std::string log = comparablePath(platform.fileSystem, logPath);
+  for (const std::string& entry : SubKeyNames(registry, regroot::LocalMachine, kUninstallListKey)) {
+    const std::optional<std::string> named = loggedPathOf(
+        RegistryText(registry, regroot::LocalMachine, std::string(kUninstallListKey) + "\\" + entry,
+                     "UninstallString"));
+    if (named && !named->empty() && comparablePath(platform.fileSystem, *named) == log) return true;
+  }
+  return false;
+}
+
+bool isMachinesLog(Platform& platform, const std::string& logPath) {
+  return isKnownLog(platform, logPath) || isListedLog(platform, logPath);
+}
+
+std::optional<std::string> loggedPathOf(std::string_view command) {
+  std::string_view program;
+  std::string_view rest;
+  if (command.starts_with('"')) {
+    const std::size_t close = command.find('"', 1);
+    if (close == std::string_view::npos) return std::nullopt;
+    program = command.substr(1, close - 1);
+    rest = command.substr(close + 1);
+  } else {
+    // The uninstaller's path may hold blanks: it runs to the uninstaller's name.
+    const std::string lower = lowerAnsi(command);
+    const std::string name = lowerAnsi(kUninstallerFileName);
+    std::size_t at = lower.find(name);
+    while (at != std::string::npos && at + name.size() < lower.size() &&
+           lower[at + name.size()] != ' ')
+      at = lower.find(name, at + 1);
+    if (at == std::string::npos) return std::nullopt;
+    program = command.substr(0, at + name.size());
+    rest = command.substr(at + name.size());
+  }
+  if (lowerAnsi(program.substr(nameStart(program))) != lowerAnsi(kUninstallerFileName))
+    return std::nullopt;
+  const std::size_t argument = rest.find_first_not_of(' ');
+  return uninstallCommandLine(argument == std::string_view::npos ? "" : rest.substr(argument));
 }
 
 }  // namespace vlq

@@ -5,7 +5,9 @@
 // that a log cut short by a kill is still one of this machine's; the uninstaller takes it out with
 // the log. The key is shared by every installed program and stays, as the uninstaller's copy does.
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/Platform.h"
 
@@ -25,5 +27,18 @@ bool isKnownLog(Platform& platform, const std::string& logPath);
 
 // Takes the log at logPath out of the list; nothing happens when the list does not name it.
 void forgetLog(Platform& platform, const std::string& logPath);
+
+// Whether an entry of the system's list of uninstallable programs names the log at logPath: its
+// UninstallString starts the uninstaller with that log.
+bool isListedLog(Platform& platform, const std::string& logPath);
+
+// Whether the log at logPath is one that an install of this machine wrote: the list of logs or
+// the list of programs names it. Such a log is carried out whole, and carried into a reinstall's.
+bool isMachinesLog(Platform& platform, const std::string& logPath);
+
+// The log that an UninstallString of the uninstaller names: the text after the path of
+// Zapura.exe and the blanks that follow it, without one pair of enclosing quotes; none when the
+// command starts another program.
+std::optional<std::string> loggedPathOf(std::string_view uninstallString);
 
 }  // namespace vlq

@@ -13,7 +13,7 @@
 #include "Setup/Modulo1.h"
 #include "Setup/install/FaultyFileSystem.h"
 #include "Setup/wizard/WizardMachine.h"
-#include "Uninstall/CommandLine.h"
+#include "common/UninstallCommandLine.h"
 #include "Uninstall/F_Uninstall.h"
 #include "Uninstall/LogTrust.h"
 #include "Uninstall/UninstallProgram.h"

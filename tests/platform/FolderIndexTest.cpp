@@ -62,7 +62,7 @@ TEST_F(BoundedFolderIndex, LookupsAnswerAsTheFolderWhateverTheIndexHolds) {
       {"a", "one.TXT", "One.txt"},
       {"b", "TWO.txt", "two.txt"},
       {"c", "missing", std::nullopt},
-      // a was used longest ago, and is indexed again.
+      // One of a and b made room for c; whichever it was is indexed again.
       {"a", "TWO.TXT", "two.txt"},
       {"large", "file3.TXT", "File3.txt"},
       {"large", "File11.txt", "File11.txt"},
@@ -82,7 +82,7 @@ TEST_F(BoundedFolderIndex, ChangesToFoldersOutOfTheIndexAreSeen) {
   EXPECT_EQ(found("a", "new.txt"), std::nullopt);
   EXPECT_EQ(found("large", "new.txt"), std::nullopt);
   EXPECT_EQ(found("b", "one.txt"), "One.txt");
-  EXPECT_EQ(found("c", "one.txt"), "One.txt");  // a goes
+  EXPECT_EQ(found("c", "one.txt"), "One.txt");  // a or b goes
   touch(root_ / "a" / "New.txt");
   touch(root_ / "large" / "NEW.txt");
   fs::remove(root_ / "b" / "One.txt");

@@ -1,7 +1,8 @@
-// A reinstall into a program folder that holds the uninstall log of an earlier install: the new
-// log carries the earlier log's records that it does not hold itself, after its own, so that one
-// uninstall undoes both installs (the earlier association records, the types the extensions had
-// before the first install, are replayed last).
+// A reinstall into a program folder that holds the uninstall log of an earlier install (one that
+// the list of logs names, or the list of programs, as it names a log written before the list of
+// logs was kept): the new log carries the earlier log's records that it does not hold itself,
+// after its own, so that one uninstall undoes both installs (the earlier association records, the
+// types the extensions had before the first install, are replayed last).
 //
 // At every instant every object of both installs is named by a log that the machine knows:
 //  1. the side name is entered into the list of logs, then the earlier log is moved to it in one
@@ -76,7 +77,7 @@ void InstallRun::setAsideEarlierLog() {
   FileSystem& files = machine.fileSystem;
   const std::string logPath = programFolder() + UninstallLog::kFileName;
   const std::string sidePath = programFolder() + kEarlierLogName;
-  const bool earlier = fileThere(files, logPath) && isKnownLog(machine, logPath);
+  const bool earlier = fileThere(files, logPath) && isMachinesLog(machine, logPath);
   const bool leftAside = fileThere(files, sidePath) && isKnownLog(machine, sidePath);
   if (earlier && leftAside) {
     const std::string mergedPath = programFolder() + kMergedLogName;

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstddef>
+#include <iterator>
 
 #include "platform/Ansi.h"
 #include "platform/sandbox/Descriptor.h"
@@ -189,9 +191,14 @@ void FolderIndex::makeRoom(std::size_t room) {
       if (tooLarge_.size() >= kMaxFolders) tooLarge_.clear();
       tooLarge_.insert(dropped->first);
     } else {
-      dropped = std::min_element(
-          folders_.begin(), folders_.end(),
-          [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+      // One drawn at random (xorshift). The one used longest ago is, in a round through more
+      // folders than fit (copies spread over many folders), the one needed next: dropping it
+      // would have every lookup list its folder again, where a random one leaves most of the
+      // round indexed, and folders done with go as well.
+      draw_ ^= draw_ << 13;
+      draw_ ^= draw_ >> 7;
+      draw_ ^= draw_ << 17;
+      dropped = std::next(folders_.begin(), static_cast<std::ptrdiff_t>(draw_ % folders_.size()));
     }
     const int watch = dropped->second.watch;
     ::inotify_rm_watch(inotify_.get(), watch);

@@ -6,7 +6,7 @@
 // cannot be watched is asked directly at each lookup, as without an index.
 //
 // The indexes hold at most a fixed number of entries together (maxEntries): when a new index or a
-// folder's growth would pass it, the indexes used longest ago are dropped. A folder found holding
+// folder's growth would pass it, indexes drawn at random are dropped. A folder found holding
 // more than half of that, or grown past all of it, is not indexed; its lookups ask the host (the
 // same bytes first, a listing only when they are not there), as do those of a folder dropped, until
 // it is indexed again.
@@ -88,7 +88,7 @@ class FolderIndex {
   Folder* indexOf(const std::string& folder, FolderId id);
   void forget(int watch);
   void forgetAll();
-  // Drops the indexes used longest ago while more than room entries are held; a folder that alone
+  // Drops indexes (drawn at random) while more than room entries are held; a folder that alone
   // holds more than maxEntries is no longer indexed.
   void makeRoom(std::size_t room);
 
@@ -102,7 +102,8 @@ class FolderIndex {
   std::uint64_t uses_ = 0;
   std::uint64_t generation_ = 0;
   const std::size_t maxEntries_;
-  std::size_t entries_ = 0;  // in all the indexes
+  std::size_t entries_ = 0;                  // in all the indexes
+  std::uint64_t draw_ = 0x9e3779b97f4a7c15;  // the state of makeRoom's draws
   // The folders found too large to be indexed, not listed again for an index (at most kMaxFolders).
   std::unordered_set<FolderId, FolderIdHash> tooLarge_;
 };

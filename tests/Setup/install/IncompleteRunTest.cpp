@@ -13,6 +13,7 @@
 #include "Setup/Modulo1.h"
 #include "Setup/install/InstallTestRun.h"
 #include "Uninstall/UninstallProgram.h"
+#include "common/KnownLogs.h"
 #include "forms/ExitCodes.h"
 #include "forms/Transcript.h"
 #include "forms/script/ScriptHost.h"
@@ -231,32 +232,37 @@ TEST(IncompleteRun, ASubPathIsResolvedBeforeItIsUsed) {
 // The same program installed twice into its folder, then uninstalled once through its entry: the
 // second log carries what the first knew (the folders that were there by then, the type .abc had
 // before the first install), so nothing of either install stays, and .abc has its type back.
+// The earlier log is carried whether the list of logs names it or, as for a log written before
+// that list was kept, only the program's entry.
 TEST(Reinstall, OneUninstallUndoesBothInstallsIntoTheSameFolder) {
-  InstallTestRun run(demoLike());
-  setOldType(run, "oldtype");
-  ASSERT_EQ(run.install("answer OK\n"), exitcode::Done);
-  const Lines first = run.log();
-  // The second run replaces both files, the first named by its log again, the second not.
-  ASSERT_EQ(run.install("click Command1(0)\nanswer Yes\nclick Command1(0)\nanswer No\nanswer OK\n"),
-            exitcode::Done);
-  EXPECT_EQ(run.messages().back().rfind("msgbox title=\"Installazione Completata\"", 0), 0u);
-  const Lines second = run.log();
-  EXPECT_EQ(second, (Lines{"d" + kFolder, "f" + kFolder + "ed.exe", "f" + kGroup + "Editor.lnk",
-                           "f" + kDesktop + "Editor.lnk", ".abc/abcfileA",
-                           "f" + kGroup + "UnInstall Demo.lnk", kUninstallKey + "\\",
-                           "d" + kFolder + "Esempi\\", "f" + kFolder + "Esempi\\esempio.txt",
-                           "d" + kGroup, ".abc/oldtype"}));
-  // The earlier log was set aside and is gone again.
-  EXPECT_FALSE(run.exists(kFolder + "UnInstall.precedente.VLQUninstall"));
+  for (const bool inTheListOfLogs : {true, false}) {
+    SCOPED_TRACE(inTheListOfLogs ? "a log of the list of logs" : "a log only the entry names");
+    InstallTestRun run(demoLike());
+    setOldType(run, "oldtype");
+    ASSERT_EQ(run.install("answer OK\n"), exitcode::Done);
+    if (!inTheListOfLogs) forgetLog(run.machine().platform(), kFolder + "UnInstall.VLQUninstall");
+    // The second run replaces both files, the first named by its log again, the second not.
+    ASSERT_EQ(
+        run.install("click Command1(0)\nanswer Yes\nclick Command1(0)\nanswer No\nanswer OK\n"),
+        exitcode::Done);
+    EXPECT_EQ(run.messages().back().rfind("msgbox title=\"Installazione Completata\"", 0), 0u);
+    const Lines second = run.log();
+    EXPECT_EQ(second, (Lines{"d" + kFolder, "f" + kFolder + "ed.exe", "f" + kGroup + "Editor.lnk",
+                             "f" + kDesktop + "Editor.lnk", ".abc/abcfileA",
+                             "f" + kGroup + "UnInstall Demo.lnk", kUninstallKey + "\\",
+                             "d" + kFolder + "Esempi\\", "f" + kFolder + "Esempi\\esempio.txt",
+                             "d" + kGroup, ".abc/oldtype"}));
+    // The earlier log was set aside and is gone again.
+    EXPECT_FALSE(run.exists(kFolder + "UnInstall.precedente.VLQUninstall"));
 
-  EXPECT_EQ(uninstallThroughTheEntry(run), exitcode::Done);
-  for (const std::string& record : second)
-    if (record.front() == 'd' || record.front() == 'f') {
-      EXPECT_FALSE(run.exists(record.substr(1))) << record;
-    }
-  EXPECT_EQ(run.text(regroot::ClassesRoot, ".abc", ""), "oldtype");
-  EXPECT_FALSE(run.text(regroot::LocalMachine, kUninstallKey, "UninstallString"));
-  (void)first;
+    EXPECT_EQ(uninstallThroughTheEntry(run), exitcode::Done);
+    for (const std::string& record : second)
+      if (record.front() == 'd' || record.front() == 'f') {
+        EXPECT_FALSE(run.exists(record.substr(1))) << record;
+      }
+    EXPECT_EQ(run.text(regroot::ClassesRoot, ".abc", ""), "oldtype");
+    EXPECT_FALSE(run.text(regroot::LocalMachine, kUninstallKey, "UninstallString"));
+  }
 }
 
 // A reinstall killed after it set the earlier log aside and began its own: the earlier records are
