@@ -571,7 +571,7 @@ TEST(Zapura, TheMessageNamesTenOfWhatIsLeftAndCountsTheRest) {
   run.remember();
   EXPECT_EQ(run.run(kLog, "answer Yes\nanswer OK\n"), exitcode::DoneWithFailures);
   ASSERT_EQ(run.messages().size(), 2u);
-  const std::string& message = run.messages()[1];
+  const std::string message = run.messages()[1];
   EXPECT_NE(message.find("f9.txt\\ne altri 2 elementi."), std::string::npos) << message;
   EXPECT_EQ(message.find("f10.txt"), std::string::npos) << message;
   EXPECT_EQ(run.logOf(), records);
