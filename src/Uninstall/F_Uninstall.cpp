@@ -153,20 +153,33 @@ void F_Uninstall::finishPartly() {
   program_.app().end(exitcode::DoneWithFailures);
 }
 
+const std::string& F_Uninstall::comparedFolderOf(const std::string& path) {
+  const std::size_t separator = path.find_last_of("\\/");
+  const std::string_view folder(path.data(), separator == std::string::npos ? 0 : separator + 1);
+  if (folder != lastFolder_ || lastFolderCompared_.empty()) {
+    lastFolder_ = folder;
+    lastFolderCompared_ =
+        withBackslash(comparablePath(program_.platform().fileSystem, lastFolder_));
+  }
+  return lastFolderCompared_;
+}
+
 bool F_Uninstall::DeleteRecordedFile(const std::string& path) {
   FileSystem& files = program_.platform().fileSystem;
-  const RecordedFile found = recordedFile(files, path);
-  // A folder is no file to delete; its own record removes it.
-  if (found != RecordedFile::There) return true;
-  if (folders_->throughLink(comparablePath(files, path))) return false;
+  // A file reached through a link on the way to it is left, when it is there. A link in the
+  // file's own place goes as a file does: deleting it deletes the link alone.
+  if (folders_->throughLink(comparedFolderOf(path)))
+    return recordedFile(files, path) != RecordedFile::There;
   try {
     files.deleteFile(path);
+    return true;
   } catch (const PlatformError& error) {
-    return error.code() == winerr::FileNotFound || error.code() == winerr::PathNotFound;
+    if (error.code() == winerr::FileNotFound || error.code() == winerr::PathNotFound) return true;
   } catch (const Error&) {
-    return false;
   }
-  return true;
+  // A folder is no file to delete (its own record removes it), and a name that names nothing is
+  // gone; a file that is there stays.
+  return recordedFile(files, path) != RecordedFile::There;
 }
 
 void F_Uninstall::DeleteLoggedFile(const std::string& path) {

@@ -62,6 +62,9 @@ class F_Uninstall : public forms::Form {
   // The end of one that left something: the folders that can go, the log shortened; the message
   // that names what is left.
   [[noreturn]] void finishPartly();
+  // The folder of a record's path, as compared (comparablePath); the last one is kept, since a
+  // log names the files of one folder one after the other.
+  const std::string& comparedFolderOf(const std::string& path);
 
   UninstallProgram& program_;
   std::unique_ptr<TextFileReader> log_;  // the open log
@@ -70,6 +73,7 @@ class F_Uninstall : public forms::Form {
   // The key records of the program's entry, carried out last, once nothing is left.
   std::set<std::string> entryKeys_;
   LeftObjects left_;
+  std::string lastFolder_, lastFolderCompared_;
 };
 
 }  // namespace vlq

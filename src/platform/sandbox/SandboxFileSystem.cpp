@@ -624,7 +624,15 @@ bool SandboxFileSystem::isLink(const std::string& path) {
   if (windowsPath.isRoot() || !windowsPath.device().empty()) return false;
   const Resolved folder = resolver_.resolve(windowsPath.parent());
   if (folder.kind != Kind::Folder) return false;
-  // The resolver leaves links out of what it finds: the host folder's own entries tell.
+  // An entry the resolver finds, or finds missing, is no link: it refuses a link (and an entry
+  // that is neither a file nor a folder), and only then are the host folder's own entries looked
+  // through, so that the common answer costs no listing of the folder.
+  try {
+    resolver_.resolve(windowsPath);
+    return false;
+  } catch (const PlatformError& error) {
+    if (error.code() != winerr::AccessDenied) throw;
+  }
   const std::string name = lowerAnsi(windowsPath.components.back());
   const FolderListing dir(::opendir(folder.host.c_str()));
   if (!dir) throwHostError(errno, "cannot look into", folder.path.text());
