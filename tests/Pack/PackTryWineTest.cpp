@@ -138,12 +138,16 @@ location = "group"
   const Result tried = tryPackage(package);
   EXPECT_EQ(tried.exitCode, 2) << tried.output;
   EXPECT_EQ(count(tried.output, "== Round 1: the only install\n"), 1u);
-  const std::string shortcut =
-      "Start Menu\\Programs\\Prova\\Prova.lnk is missing: C:\\Program Files\\Prova\\prova.exe";
+  // The install tells that it could not copy the file, and makes no shortcut to it.
+  const std::string incomplete =
+      "FAILED: setup ended with exit code 7 after the message title=\"Installazione incompleta\"";
+  const std::string held =
+      "FAILED: a file the package holds is missing: C:\\Program Files\\Prova\\prova.exe";
   const std::string logged =
       "FAILED: a file the log names is missing: C:\\Program Files\\Prova\\prova.exe";
-  for (const std::string& cause : {shortcut, logged})
+  for (const std::string& cause : {incomplete, held, logged})
     EXPECT_NE(tried.output.find(cause), std::string::npos) << tried.output;
+  EXPECT_EQ(tried.output.find("Prova\\Prova.lnk starts"), std::string::npos) << tried.output;
 }
 
 }  // namespace
