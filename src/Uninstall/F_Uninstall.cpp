@@ -155,13 +155,12 @@ void F_Uninstall::finishPartly() {
 
 const std::string& F_Uninstall::comparedFolderOf(const std::string& path) {
   const std::size_t separator = path.find_last_of("\\/");
-  const std::string_view folder(path.data(), separator == std::string::npos ? 0 : separator + 1);
-  if (folder != lastFolder_ || lastFolderCompared_.empty()) {
-    lastFolder_ = folder;
-    lastFolderCompared_ =
-        withBackslash(comparablePath(program_.platform().fileSystem, lastFolder_));
-  }
-  return lastFolderCompared_;
+  std::string folder = path.substr(0, separator == std::string::npos ? 0 : separator + 1);
+  if (const auto found = comparedFolders_.find(folder); found != comparedFolders_.end())
+    return found->second;
+  if (comparedFolders_.size() >= kMaxComparedFolders) comparedFolders_.clear();
+  std::string compared = withBackslash(comparablePath(program_.platform().fileSystem, folder));
+  return comparedFolders_.emplace(std::move(folder), std::move(compared)).first->second;
 }
 
 bool F_Uninstall::DeleteRecordedFile(const std::string& path) {

@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include "Uninstall/LeftObjects.h"
 #include "Uninstall/LogTrust.h"
@@ -62,8 +63,8 @@ class F_Uninstall : public forms::Form {
   // The end of one that left something: the folders that can go, the log shortened; the message
   // that names what is left.
   [[noreturn]] void finishPartly();
-  // The folder of a record's path, as compared (comparablePath); the last one is kept, since a
-  // log names the files of one folder one after the other.
+  // The folder of a record's path, as compared (comparablePath); the folders compared are kept,
+  // a bounded number of them, since a log names many files of each folder.
   const std::string& comparedFolderOf(const std::string& path);
 
   UninstallProgram& program_;
@@ -73,7 +74,8 @@ class F_Uninstall : public forms::Form {
   // The key records of the program's entry, carried out last, once nothing is left.
   std::set<std::string> entryKeys_;
   LeftObjects left_;
-  std::string lastFolder_, lastFolderCompared_;
+  static constexpr std::size_t kMaxComparedFolders = 4096;
+  std::unordered_map<std::string, std::string> comparedFolders_;
 };
 
 }  // namespace vlq

@@ -30,16 +30,12 @@ bool RecordedFolders::throughLink(const std::string& path) {
     if (!folders_.contains(path) && path != logFolder_) return false;
     from = path.size();
   }
-  // Each level from that folder down to the path itself; those of the way last found free of links
-  // are not looked at again.
-  const std::string start = path.substr(0, from);
-  const bool known = !verifiedTo_.empty() && start.size() >= verifiedFrom_.size() &&
-                     path.starts_with(verifiedFrom_);
+  // Each level from that folder down to the path itself; a level found to be no link is not
+  // looked at again (a log names many files of each folder, in any order of the folders).
   std::size_t end = from - 1;
   for (;;) {
     const std::string level = path.substr(0, end + 1);
-    const bool free = known && level.size() <= verifiedTo_.size() && verifiedTo_.starts_with(level);
-    if (!free) {
+    if (!freeLevels_.contains(level)) {
       try {
         if (files_.isLink(level)) return true;
       } catch (const PlatformError& error) {
@@ -50,14 +46,13 @@ bool RecordedFolders::throughLink(const std::string& path) {
       } catch (const Error&) {
         return true;
       }
+      if (freeLevels_.size() >= kMaxFreeLevels) freeLevels_.clear();
+      freeLevels_.insert(level);
     }
     if (end + 1 >= path.size()) break;
     end = path.find('\\', end + 1);
     if (end == std::string::npos || end + 1 == path.size()) end = path.size() - 1;
   }
-  // The path's folder is free of links from start down.
-  verifiedFrom_ = start;
-  verifiedTo_ = path.back() == '\\' ? path : path.substr(0, path.rfind('\\') + 1);
   return false;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -55,8 +56,9 @@ class RecordedFolders {
   FileSystem& files_;
   std::string logFolder_;
   std::unordered_map<std::string, Folder> folders_;
-  // The last way found free of links: from this folder down to that one.
-  std::string verifiedFrom_, verifiedTo_;
+  // Levels found to be no link, as compared; a bounded number, begun anew when full.
+  static constexpr std::size_t kMaxFreeLevels = 4096;
+  std::unordered_set<std::string> freeLevels_;
 };
 
 template <class Remove>

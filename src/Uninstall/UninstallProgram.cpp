@@ -1,7 +1,7 @@
 #include "Uninstall/UninstallProgram.h"
 
-#include "common/UninstallCommandLine.h"
 #include "Uninstall/F_Uninstall.h"
+#include "common/UninstallCommandLine.h"
 #include "forms/Application.h"
 #include "forms/ProgramRun.h"
 

@@ -1,8 +1,9 @@
 #pragma once
 // One run of the uninstaller `Zapura`: the Application (titled "Zapura"), its form and its command
 // line, on a machine (Platform) and a host. The program is given the command line as Windows hands
-// it over and reads it by its own rule (common/UninstallCommandLine.h), whichever entry point started it. run()
-// loads F_Uninstall, whose Load handler is the whole run, in the programs' frame (ProgramRun.h).
+// it over and reads it by its own rule (common/UninstallCommandLine.h), whichever entry point
+// started it. run() loads F_Uninstall, whose Load handler is the whole run, in the programs' frame
+// (ProgramRun.h).
 
 #include <memory>
 #include <string>
