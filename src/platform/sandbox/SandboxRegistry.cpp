@@ -226,9 +226,7 @@ uint32_t SandboxRegistry::queryValue(RegKey key, const std::string& valueName, u
   if (type) *type = regtype::None;
   const auto lock = reading();
   const Handle handle = lookUp(key);
-  if (!handle.key) return winerr::InvalidHandle;
-  if (!(handle.access & regaccess::QueryValue)) return winerr::AccessDenied;
-  if (handle.key->deleted()) return winerr::KeyDeleted;
+  if (const uint32_t refused = refusal(handle, regaccess::QueryValue)) return refused;
   const RegistryValue* value = handle.key->value(ansiToUtf16(cString(valueName)));
   if (!value) return winerr::FileNotFound;
 
@@ -286,9 +284,7 @@ uint32_t SandboxRegistry::setValue(RegKey key, const std::string& valueName, uin
   const auto lock = changing();
   if (!lock) return kRegistryIoFailed;
   const Handle handle = lookUp(key);
-  if (!handle.key) return winerr::InvalidHandle;
-  if (!(handle.access & regaccess::SetValue)) return winerr::AccessDenied;
-  if (handle.key->deleted()) return winerr::KeyDeleted;
+  if (const uint32_t refused = refusal(handle, regaccess::SetValue)) return refused;
   const std::string_view name = cString(valueName);
   if (name.size() > kMaxValueNameLength) return winerr::InvalidParameter;
   // The bytes are stored as given, nothing past them read; the string types' code-page text is
@@ -322,13 +318,18 @@ uint32_t SandboxRegistry::deleteKey(RegKey root, const std::string& subKey) {
   return changed({deletion});
 }
 
+uint32_t SandboxRegistry::refusal(const Handle& handle, uint32_t right) {
+  if (!handle.key) return winerr::InvalidHandle;
+  if (!(handle.access & right)) return winerr::AccessDenied;
+  if (handle.key->deleted()) return winerr::KeyDeleted;
+  return winerr::Success;
+}
+
 uint32_t SandboxRegistry::deleteValue(RegKey key, const std::string& valueName) {
   const auto lock = changing();
   if (!lock) return kRegistryIoFailed;
   const Handle handle = lookUp(key);
-  if (!handle.key) return winerr::InvalidHandle;
-  if (!(handle.access & regaccess::SetValue)) return winerr::AccessDenied;
-  if (handle.key->deleted()) return winerr::KeyDeleted;
+  if (const uint32_t refused = refusal(handle, regaccess::SetValue)) return refused;
   const std::u16string name = ansiToUtf16(cString(valueName));
   const RegistryValue* value = handle.key->value(name);
   if (!value) return winerr::FileNotFound;
@@ -341,9 +342,7 @@ uint32_t SandboxRegistry::deleteValue(RegKey key, const std::string& valueName) 
 uint32_t SandboxRegistry::enumKey(RegKey key, uint32_t index, std::string* name) {
   const auto lock = reading();
   const Handle handle = lookUp(key);
-  if (!handle.key) return winerr::InvalidHandle;
-  if (!(handle.access & regaccess::EnumerateSubKeys)) return winerr::AccessDenied;
-  if (handle.key->deleted()) return winerr::KeyDeleted;
+  if (const uint32_t refused = refusal(handle, regaccess::EnumerateSubKeys)) return refused;
   const RegistryKey::SubKeys& subKeys = handle.key->subKeys();
   if (index >= subKeys.size()) return winerr::NoMoreItems;
   if (name) *name = utf16ToAnsi(std::next(subKeys.begin(), index)->second->name());
@@ -353,9 +352,7 @@ uint32_t SandboxRegistry::enumKey(RegKey key, uint32_t index, std::string* name)
 uint32_t SandboxRegistry::enumValue(RegKey key, uint32_t index, std::string* name) {
   const auto lock = reading();
   const Handle handle = lookUp(key);
-  if (!handle.key) return winerr::InvalidHandle;
-  if (!(handle.access & regaccess::QueryValue)) return winerr::AccessDenied;
-  if (handle.key->deleted()) return winerr::KeyDeleted;
+  if (const uint32_t refused = refusal(handle, regaccess::QueryValue)) return refused;
   const std::vector<RegistryValue>& values = handle.key->values();
   if (index >= values.size()) return winerr::NoMoreItems;
   if (name) *name = utf16ToAnsi(values[index].name);

@@ -86,6 +86,9 @@ class SandboxRegistry : public Registry {
   std::shared_ptr<RegistryKey> keyAt(std::u16string_view path);
   // The key and rights of a handle, predefined or open; null key for an invalid handle.
   Handle lookUp(RegKey handle);
+  // Why a call that needs the access right cannot use the handle: an invalid handle, a right it was
+  // not opened with, a deleted key; 0 when it can.
+  static uint32_t refusal(const Handle& handle, uint32_t right);
   RegKey newHandle(std::shared_ptr<RegistryKey> key, uint32_t access);
 
   // The registry file locked for one call, and the keys brought up to date with it: for reading
