@@ -226,6 +226,26 @@ TEST_F(PackBuildTest, TheReadmesDescriptionBuildsChecksCleanAndPassesTry) {
             "1,\"Software\\Blocco note\",\"Versione\",\"1.0\",0\r\n");
 }
 
+TEST_F(PackBuildTest, HelpAndVersionAreAnsweredOnTheStandardOutput) {
+  const Result help = runProgram("", VLQ_PACK, {"--help"}, Output::ErrorsOnly);
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.output, "");  // nothing on the standard error
+  const Result shown = runProgram("", VLQ_PACK, {"--help"});
+  EXPECT_NE(shown.output.find("vlq-pack build DESCRIPTION"), std::string::npos) << shown.output;
+  const Result version = runProgram("", VLQ_PACK, {"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.output.rfind("vlq-pack ", 0), 0u) << version.output;
+  EXPECT_NE(version.output.find_first_of("0123456789"), std::string::npos) << version.output;
+}
+
+TEST_F(PackBuildTest, ADescriptionThatCannotBeReadIsAFileError) {
+  const Result result =
+      runProgram("", VLQ_PACK, {"build", (folder_ / "nessuna.toml").string(), "--sandbox"});
+  EXPECT_EQ(result.exitCode, 1) << result.output;
+  EXPECT_NE(result.output.find("cannot read"), std::string::npos) << result.output;
+  EXPECT_FALSE(fs::exists("nessuna-package"));
+}
+
 TEST_F(PackBuildTest, AWrongCommandLineIsAUsageError) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{}, {"build"}, {"build", "a.toml", "--zip"}, {"bake", "a.toml"}}) {

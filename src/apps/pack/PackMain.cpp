@@ -5,12 +5,14 @@
 // the package that is not built), 2 errors in the description, or in the package written from it
 // (listed as check lists them). Of check: 0 clean, 1 warnings only,
 // 2 errors (with --strict, warnings count as errors). Of try: 0 every round passed, 2 a round
-// failed (the report names the cause). Of all: 64 usage.
+// failed (the report names the cause). Of all: 64 usage; --help (the usage on the standard output)
+// and --version, 0.
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <iostream>
 #include <map>
@@ -92,6 +94,10 @@ int build(const std::vector<std::string>& args) {
       programs.uninstaller = VLQ_WIN32_PROGRAMS "/Zapura.exe";
   } else {
     programs = {VLQ_WIN32_PROGRAMS "/setup.exe", "setup.exe", VLQ_WIN32_PROGRAMS "/Zapura.exe"};
+  }
+  if (!fs::is_regular_file(description) || !std::ifstream(description)) {
+    std::cerr << "vlq-pack: cannot read " << description << '\n';
+    return kFileError;
   }
   try {
     const vlq::pack::Description read = vlq::pack::readDescription(description);
@@ -191,17 +197,27 @@ constexpr Subcommand kSubcommands[] = {
      tryPackage},
 };
 
-int usage() {
-  std::cerr << "usage:\n";
+// The usage: asked for, on the standard output; after a wrong command line, on the standard
+// error with the usage error's code.
+int usage(bool asked = false) {
+  std::ostream& out = asked ? std::cout : std::cerr;
+  out << "usage:\n";
   for (const Subcommand& subcommand : kSubcommands)
-    std::cerr << "  vlq-pack " << subcommand.usage << '\n';
-  return kUsage;
+    out << "  vlq-pack " << subcommand.usage << '\n';
+  out << "  vlq-pack --help | --version\n";
+  return asked ? kDone : kUsage;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return usage();
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
+    return usage(true);
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::cout << "vlq-pack " VLQ_VERSION "\n";
+    return kDone;
+  }
   for (const Subcommand& subcommand : kSubcommands) {
     if (std::strcmp(argv[1], subcommand.name) != 0) continue;
     try {
