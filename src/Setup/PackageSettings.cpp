@@ -34,4 +34,9 @@ void readPackageSettings(const std::string& bytes, PackageSettings& s,
   flag(s.OfferRestart);
 }
 
+int offeredInstallTypes(int16_t installTypeCount) {
+  if (installTypeCount == 0) return 0;
+  return installTypeCount == 1 ? 2 : 3;
+}
+
 }  // namespace vlq

@@ -30,6 +30,11 @@ struct PackageSettings {
   friend bool operator==(const PackageSettings&, const PackageSettings&) = default;
 };
 
+// How many install types the install-type page offers for InstallTypeCount, as the wizard shows
+// them: 0 (no page; the first type applies), 2 (a count of 1: the first two) or 3 (any other count,
+// a negative one too).
+int offeredInstallTypes(int16_t installTypeCount);
+
 // Reads the first 16 fields of setup.in1 from the file's bytes into settings, in file order. The
 // reading stops at the first field that cannot be read (the end of the file, a count that is no
 // number or does not fit 16 bits) by throwing; that field and the later ones keep the values they

@@ -110,6 +110,36 @@ const Fault kFaults[] = {
       "Demo\\Sub\\Leggimi.lnk"}},
 };
 
+// The install types that InstallTypeCount offers are the wizard's for every count, a negative one
+// too: try runs one round per type (and one without extensions), and check finds no file that no
+// type installs where the wizard offers the type that installs it.
+TEST_F(PackTryTest, EveryInstallTypeCountGivesTheWizardsTypes) {
+  struct Case {
+    const char* count;
+    std::size_t rounds;
+    bool kindUnoffered;  // the demo's files of the second or third type lie outside what is offered
+  };
+  for (const Case& c : {Case{"-1", 4, false}, Case{"0", 2, true}, Case{"1", 3, true},
+                        Case{"2", 4, false}, Case{"7", 4, false}}) {
+    SCOPED_TRACE(c.count);
+    const fs::path package = demoPackage();
+    std::string settings = readHostFile(package / "setup.in1");
+    const std::size_t line = settings.find("\r\n3,\"Completa\"");
+    ASSERT_NE(line, std::string::npos);
+    settings.replace(line + 2, 1, c.count);
+    write("Demo/setup.in1", settings);
+    const Result tried = tryPackage(package);
+    EXPECT_EQ(tried.exitCode, 0) << tried.output;
+    EXPECT_EQ(count(tried.output, "== Round "), c.rounds) << tried.output;
+    const Result checked = runProgram("", VLQ_PACK, {"check", package.string()});
+    EXPECT_EQ(checked.output.find("accepted by no install type") != std::string::npos,
+              c.kindUnoffered)
+        << checked.output;
+    fs::remove_all(package);
+    fs::remove_all(folder_ / "machines");
+  }
+}
+
 TEST_F(PackTryTest, EachFaultFailsNamingItsCause) {
   const fs::path demo = demoPackage();
   for (const Fault& fault : kFaults) {

@@ -1,5 +1,6 @@
 #include "Pack/check/CheckPackage.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -27,7 +28,8 @@ void PackageCheck::warning(const std::string& file, int line, const std::string&
 }
 
 int PackageCheck::offeredInstallTypes() const {
-  return settings.InstallTypeCount <= 0 ? 1 : settings.InstallTypeCount == 1 ? 2 : 3;
+  // Without the page the first type applies.
+  return std::max(1, vlq::offeredInstallTypes(settings.InstallTypeCount));
 }
 
 bool PackageCheck::installedByAnyType(int16_t fileKind) const {

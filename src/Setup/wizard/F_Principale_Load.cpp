@@ -80,7 +80,7 @@ void F_Principale::Form_Load() {
       wizard.Op_Tipo(0).setCaption(settings.InstallTypeCaption1);
       wizard.Op_Tipo(1).setCaption(settings.InstallTypeCaption2);
       wizard.Op_Tipo(3).setCaption(settings.InstallTypeCaption3);
-      if (settings.InstallTypeCount == 1) wizard.Op_Tipo(3).setVisible(false);
+      if (offeredInstallTypes(settings.InstallTypeCount) == 2) wizard.Op_Tipo(3).setVisible(false);
     }
   });
   skipStep([&] { s.OfferRestart = settings.OfferRestart; });

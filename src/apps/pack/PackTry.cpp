@@ -45,12 +45,14 @@ struct Round {
 // types, 3), then, when it has extensions, the first type with every extension left out.
 std::vector<Round> roundsOf(const PackageSettings& settings) {
   std::vector<Round> rounds;
-  if (settings.InstallTypeCount == 0) rounds.push_back({});
-  if (settings.InstallTypeCount > 0) {
-    rounds.push_back({0, settings.InstallTypeCaption1});
-    rounds.push_back({1, settings.InstallTypeCaption2});
-  }
-  if (settings.InstallTypeCount > 1) rounds.push_back({3, settings.InstallTypeCaption3});
+  const int offered = offeredInstallTypes(settings.InstallTypeCount);
+  if (offered == 0) rounds.push_back({});
+  // The page shows the settings' captions only for a count above 0.
+  const std::string* captions[] = {&settings.InstallTypeCaption1, &settings.InstallTypeCaption2,
+                                   &settings.InstallTypeCaption3};
+  for (int type = 0; type < offered; ++type)
+    rounds.push_back({kInstallTypeKinds[type].option,
+                      settings.InstallTypeCount > 0 ? *captions[type] : std::string()});
   if (settings.ExtensionCount > 0) {
     Round without = rounds.front();
     without.noExtensions = true;
