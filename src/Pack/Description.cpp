@@ -320,9 +320,10 @@ void readRegistry(const Reader& reader, const toml::table& root, Description& d)
     if (value.typeCode == 0) {
       value.data = reader.text(data, "registry.data");
     } else {
-      // A number's data, of 32 bits; three-byte binary data keeps its three low-order bytes.
-      const int64_t high = value.typeCode == 2 ? 0xFFFFFF : INT32_MAX;
-      value.data = std::to_string(reader.integer(data, "registry.data", INT32_MIN, high));
+      // A number's data, of 32 bits; three-byte binary data, 0 to 16777215.
+      const bool binary = value.typeCode == 2;
+      value.data = std::to_string(reader.integer(data, "registry.data", binary ? 0 : INT32_MIN,
+                                                 binary ? 0xFFFFFF : INT32_MAX));
       value.quoted = false;
     }
     d.registry.push_back(std::move(value));

@@ -158,6 +158,11 @@ TEST_F(PackBuildTest, AMistakeOfTheDescriptionIsAnErrorNamingItsLineAndField) {
       {"type = \"number\"", "tipo = \"number\"", "registry.tipo: unknown name"},
       {"picture = \"figura.bmp\"", "picture = \"leggimi.txt\"",
        "program.picture: not a whole BMP picture"},
+      {"type = \"number\"\ndata = -2", "data = -1\ntype = \"binary\"",
+       "registry.data: outside 0 to 16777215"},
+      {"type = \"number\"\ndata = -2", "data = 16777216\ntype = \"binary\"",
+       "registry.data: outside 0 to 16777215"},
+      {"data = -2", "data = 2147483648", "registry.data: outside -2147483648 to 2147483647"},
   };
   for (const auto& c : cases) {
     std::string description = kSmall;
