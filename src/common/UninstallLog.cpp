@@ -38,6 +38,9 @@ void UninstallLog::append(const LogRecord& record) {
   const std::string line = logLine(record);
   if (std::any_of(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }))
     throw ConversionError("a record of the uninstall log cannot hold a line end");
+  // A longer line reads back as no record at all.
+  if (line.size() > kMaxLogLineLength)
+    throw ConversionError("a record of the uninstall log is longer than a log line may be");
   if (!writer_) throw FatalFailure("the uninstall log is not open");
   failFatally([&] { writer_->writeLine(line); });
 }

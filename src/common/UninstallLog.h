@@ -7,8 +7,9 @@
 // A log that cannot be written ends the install: a log that cannot be created, an append to a log
 // that is not open, and a failed or short write throw a FatalFailure (common/ErrorModes.h), which
 // no skipped step swallows. A record holding a CR or LF throws a ConversionError and writes
-// nothing, since it would read back as several: that step is skipped, and the object the record
-// would name is not made.
+// nothing, since it would read back as several, and so does one longer than kMaxLogLineLength,
+// which would read back as none: that step is skipped, and the object the record would name is
+// not made.
 
 #include <memory>
 #include <string>

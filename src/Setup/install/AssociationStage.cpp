@@ -16,7 +16,6 @@
 #include "Setup/WizardChoices.h"
 #include "Setup/install/InstallRun.h"
 #include "common/ErrorModes.h"
-#include "common/UninstallLogRecord.h"
 
 namespace vlq {
 
@@ -42,10 +41,8 @@ void associate(InstallRun& run, const ExtensionRow& row) {
   // An earlier type that is there but cannot be read, or cannot be logged (a line end in it, or
   // longer than a log line may be), could not be put back: the extension keeps it.
   const std::optional<std::string> previousType = ReadRegistryText(registry, root, extension, "");
-  if (!previousType ||
-      (!previousType->empty() &&
-       (logLine(AssociationRecord{extension, *previousType}).size() > kMaxLogLineLength ||
-        !skipStep([&] { run.log.appendAssociation(extension, *previousType); })))) {
+  if (!previousType || (!previousType->empty() &&
+                        !skipStep([&] { run.log.appendAssociation(extension, *previousType); }))) {
     run.missing(extension);
     return;
   }
