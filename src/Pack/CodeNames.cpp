@@ -1,6 +1,6 @@
 #include "Pack/CodeNames.h"
 
-#include "Setup/PackageCodes.h"
+#include "Package/PackageCodes.h"
 
 namespace vlq::pack {
 

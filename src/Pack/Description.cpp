@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "Pack/CodeNames.h"
-#include "forms/Picture.h"
 #include "platform/Ansi.h"
+#include "platform/PictureFile.h"
 
 namespace vlq::pack {
 
@@ -184,7 +184,7 @@ void readProgram(const Reader& reader, const toml::table& root, Description& d) 
   if (const toml::node* picture = program->get("picture")) {
     d.picture = reader.source(picture, "program.picture");
     // The picture as the image box reads it: a whole BMP.
-    if (forms::pictureKind(reader.hostFile(d.picture)) != forms::PictureKind::Bitmap)
+    if (pictureKind(reader.hostFile(d.picture)) != PictureKind::Bitmap)
       reader.fail(picture, "program.picture", "not a whole BMP picture");
   }
   d.offerRestart = reader.flag(*program, "program.", "restart");

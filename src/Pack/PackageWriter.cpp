@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "Setup/install/FileList.h"
+#include "Package/FileList.h"
 
 namespace vlq::pack {
 

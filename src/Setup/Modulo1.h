@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Setup/TextOrNumber.h"
+#include "Package/TextOrNumber.h"
 #include "common/UninstallLog.h"
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"

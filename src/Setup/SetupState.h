@@ -2,32 +2,14 @@
 // The program-wide values of one run of the installer, owned by the run (SetupProgram) and handed
 // to the forms by reference. The user's choices themselves stay in the wizard's controls.
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "Setup/PackageSettings.h"
+#include "Package/ExtensionList.h"
+#include "Package/PackageSettings.h"
 
 namespace vlq {
-
-// The columns of a row of setup.es.
-namespace extcol {
-constexpr int Target = 0;  // FileNumber of the installed file that opens the extension
-constexpr int Name = 1;    // the extension with its leading dot
-constexpr int TypeDescription = 2;
-constexpr int IconIndex = 3;
-constexpr int ShowExtensionCode = 4;  // "6": AlwaysShowExt
-constexpr int Verb1 = 5;
-constexpr int Verb1Arguments = 6;
-constexpr int Verb2 = 7;
-constexpr int Verb2Arguments = 8;
-constexpr int Verb3 = 9;
-constexpr int Verb3Arguments = 10;
-constexpr int Count = 11;
-}  // namespace extcol
-
-using ExtensionRow = std::array<std::string, extcol::Count>;
 
 struct SetupState {
   // Folders, each ending in a backslash; set once at start-up.

@@ -9,8 +9,8 @@
 #include <map>
 #include <string>
 
-#include "Setup/PackageCodes.h"
-#include "Setup/install/FileList.h"
+#include "Package/PackageCodes.h"
+#include "Package/FileList.h"
 #include "support/HostProgramTest.h"
 
 namespace vlq::test {

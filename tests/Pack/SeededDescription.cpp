@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "Setup/PackageCodes.h"
+#include "Package/PackageCodes.h"
 
 namespace vlq::test {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <set>
 
-#include "Setup/PackageFieldReader.h"
+#include "Package/PackageFieldReader.h"
 #include "platform/Ansi.h"
 #include "platform/Errors.h"
 #include "platform/SharedNames.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "Setup/PackageField.h"
+#include "Package/PackageField.h"
 #include "platform/Platform.h"
 
 namespace vlq::test {

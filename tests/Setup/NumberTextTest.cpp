@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "Setup/DecimalNumber.h"
-#include "Setup/NumberText.h"
-#include "Setup/TextOrNumber.h"
+#include "Package/DecimalNumber.h"
+#include "Package/NumberText.h"
+#include "Package/TextOrNumber.h"
 #include "platform/Errors.h"
 
 namespace vlq {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Setup/PackageFieldReader.h"
+#include "Package/PackageFieldReader.h"
 #include "platform/Errors.h"
 
 namespace vlq {

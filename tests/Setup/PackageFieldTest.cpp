@@ -6,8 +6,8 @@
 #include <ostream>
 #include <string>
 
-#include "Setup/PackageField.h"
-#include "Setup/PackageFieldReader.h"
+#include "Package/PackageField.h"
+#include "Package/PackageFieldReader.h"
 #include "platform/Errors.h"
 
 namespace vlq {

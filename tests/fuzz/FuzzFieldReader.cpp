@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "Setup/DecimalNumber.h"
-#include "Setup/PackageFieldReader.h"
+#include "Package/DecimalNumber.h"
+#include "Package/PackageFieldReader.h"
 #include "platform/Errors.h"
 
 namespace {

@@ -6,10 +6,10 @@
 
 #include "Pack/check/PackageCheck.h"
 #include "Pack/check/TextChecks.h"
-#include "Setup/RegistryAdditions.h"
-#include "Setup/TextOrNumber.h"
-#include "Setup/install/ShortcutList.h"
-#include "Setup/wizard/ExtensionListReading.h"
+#include "Package/ExtensionList.h"
+#include "Package/RegistryAdditions.h"
+#include "Package/ShortcutList.h"
+#include "Package/TextOrNumber.h"
 #include "platform/Errors.h"
 
 namespace vlq::pack {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Pack/check/Finding.h"
-#include "Setup/PackageSettings.h"
-#include "Setup/install/FileList.h"
+#include "Package/FileList.h"
+#include "Package/PackageSettings.h"
 
 namespace vlq::pack {
 

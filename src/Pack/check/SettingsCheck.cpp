@@ -7,8 +7,8 @@
 #include "Pack/SandboxPlaceholder.h"
 #include "Pack/check/PackageCheck.h"
 #include "Pack/check/TextChecks.h"
-#include "forms/Picture.h"
 #include "platform/Errors.h"
+#include "platform/PictureFile.h"
 
 namespace vlq::pack {
 
@@ -89,7 +89,7 @@ void checkPicture(PackageCheck& check) {
     return;
   }
   // As the image box reads it: a whole BMP, or no picture.
-  if (forms::pictureKind(*bytes) != forms::PictureKind::Bitmap)
+  if (pictureKind(*bytes) != PictureKind::Bitmap)
     check.error("setup.fig", 0, "picture", "not a whole BMP picture; setup shows an empty picture");
 }
 

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "Package/PackageField.h"
 #include "Setup/Modulo1.h"
-#include "Setup/PackageField.h"
 #include "Setup/SetupState.h"
 #include "Setup/WizardChoices.h"
 #include "Setup/install/InstallRun.h"

@@ -9,8 +9,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "Package/NumberText.h"
 #include "Setup/Modulo1.h"
-#include "Setup/NumberText.h"
 #include "Setup/SetupProgram.h"
 #include "Setup/SetupState.h"
 #include "Setup/install/F_File.h"

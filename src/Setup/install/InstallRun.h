@@ -13,7 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "Setup/install/FileList.h"
+#include "Package/FileList.h"
 #include "common/UninstallLog.h"
 #include "platform/Platform.h"
 

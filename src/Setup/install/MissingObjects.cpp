@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Setup/NumberText.h"
+#include "Package/NumberText.h"
 #include "Setup/install/InstallRun.h"
 #include "platform/Ansi.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "Package/PackageCodes.h"
+#include "Package/RegistryAdditions.h"
 #include "Setup/Modulo1.h"
-#include "Setup/PackageCodes.h"
-#include "Setup/RegistryAdditions.h"
 #include "Setup/SetupState.h"
 #include "Setup/install/InstallRun.h"
 #include "common/ErrorModes.h"

@@ -6,7 +6,7 @@
 // MachineFailure). A run that abandoned the making of an object ends with a message naming what is
 // missing instead of the completion message, and exit code DoneWithFailures.
 
-#include "Setup/NumberText.h"
+#include "Package/NumberText.h"
 #include "Setup/ProgressPanel.h"
 #include "Setup/SetupProgram.h"
 #include "Setup/SetupState.h"

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "Package/NumberText.h"
+#include "Package/PackageCodes.h"
+#include "Package/ShortcutList.h"
 #include "Setup/Modulo1.h"
-#include "Setup/NumberText.h"
-#include "Setup/PackageCodes.h"
 #include "Setup/SetupState.h"
 #include "Setup/WizardChoices.h"
 #include "Setup/install/InstallRun.h"
-#include "Setup/install/ShortcutList.h"
 #include "common/ErrorModes.h"
 #include "platform/FolderPath.h"
 

@@ -7,18 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "Setup/RecordListener.h"
 #include "Setup/SetupState.h"
 #include "forms/Controls.h"
 #include "platform/FileSystem.h"
 
 namespace vlq {
-
-// The records of setup.es (the file's bytes) to the end of the file, every field as text; a record
-// cut short by the end of the file keeps the fields it has, the others empty. A listener hears of
-// each whole record and of the one cut short.
-std::vector<ExtensionRow> readExtensionRecords(std::string bytes,
-                                               RecordListener* listener = nullptr);
 
 // Does nothing when ExtensionCount is 0 or less. A file that cannot be read gives empty rows and
 // an empty list; a record cut short by the end of the file keeps the fields it has.

@@ -9,9 +9,9 @@
 #include <variant>
 #include <vector>
 
+#include "Package/FileList.h"
+#include "Package/PackageSettings.h"
 #include "Setup/Modulo1.h"
-#include "Setup/PackageSettings.h"
-#include "Setup/install/FileList.h"
 #include "apps/pack/HostFile.h"
 #include "apps/pack/TryMachine.h"
 #include "apps/sandbox/ChangeReasons.h"

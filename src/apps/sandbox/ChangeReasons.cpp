@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Setup/RegistryAdditions.h"
+#include "Package/RegistryAdditions.h"
 #include "platform/Ansi.h"
 #include "platform/Errors.h"
 #include "platform/Registry.h"

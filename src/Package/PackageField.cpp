@@ -1,8 +1,8 @@
-#include "Setup/PackageField.h"
+#include "Package/PackageField.h"
 
 #include <utility>
 
-#include "Setup/DecimalNumber.h"
+#include "Package/DecimalNumber.h"
 #include "platform/Errors.h"
 
 namespace vlq {

@@ -1,6 +1,6 @@
-#include "Setup/install/ShortcutList.h"
+#include "Package/ShortcutList.h"
 
-#include "Setup/PackageFieldReader.h"
+#include "Package/PackageFieldReader.h"
 
 namespace vlq {
 

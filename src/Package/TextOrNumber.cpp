@@ -1,6 +1,6 @@
-#include "Setup/TextOrNumber.h"
+#include "Package/TextOrNumber.h"
 
-#include "Setup/DecimalNumber.h"
+#include "Package/DecimalNumber.h"
 #include "platform/Errors.h"
 
 namespace vlq {

@@ -1,4 +1,4 @@
-#include "Setup/DecimalNumber.h"
+#include "Package/DecimalNumber.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "Setup/install/FileList.h"
+#include "Package/FileList.h"
 
 #include <cstddef>
 #include <utility>
 
-#include "Setup/NumberText.h"
+#include "Package/NumberText.h"
 #include "platform/Errors.h"
 
 namespace vlq {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Setup/PackageField.h"
-#include "Setup/RecordListener.h"
+#include "Package/PackageField.h"
+#include "Package/RecordListener.h"
 
 namespace vlq {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "Setup/PackageField.h"
+#include "Package/PackageField.h"
 
 namespace vlq {
 

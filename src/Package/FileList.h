@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Setup/PackageFieldReader.h"
-#include "Setup/RecordListener.h"
+#include "Package/PackageFieldReader.h"
+#include "Package/RecordListener.h"
 
 namespace vlq {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Setup/RecordListener.h"
+#include "Package/RecordListener.h"
 #include "platform/Registry.h"
 
 namespace vlq {

@@ -1,4 +1,4 @@
-#include "Setup/NumberText.h"
+#include "Package/NumberText.h"
 
 namespace vlq {
 

@@ -1,10 +1,10 @@
-#include "Setup/RegistryAdditions.h"
+#include "Package/RegistryAdditions.h"
 
 #include <iterator>
 #include <optional>
 
-#include "Setup/PackageCodes.h"
-#include "Setup/PackageFieldReader.h"
+#include "Package/PackageCodes.h"
+#include "Package/PackageFieldReader.h"
 #include "platform/Errors.h"
 
 namespace vlq {

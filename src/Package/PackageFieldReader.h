@@ -20,8 +20,8 @@
 #include <string>
 #include <utility>
 
-#include "Setup/PackageField.h"
-#include "Setup/RecordListener.h"
+#include "Package/PackageField.h"
+#include "Package/RecordListener.h"
 
 namespace vlq {
 

@@ -1,0 +1,42 @@
+#include "Package/PackageFormat.h"
+
+#include <cassert>
+
+namespace vlq {
+
+std::string writtenField(ValueKind kind, const std::string& value) {
+  const bool quoted = kind == ValueKind::Text || kind == ValueKind::Code;
+  return quoted ? '"' + value + '"' : value;
+}
+
+std::string writtenRecord(const ListFileSpec& list, std::span<const std::string> values) {
+  assert(values.size() == list.fields.size());
+  std::string line;
+  for (std::size_t i = 0; i < values.size(); ++i)
+    line += (i == 0 ? "" : ",") + writtenField(list.fields[i].kind, values[i]);
+  return line + "\r\n";
+}
+
+std::string writtenSettings(const PackageSettings& settings) {
+  std::string out;
+  int line = 1;
+  for (const SettingsFieldSpec& field : kSettingsFields) {
+    if (!out.empty()) out += field.line == line ? "," : "\r\n";
+    line = field.line;
+    std::visit(
+        [&](auto member) {
+          const auto& value = settings.*member;
+          using Value = std::decay_t<decltype(value)>;
+          if constexpr (std::is_same_v<Value, bool>)
+            out += value ? "1" : "0";
+          else if constexpr (std::is_same_v<Value, std::string>)
+            out += writtenField(ValueKind::Text, value);
+          else
+            out += std::to_string(value);
+        },
+        field.member);
+  }
+  return out + "\r\n";
+}
+
+}  // namespace vlq
