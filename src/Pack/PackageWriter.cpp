@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "Package/FileList.h"
+#include "Package/PackageFormat.h"
 
 namespace vlq::pack {
 
@@ -12,70 +13,96 @@ namespace {
 
 // A count of setup.in1: the list's length, or 32767 when longer (a count only switches its stage
 // on; the list is read to its end).
-std::string count(std::size_t size) {
-  return std::to_string(std::min<std::size_t>(size, 32767));
+int16_t count(std::size_t size) {
+  return static_cast<int16_t>(std::min<std::size_t>(size, 32767));
 }
 
-std::string quoted(const std::string& text) {
-  return '"' + text + '"';
-}
-
-std::string flag(bool set) {
-  return set ? "1" : "0";
-}
-
-// InstallTypeCount: 1 offers two types, 2 or more three; fewer than two types offer no page.
-std::string installTypeCount(std::size_t types) {
-  return types < 2 ? "0" : types == 2 ? "1" : "3";
+// The InstallTypeCount that offers the description's install types (fewer than two offer no page:
+// the first type applies), among the counts 0, 1 and 3 that a package is written with.
+int16_t installTypeCount(std::size_t types) {
+  const int wanted = types < 2 ? 0 : static_cast<int>(types);
+  for (const int16_t c : {0, 1, 3})
+    if (offeredInstallTypes(c) == wanted) return c;
+  throw WriteError("more than three install types");
 }
 
 std::string settings(const Description& d) {
-  std::string captions;
-  for (std::size_t i = 0; i < 3; ++i)
-    captions += ',' + quoted(i < d.installTypes.size() ? d.installTypes[i] : "");
-  return flag(d.hasDescription) + ',' + quoted(d.programName) + ',' + quoted(d.programVersion) +
-         ',' + quoted(d.defaultFolder) + ',' + quoted(d.defaultGroup) + "\r\n" +
-         std::to_string(d.backdropScheme) + "\r\n" + count(d.files.size()) + ',' +
-         count(d.registry.size()) + ',' + count(d.shortcuts.size()) + "\r\n" +
-         installTypeCount(d.installTypes.size()) + captions + "\r\n" + count(d.extensions.size()) +
-         ',' + flag(d.hasContract) + ',' + flag(d.offerRestart) + "\r\n";
+  PackageSettings s;
+  s.ShowDescription = d.hasDescription;
+  s.ProgramName = d.programName;
+  s.ProgramVersion = d.programVersion;
+  s.DefaultFolderName = d.defaultFolder;
+  s.DefaultGroupName = d.defaultGroup;
+  s.BackdropScheme = d.backdropScheme;
+  s.FileCount = count(d.files.size());
+  s.RegistryEntryCount = count(d.registry.size());
+  s.ShortcutCount = count(d.shortcuts.size());
+  s.InstallTypeCount = installTypeCount(d.installTypes.size());
+  std::string* captions[] = {&s.InstallTypeCaption1, &s.InstallTypeCaption2,
+                             &s.InstallTypeCaption3};
+  for (std::size_t i = 0; i < d.installTypes.size() && i < 3; ++i) *captions[i] = d.installTypes[i];
+  s.ExtensionCount = count(d.extensions.size());
+  s.ShowContract = d.hasContract;
+  s.OfferRestart = d.offerRestart;
+  return writtenSettings(s);
 }
 
 std::string fileList(const Description& d) {
   std::string out;
-  for (const PackFile& f : d.files)
-    out += std::to_string(f.number) + ',' + quoted(f.name) + ',' + quoted(f.destination) + ',' +
-           std::to_string(f.kind) + "\r\n";
+  std::string row[filecol::Count];
+  for (const PackFile& f : d.files) {
+    row[filecol::Number] = std::to_string(f.number);
+    row[filecol::Name] = f.name;
+    row[filecol::Destination] = f.destination;
+    row[filecol::Kind] = std::to_string(f.kind);
+    out += writtenRecord(kFileList, row);
+  }
   return out;
 }
 
 std::string shortcutList(const Description& d) {
   std::string out;
-  for (const PackShortcut& s : d.shortcuts)
-    out += std::to_string(s.target) + ',' + quoted(s.name) + ',' + quoted(s.arguments) + ',' +
-           quoted(s.location) + "\r\n";
+  std::string row[shortcutcol::Count];
+  for (const PackShortcut& s : d.shortcuts) {
+    row[shortcutcol::Target] = std::to_string(s.target);
+    row[shortcutcol::Name] = s.name;
+    row[shortcutcol::Arguments] = s.arguments;
+    row[shortcutcol::Location] = s.location;
+    out += writtenRecord(kShortcutList, row);
+  }
   return out;
 }
 
 std::string extensionList(const Description& d) {
   std::string out;
   for (const PackExtension& e : d.extensions) {
-    out += std::to_string(e.target) + ',' + quoted(e.extension) + ',' + quoted(e.description) +
-           ',' + std::to_string(e.iconIndex) + ',' + (e.alwaysShowExtension ? "6" : "0");
-    for (std::size_t i = 0; i < 3; ++i) {
-      const PackVerb verb = i < e.verbs.size() ? e.verbs[i] : PackVerb{};
-      out += ',' + quoted(verb.name) + ',' + quoted(verb.arguments);
+    std::string row[extcol::Count];
+    row[extcol::Target] = std::to_string(e.target);
+    row[extcol::Name] = e.extension;
+    row[extcol::TypeDescription] = e.description;
+    row[extcol::IconIndex] = std::to_string(e.iconIndex);
+    row[extcol::ShowExtensionCode] = e.alwaysShowExtension ? "6" : "0";
+    for (std::size_t i = 0; i < e.verbs.size() && i < 3; ++i) {
+      row[extcol::Verb1 + 2 * i] = e.verbs[i].name;
+      row[extcol::Verb1Arguments + 2 * i] = e.verbs[i].arguments;
     }
-    out += "\r\n";
+    out += writtenRecord(kExtensionList, row);
   }
   return out;
 }
 
 std::string registryList(const Description& d) {
   std::string out;
-  for (const PackRegistryValue& v : d.registry)
-    out += std::to_string(v.rootCode) + ',' + quoted(v.key) + ',' + quoted(v.name) + ',' +
-           (v.quoted ? quoted(v.data) : v.data) + ',' + std::to_string(v.typeCode) + "\r\n";
+  std::string row[regcol::Count];
+  for (const PackRegistryValue& v : d.registry) {
+    row[regcol::Root] = std::to_string(v.rootCode);
+    row[regcol::Key] = v.key;
+    row[regcol::Name] = v.name;
+    // A text's data in double quotes, a number's digits bare.
+    row[regcol::Data] = v.quoted ? writtenField(ValueKind::Text, v.data) : v.data;
+    row[regcol::Type] = std::to_string(v.typeCode);
+    out += writtenRecord(kRegistryList, row);
+  }
   return out;
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Package/NumberText.h"
+#include "Package/PackageFormat.h"
 #include "platform/Errors.h"
 
 namespace vlq {
@@ -14,25 +15,26 @@ FileListReader::FileListReader(std::string bytes, RecordListener* listener)
 std::optional<FileEntry> FileListReader::next() {
   // As readRecords reads a list: whole records to the end, one cut short ending it.
   while (!ended_ && !reader_.atEnd()) {
-    const FieldRecord<4> record = reader_.readRecord<4>();
+    const FieldRecord<filecol::Count> record = reader_.readRecord<filecol::Count>();
     const auto& [fields, lines, count] = record;
     if (!record.whole()) {
       hear_.recordCutShort(lines[0], static_cast<int>(count));
       break;
     }
-    int at = 0;
+    const int last = lines[filecol::Count - 1];
+    std::size_t at = filecol::Number;
     try {
       FileEntry entry;
-      entry.FileNumber = fields[0].toInt32();
-      at = 3;
-      entry.FileKind = fields[3].toInt16();
-      entry.FileName = fields[1].toText();
-      entry.FileDestination = fields[2].toText();
-      hear_.recordGiven(lines[0], lines[3]);
+      entry.FileNumber = fields[filecol::Number].toInt32();
+      at = filecol::Kind;
+      entry.FileKind = fields[filecol::Kind].toInt16();
+      entry.FileName = fields[filecol::Name].toText();
+      entry.FileDestination = fields[filecol::Destination].toText();
+      hear_.recordGiven(lines[0], last);
       return entry;
     } catch (const ConversionError& error) {
       // Not a record that could be installed; the next one follows.
-      hear_.recordLeftOut(lines[0], lines[3], at, lines[at], error.what());
+      hear_.recordLeftOut(lines[0], last, static_cast<int>(at), lines[at], error.what());
     }
   }
   ended_ = true;

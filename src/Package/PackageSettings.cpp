@@ -34,4 +34,12 @@ int offeredInstallTypes(int16_t installTypeCount) {
   return installTypeCount == 1 ? 2 : 3;
 }
 
+bool countSwitchesOn(int16_t count) {
+  return count > 0;
+}
+
+bool extensionPageShown(int16_t extensionCount) {
+  return extensionCount != 0;
+}
+
 }  // namespace vlq

@@ -35,6 +35,15 @@ struct PackageSettings {
 // a negative one too).
 int offeredInstallTypes(int16_t installTypeCount);
 
+// Whether a count of setup.in1 switches its part of the run on: above 0. So FileCount,
+// ShortcutCount, ExtensionCount and RegistryEntryCount run their stages, ExtensionCount has
+// setup.es read at start-up, and InstallTypeCount gives the install types their captions.
+bool countSwitchesOn(int16_t count);
+
+// Whether the wizard shows the extension page: for every ExtensionCount but 0 (a negative count
+// shows it with an empty list).
+bool extensionPageShown(int16_t extensionCount);
+
 // Reads the first 16 fields of setup.in1 from the file's bytes into settings, in file order. The
 // reading stops at the first field that cannot be read (the end of the file, a count that is no
 // number or does not fit 16 bits) by throwing; that field and the later ones keep the values they

@@ -30,7 +30,7 @@ std::string registryValueName(const RegistryAddition& addition) {
 void addRegistryValues(InstallRun& run) {
   run.showStep("Aggiunte al Registro ...");
   const SetupState& s = run.state();
-  if (s.PackageSettings.RegistryEntryCount <= 0) return;
+  if (!countSwitchesOn(s.PackageSettings.RegistryEntryCount)) return;
   Platform& platform = run.platform();
 
   std::vector<RegistryAddition> additions;

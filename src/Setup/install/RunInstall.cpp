@@ -87,7 +87,7 @@ void RunInstall(SetupProgram& program) {
         for (const std::string& folder : run.CreatedFolders)
           skipStep([&] { run.log.appendFolder(folder); });
 
-        const bool hasFiles = settings.FileCount >= 1;
+        const bool hasFiles = countSwitchesOn(settings.FileCount);
         if (hasFiles) {
           setAcceptedKinds(run);
           copyFiles(run);
@@ -97,8 +97,8 @@ void RunInstall(SetupProgram& program) {
           run.paintSteps();
           if (runs) body(run);
         };
-        stage(hasFiles && settings.ShortcutCount > 0, createShortcuts);
-        stage(hasFiles && !choices.noExtensions() && settings.ExtensionCount > 0,
+        stage(hasFiles && countSwitchesOn(settings.ShortcutCount), createShortcuts);
+        stage(hasFiles && !choices.noExtensions() && countSwitchesOn(settings.ExtensionCount),
               associateExtensions);
         stage(true, installUninstaller);
         stage(true, addRegistryValues);

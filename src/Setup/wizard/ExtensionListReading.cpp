@@ -12,7 +12,7 @@ namespace vlq {
 
 void readExtensionList(FileSystem& fileSystem, SetupState& state, forms::ListBox& list) {
   const int count = state.PackageSettings.ExtensionCount;
-  if (count <= 0) return;
+  if (!countSwitchesOn(count)) return;
   skipStep([&] { state.ExtensionTable.assign(static_cast<std::size_t>(count), ExtensionRow{}); });
 
   // A file that could not be opened has no records.

@@ -76,7 +76,7 @@ void F_Principale::Form_Load() {
   });
 
   skipStep([&] {
-    if (settings.InstallTypeCount > 0) {
+    if (countSwitchesOn(settings.InstallTypeCount)) {
       wizard.Op_Tipo(0).setCaption(settings.InstallTypeCaption1);
       wizard.Op_Tipo(1).setCaption(settings.InstallTypeCaption2);
       wizard.Op_Tipo(3).setCaption(settings.InstallTypeCaption3);

@@ -28,7 +28,7 @@ void F_S::Cm_Avanti_Click() {
   if (T_Contratto.text().empty() && s.CurrentPage == 0) s.CurrentPage = 1;
   if (s.CurrentPage == 3 && offeredInstallTypes(settings.InstallTypeCount) == 0) s.CurrentPage = 4;
   ++s.CurrentPage;
-  if (s.CurrentPage == 5 && settings.ExtensionCount == 0) s.CurrentPage = 6;
+  if (s.CurrentPage == 5 && !extensionPageShown(settings.ExtensionCount)) s.CurrentPage = 6;
   if (s.CurrentPage == 7) RunInstall();
   Fr(s.CurrentPage).bringToFront();
 }
@@ -40,7 +40,7 @@ void F_S::RunInstall() {
 void F_S::Cm_Dietro_Click() {
   SetupState& s = state();
   const PackageSettings& settings = s.PackageSettings;
-  if (s.CurrentPage == 6 && settings.ExtensionCount == 0) s.CurrentPage = 5;
+  if (s.CurrentPage == 6 && !extensionPageShown(settings.ExtensionCount)) s.CurrentPage = 5;
   if (s.CurrentPage == 5 && offeredInstallTypes(settings.InstallTypeCount) == 0) s.CurrentPage = 4;
   if (T_Contratto.text().empty() && s.CurrentPage == 2) s.CurrentPage = 1;
   Fr(s.CurrentPage - 1).bringToFront();
