@@ -68,16 +68,10 @@ void checkDestination(PackageCheck& check, int line, const FileEntry& entry) {
     check.error("sub-path-backslash", kList, line, "FileDestination",
                 "the sub-path \"" + sub + "\" has no final backslash; setup installs \"" + sub +
                     entry.FileName + "\" into the folder above");
-  if (sub.front() == '\\' || sub.find(':') != std::string::npos)
+  if (const auto problem = subPathProblem(sub))
     check.error("sub-path-outside", kList, line, "FileDestination",
-                "the sub-path \"" + sub +
-                    "\" names another drive or root; setup joins it to the "
-                    "destination folder as it stands");
-  if (("\\" + sub + "\\").find("\\..\\") != std::string::npos)
-    check.error("sub-path-outside", kList, line, "FileDestination",
-                "the sub-path \"" + sub +
-                    "\" climbs out of the destination folder; setup "
-                    "installs the file outside it");
+                "the sub-path \"" + sub + "\" " + *problem +
+                    "; setup joins it to the destination folder as it stands, outside it");
 }
 
 }  // namespace
