@@ -189,7 +189,7 @@ TEST_F(PackBuildTest, ABuiltPackagesMistakesAreListedAsTheCheckFindsThem) {
   EXPECT_EQ(result.exitCode, 2) << result.output;
   EXPECT_EQ(result.output,
             "Setup.l:1:ShortcutName: error: the character ':' cannot stand in a Windows file "
-            "name; setup logs the shortcut but cannot make it\n");
+            "name; setup logs the shortcut but cannot make it [windows-name]\n");
   EXPECT_TRUE(fs::exists(folder_ / "package" / "Setup.l"));
 }
 
@@ -280,7 +280,8 @@ TEST_F(PackBuildTest, CheckReportsEachFindingWithItsExitCode) {
   fs::remove(demo / "setup.fig");
   result = check();
   EXPECT_EQ(result.exitCode, 1) << result.output;
-  EXPECT_EQ(result.output, "setup.fig:0:picture: warning: missing; setup shows no picture\n");
+  EXPECT_EQ(result.output,
+            "setup.fig:0:picture: warning: missing; setup shows no picture [missing-file]\n");
   EXPECT_EQ(check({"--strict"}).exitCode, 2);
 
   std::string registry = readHostFile(demo / "setup.r");

@@ -17,14 +17,14 @@ std::optional<std::string> PackageCheck::read(const std::string& name) const {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void PackageCheck::error(const std::string& file, int line, const std::string& field,
-                         std::string text) {
-  findings.push_back({file, line, field, Severity::Error, std::move(text)});
+void PackageCheck::error(const char* id, const std::string& file, int line,
+                         const std::string& field, std::string text) {
+  findings.push_back({file, line, field, Severity::Error, std::move(text), id});
 }
 
-void PackageCheck::warning(const std::string& file, int line, const std::string& field,
-                           std::string text) {
-  findings.push_back({file, line, field, Severity::Warning, std::move(text)});
+void PackageCheck::warning(const char* id, const std::string& file, int line,
+                           const std::string& field, std::string text) {
+  findings.push_back({file, line, field, Severity::Warning, std::move(text), id});
 }
 
 int PackageCheck::offeredInstallTypes() const {
@@ -51,7 +51,7 @@ std::optional<std::string> PackageCheck::readList(const std::string& file, std::
                                                   int16_t count, const std::string& consequence) {
   auto bytes = read(file);
   if (!bytes && count > 0)
-    error(file, 0, file,
+    error("missing-file", file, 0, file,
           std::string("missing while ") + kSettingsFieldNames[countField] + " is greater than 0; " +
               consequence);
   return bytes;
@@ -61,18 +61,18 @@ void PackageCheck::checkCount(const std::string& file, std::size_t countField, i
                               std::size_t records, const std::string& leftOut) {
   const char* name = kSettingsFieldNames[countField];
   if (count <= 0 && records > 0)
-    warning("setup.in1", settingsLine(countField), name,
+    warning("count-mismatch", "setup.in1", settingsLine(countField), name,
             std::string(name) + " is 0 while " + file + " has " + std::to_string(records) +
                 " records; " + leftOut);
   if (count > 0 && records == 0)
-    warning("setup.in1", settingsLine(countField), name,
+    warning("count-mismatch", "setup.in1", settingsLine(countField), name,
             std::string(name) + " is greater than 0 while " + file +
                 " has no record; setup makes nothing of it");
 }
 
 void PackageCheck::cutShort(const std::string& file, int line, const std::string& field, int fields,
                             int size, const std::string& consequence) {
-  error(file, line, field,
+  error("cut-short", file, line, field,
         "the file ends " + std::to_string(fields) + " fields into a record of " +
             std::to_string(size) + "; " + consequence +
             " (a record with a field too few shifts the ones after it)");
@@ -82,7 +82,7 @@ void PackageCheck::checkRecordStart(const std::string& file, const std::string& 
                                     int lastLine, RecordSpan& previous) {
   const bool spans = lastLine != line || previous.last != previous.first;
   if (line == previous.last && spans)
-    error(file, line, field,
+    error("record-shifted", file, line, field,
           "a record begins on the line where the one before it ends: a field too many or too "
           "few shifts this record and the later ones; setup reads them shifted");
   previous = {line, lastLine};
@@ -91,7 +91,8 @@ void PackageCheck::checkRecordStart(const std::string& file, const std::string& 
 void PackageCheck::checkText(const std::string& file, int line, const std::string& field,
                              const std::string& text) {
   if (const auto problem = codePageProblem(text))
-    warning(file, line, field, *problem + "; setup shows the bytes as code page 1252 text");
+    warning("code-page", file, line, field,
+            *problem + "; setup shows the bytes as code page 1252 text");
 }
 
 std::vector<Finding> checkPackage(const std::filesystem::path& dir) {

@@ -24,7 +24,7 @@ class FileListListener : public RecordListener {
   void recordLeftOut(int line, int lastLine, int field, int fieldLine,
                      const std::string& why) override {
     check_.checkRecordStart(kList, kRecordFields[0], line, lastLine, previous_);
-    check_.error(kList, fieldLine, kRecordFields[field],
+    check_.error("bad-number", kList, fieldLine, kRecordFields[field],
                  why +
                      "; setup passes the record over (a record with a field too few or too "
                      "many shifts the ones after it)");
@@ -53,10 +53,10 @@ std::string lower(std::string text) {
 void checkDestination(PackageCheck& check, int line, const FileEntry& entry) {
   const std::string& destination = entry.FileDestination;
   if (!codeKnown(destination)) {
-    const std::string what = codeKnown(lower(destination.substr(0, 2)))
-                                 ? "destination code of the wrong case"
-                                 : "unknown destination code";
-    check.error(kList, line, "FileDestination",
+    const bool otherCase = codeKnown(lower(destination.substr(0, 2)));
+    const std::string what =
+        otherCase ? "destination code of the wrong case" : "unknown destination code";
+    check.error(otherCase ? "code-case" : "unknown-destination", kList, line, "FileDestination",
                 what + " \"" + destination.substr(0, 2) +
                     "\" (p\\, s\\, w\\, f\\, r\\); setup stops with its Setup.f message, after "
                     "the earlier files are installed");
@@ -65,19 +65,13 @@ void checkDestination(PackageCheck& check, int line, const FileEntry& entry) {
   const std::string sub = destination.substr(2);
   if (sub.empty()) return;
   if (sub.back() != '\\')
-    check.error(kList, line, "FileDestination",
+    check.error("sub-path-backslash", kList, line, "FileDestination",
                 "the sub-path \"" + sub + "\" has no final backslash; setup installs \"" + sub +
                     entry.FileName + "\" into the folder above");
-  if (sub.front() == '\\' || sub.find(':') != std::string::npos)
-    check.error(kList, line, "FileDestination",
-                "the sub-path \"" + sub +
-                    "\" names another drive or root; setup joins it to the "
-                    "destination folder as it stands");
-  if (("\\" + sub + "\\").find("\\..\\") != std::string::npos)
-    check.error(kList, line, "FileDestination",
-                "the sub-path \"" + sub +
-                    "\" climbs out of the destination folder; setup "
-                    "installs the file outside it");
+  if (const auto problem = subPathProblem(sub))
+    check.error("sub-path-outside", kList, line, "FileDestination",
+                "the sub-path \"" + sub + "\" " + *problem +
+                    "; setup joins it to the destination folder as it stands, outside it");
 }
 
 }  // namespace
@@ -95,22 +89,23 @@ void checkFileList(PackageCheck& check) {
     const FileEntry& entry = check.files[i];
     const int line = check.fileLines[i];
     if (!check.firstOfNumber.emplace(entry.FileNumber, i).second)
-      check.error(kList, line, "FileNumber",
+      check.error("number-twice", kList, line, "FileNumber",
                   std::to_string(entry.FileNumber) +
                       " is used twice; setup copies the same data file for both records, and "
                       "shortcuts and extensions find the first");
     if (const auto problem = windowsNameProblem(entry.FileName))
-      check.error(kList, line, "FileName", *problem + "; setup's copy of the file fails");
+      check.error("windows-name", kList, line, "FileName",
+                  *problem + "; setup's copy of the file fails");
     check.checkText(kList, line, "FileName", entry.FileName);
     checkDestination(check, line, entry);
     if (!check.installedByAnyType(entry.FileKind))
-      check.warning(kList, line, "FileKind",
+      check.warning("never-installed", kList, line, "FileKind",
                     std::to_string(entry.FileKind) +
                         " is accepted by no install type the package offers; setup never "
                         "installs the file");
     const std::string data = dataFileName(entry.FileNumber);
     if (!std::filesystem::is_regular_file(check.dir / data))
-      check.error(kList, line, "FileNumber",
+      check.error("missing-file", kList, line, "FileNumber",
                   "its data file \"" + data + "\" is missing; setup installs nothing for it");
   }
 }

@@ -20,7 +20,7 @@ int fileRank(const std::string& file) {
 
 std::string formatFinding(const Finding& f) {
   return f.file + ":" + std::to_string(f.line) + ":" + f.field + ": " +
-         (f.severity == Severity::Error ? "error" : "warning") + ": " + f.text;
+         (f.severity == Severity::Error ? "error" : "warning") + ": " + f.text + " [" + f.id + "]";
 }
 
 void sortFindings(std::vector<Finding>& findings) {

@@ -1,6 +1,6 @@
 #pragma once
-// One finding of the package check: where (file, line, field), how bad, and what is wrong and
-// what setup would do with it.
+// One finding of the package check: where (file, line, field), how bad, what is wrong and what
+// setup would do with it, and the identifier of its kind of mistake.
 
 #include <string>
 #include <vector>
@@ -15,11 +15,12 @@ struct Finding {
   std::string field;  // the field's name, or the file's part
   Severity severity = Severity::Error;
   std::string text;  // "what is wrong; what setup would do"
+  std::string id;    // the kind of mistake, a short kebab-case name such as "windows-name"
 
   friend bool operator==(const Finding&, const Finding&) = default;
 };
 
-// FILE:LINE:FIELD: error|warning: TEXT
+// FILE:LINE:FIELD: error|warning: TEXT [ID]
 std::string formatFinding(const Finding& finding);
 
 // Puts findings in the order of the package's files (setup.in1, its texts and picture, Setup.f and

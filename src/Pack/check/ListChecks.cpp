@@ -41,10 +41,10 @@ void checkTarget(PackageCheck& check, const std::string& file, int line, const c
   // The stages find a target as a number, bare or quoted.
   const FileEntry* entry = check.fileOfNumber(target.numericValue());
   if (entry == nullptr)
-    check.error(file, line, field,
+    check.error("unknown-target", file, line, field,
                 "\"" + target.text + "\" names no file of Setup.f; setup makes no " + what);
   else if (!check.installedByAnyType(entry->FileKind))
-    check.warning(file, line, field,
+    check.warning("never-installed", file, line, field,
                   "names file " + target.text +
                       ", which no offered install type installs; setup makes no " + what);
 }
@@ -65,7 +65,7 @@ void checkShortcutList(PackageCheck& check) {
     const auto [line, lastLine] = listener.lines[i];
     checkTarget(check, "Setup.l", line, names[0], r.target, "shortcut");
     if (const auto problem = windowsNameProblem(r.name.text))
-      check.error("Setup.l", line, names[1],
+      check.error("windows-name", "Setup.l", line, names[1],
                   *problem + "; setup logs the shortcut but cannot make it");
     check.checkText("Setup.l", line, names[1], r.name.text);
     const std::string& code = r.location.text;
@@ -76,7 +76,7 @@ void checkShortcutList(PackageCheck& check) {
     }
     if (!known)
       check.error(
-          "Setup.l", lastLine, names[3],
+          otherCase ? "code-case" : "unknown-location", "Setup.l", lastLine, names[3],
           std::string(otherCase ? "location code of the wrong case" : "unknown location code") +
               " \"" + code +
               "\" (empty, a, d, p, e, s); setup stops with its Setup.l message, after "
@@ -124,7 +124,7 @@ void checkExtensionList(PackageCheck& check) {
     checkTarget(check, "setup.es", line, names[extcol::Target],
                 PackageField::ofText(r[extcol::Target]), "association");
     if (!r[extcol::Name].starts_with("."))
-      check.error("setup.es", line, names[extcol::Name],
+      check.error("extension-dot", "setup.es", line, names[extcol::Name],
                   "\"" + r[extcol::Name] +
                       "\" does not begin with a dot; setup writes keys named from it that no "
                       "file extension uses");
@@ -143,7 +143,8 @@ class RegistryListener : public RecordListener {
   void recordLeftOut(int line, int lastLine, int field, int fieldLine,
                      const std::string& why) override {
     check_.checkRecordStart("setup.r", "RootCode", line, lastLine, previous_);
-    check_.error("setup.r", fieldLine, field == 0 ? "RootCode" : "TypeCode",
+    check_.error(field == 0 ? "unknown-root" : "unknown-type", "setup.r", fieldLine,
+                 field == 0 ? "RootCode" : "TypeCode",
                  why + "; setup writes nothing of the record");
     ++leftOut;
   }
@@ -174,7 +175,7 @@ void checkRegistryList(PackageCheck& check) {
     try {
       TextOrNumber(addition.data).asInt32();
     } catch (const ConversionError&) {
-      check.error("setup.r", listener.lines[i], "ValueData",
+      check.error("bad-number", "setup.r", listener.lines[i], "ValueData",
                   "\"" + addition.data +
                       "\" does not read as the type's number; setup makes the key but writes no "
                       "value");

@@ -34,8 +34,11 @@ struct PackageCheck {
 
   // The bytes of a package file, nullopt when it is missing or cannot be read.
   std::optional<std::string> read(const std::string& name) const;
-  void error(const std::string& file, int line, const std::string& field, std::string text);
-  void warning(const std::string& file, int line, const std::string& field, std::string text);
+  // A finding of the kind id (see Finding::id).
+  void error(const char* id, const std::string& file, int line, const std::string& field,
+             std::string text);
+  void warning(const char* id, const std::string& file, int line, const std::string& field,
+               std::string text);
   // How many install types the package offers: without the install-type page (InstallTypeCount
   // 0) the first applies; 1 offers two; 2 or more, three.
   int offeredInstallTypes() const;

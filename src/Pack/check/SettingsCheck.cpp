@@ -39,13 +39,13 @@ constexpr const char* kIn1 = "setup.in1";
 void checkKind(PackageCheck& check, const SettingsField& at, const PackageField& field, int line) {
   if (at.kind == Kind::Flag && field.kind != FieldKind::Empty && !field.equalsNumber(0) &&
       !field.equalsNumber(1))
-    check.error(kIn1, line, at.name,
+    check.error("not-a-flag", kIn1, line, at.name,
                 "\"" + field.text +
                     "\" is no flag (0 or 1): a field missing or added before it shifts the later "
                     "fields; setup takes the flag as off");
   if (at.kind == Kind::Text) {
     if (field.kind == FieldKind::Number && at.name != std::string_view("ProgramVersion"))
-      check.warning(kIn1, line, at.name,
+      check.warning("number-for-text", kIn1, line, at.name,
                     "the number " + field.text +
                         " where a text stands: a field missing or added before it shifts the "
                         "later fields; setup takes it as the text \"" +
@@ -55,7 +55,7 @@ void checkKind(PackageCheck& check, const SettingsField& at, const PackageField&
   if (at.kind == Kind::Count) {
     const auto value = field.numericValue();
     if (value && *value != static_cast<double>(static_cast<int64_t>(*value)))
-      check.warning(kIn1, line, at.name,
+      check.warning("not-whole", kIn1, line, at.name,
                     field.text + " is not a whole number; setup rounds it to the nearest one");
   }
 }
@@ -64,7 +64,7 @@ void checkTextFile(PackageCheck& check, const char* name, bool shown, const char
   const auto bytes = check.read(name);
   if (!bytes) {
     if (shown)
-      check.error(name, 0, name,
+      check.error("missing-file", name, 0, name,
                   std::string("missing while ") + flag + " is 1; setup shows an empty page");
     return;
   }
@@ -85,28 +85,29 @@ void checkTextFile(PackageCheck& check, const char* name, bool shown, const char
 void checkPicture(PackageCheck& check) {
   const auto bytes = check.read("setup.fig");
   if (!bytes) {
-    check.warning("setup.fig", 0, "picture", "missing; setup shows no picture");
+    check.warning("missing-file", "setup.fig", 0, "picture", "missing; setup shows no picture");
     return;
   }
   // As the image box reads it: a whole BMP, or no picture.
   if (pictureKind(*bytes) != PictureKind::Bitmap)
-    check.error("setup.fig", 0, "picture", "not a whole BMP picture; setup shows an empty picture");
+    check.error("not-bmp", "setup.fig", 0, "picture",
+                "not a whole BMP picture; setup shows an empty picture");
 }
 
 void checkUninstaller(PackageCheck& check) {
   const auto bytes = check.read("Un.e");
   if (!bytes)
-    check.error("Un.e", 0, "uninstaller",
+    check.error("missing-file", "Un.e", 0, "uninstaller",
                 "missing; setup still registers an uninstall command naming a Zapura.exe that is "
                 "not there");
   else if (*bytes == kPlaceholderUninstaller) {
     // Accepted in a package for the sandbox; a package with setup.exe is for Windows.
     if (check.read("setup.exe"))
-      check.error("Un.e", 0, "uninstaller",
+      check.error("placeholder-uninstaller", "Un.e", 0, "uninstaller",
                   "the sandbox's placeholder in a package for Windows; setup installs it as "
                   "Zapura.exe and the uninstall cannot run");
   } else if (bytes->compare(0, 2, "MZ") != 0)
-    check.error("Un.e", 0, "uninstaller",
+    check.error("not-executable", "Un.e", 0, "uninstaller",
                 "not a Windows executable (no \"MZ\"); setup installs it as Zapura.exe and the "
                 "uninstall cannot run");
 }
@@ -114,7 +115,7 @@ void checkUninstaller(PackageCheck& check) {
 void readSettings(PackageCheck& check) {
   const auto bytes = check.read(kIn1);
   if (!bytes) {
-    check.error(kIn1, 0, kIn1, "missing; setup cannot start");
+    check.error("missing-file", kIn1, 0, kIn1, "missing; setup cannot start");
     return;
   }
   std::size_t count = 0;
@@ -127,12 +128,12 @@ void readSettings(PackageCheck& check) {
       ++count;
     });
   } catch (const EndOfFileError&) {
-    check.error(kIn1, line, count < 16 ? kSettingsFieldNames[count] : kIn1,
+    check.error("cut-short", kIn1, line, count < 16 ? kSettingsFieldNames[count] : kIn1,
                 "setup.in1 ends after " + std::to_string(count) +
                     " of its 16 fields; setup keeps the defaults of this field and the later ones "
                     "(pages and stages they switch on are left out)");
   } catch (const ConversionError&) {
-    check.error(kIn1, line, kSettingsFieldNames[count - 1],
+    check.error("bad-number", kIn1, line, kSettingsFieldNames[count - 1],
                 "is no number from -32768 to 32767: a field missing or added before it shifts "
                 "the later fields; setup stops reading setup.in1 here, this field and the later "
                 "ones keep their defaults");
@@ -145,7 +146,7 @@ void checkSettings(PackageCheck& check) {
   readSettings(check);
   const PackageSettings& s = check.settings;
   if (s.BackdropScheme < 0 || s.BackdropScheme > 6)
-    check.warning(kIn1, check.settingsLine(5), "BackdropScheme",
+    check.warning("out-of-range", kIn1, check.settingsLine(5), "BackdropScheme",
                   std::to_string(s.BackdropScheme) +
                       " is no colour scheme of 0 to 6; setup paints no band of the backdrop");
   // The folder name may name levels, each a name of its own.
@@ -154,7 +155,7 @@ void checkSettings(PackageCheck& check) {
     if (end == std::string::npos) end = s.DefaultFolderName.size();
     const std::string level = s.DefaultFolderName.substr(start, end - start);
     if (const auto problem = level.empty() ? std::nullopt : windowsNameProblem(level))
-      check.error(kIn1, check.settingsLine(3), "DefaultFolderName",
+      check.error("windows-name", kIn1, check.settingsLine(3), "DefaultFolderName",
                   *problem + "; setup cannot make the program folder it proposes");
     start = end + 1;
   }
@@ -164,7 +165,7 @@ void checkSettings(PackageCheck& check) {
   const int offered = s.InstallTypeCount <= 0 ? 0 : check.offeredInstallTypes();
   for (int i = 0; i < offered; ++i)
     if (captions[i]->empty())
-      check.warning(kIn1, check.settingsLine(10 + static_cast<std::size_t>(i)),
+      check.warning("empty-caption", kIn1, check.settingsLine(10 + static_cast<std::size_t>(i)),
                     kSettingsFieldNames[10 + i],
                     "empty while InstallTypeCount offers this type; setup shows a blank option");
   checkTextFile(check, "setup.tx_", s.ShowDescription, "ShowDescription");

@@ -1,7 +1,5 @@
 #include "Pack/check/TextChecks.h"
 
-#include <cctype>
-
 namespace vlq::pack {
 
 namespace {
@@ -35,24 +33,6 @@ std::optional<std::string> codePageProblem(std::string_view text) {
     if (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D)
       return "byte " + std::to_string(c) + " is no character of code page 1252";
   }
-  return std::nullopt;
-}
-
-std::optional<std::string> windowsNameProblem(std::string_view name) {
-  for (const char c : name) {
-    if (static_cast<unsigned char>(c) < 32 ||
-        std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos)
-      return "the character '" + std::string(1, c) + "' cannot stand in a Windows file name";
-  }
-  if (!name.empty() && (name.back() == '.' || name.back() == ' '))
-    return "a name cannot end with a dot or a blank under Windows";
-  std::string stem(name.substr(0, name.find('.')));
-  while (!stem.empty() && stem.back() == ' ') stem.pop_back();
-  for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  const bool numbered = stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) &&
-                        stem[3] >= '1' && stem[3] <= '9';
-  if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL" || numbered)
-    return "\"" + stem + "\" is a device name under Windows";
   return std::nullopt;
 }
 

@@ -95,18 +95,7 @@ WindowsPath WindowsPath::parse(std::string_view text, const WindowsPath& current
 }
 
 std::string WindowsPath::device() const {
-  if (components.empty()) return "";
-  // The name up to its first dot, without the blanks that end it.
-  std::string_view base = components.back();
-  base = base.substr(0, base.find('.'));
-  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
-  if (base.size() != 3 && base.size() != 4) return "";
-  std::string name;
-  for (const char c : base) name += upper(c);
-  const bool numbered = name.size() == 4 && name[3] >= '1' && name[3] <= '9' &&
-                        (name.compare(0, 3, "COM") == 0 || name.compare(0, 3, "LPT") == 0);
-  if (numbered || name == "CON" || name == "PRN" || name == "AUX" || name == "NUL") return name;
-  return "";
+  return components.empty() ? "" : deviceName(components.back());
 }
 
 WindowsPath WindowsPath::parent() const {

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/WindowsNames.h"
+
 namespace vlq::sandbox {
 
 struct WindowsPath {
@@ -35,28 +37,5 @@ struct WindowsPath {
   // The length of text().
   std::size_t length() const;
 };
-
-// The longest path that the ANSI file functions take (MAX_PATH less its terminating NUL), and the
-// longest folder that CreateDirectoryA makes: room is left for an 8.3 name in it.
-constexpr std::size_t kMaxPathLength = 259;
-constexpr std::size_t kMaxFolderLength = 259 - 12;
-
-// Whether a code-page character may stand in a file name.
-inline bool isValidNameCharacter(char c) {
-  switch (c) {
-    case '<':
-    case '>':
-    case ':':
-    case '"':
-    case '|':
-    case '?':
-    case '*':
-    case '\\':
-    case '/':
-      return false;
-    default:
-      return static_cast<unsigned char>(c) >= 0x20;
-  }
-}
 
 }  // namespace vlq::sandbox
