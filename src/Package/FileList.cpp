@@ -1,9 +1,12 @@
 #include "Package/FileList.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <utility>
 
 #include "Package/NumberText.h"
+#include "Package/PackageCodes.h"
 #include "Package/PackageFormat.h"
 #include "platform/Errors.h"
 
@@ -63,22 +66,30 @@ std::optional<Destination> destinationOf(const std::string& fileDestination,
                                          const std::string& windowsDir,
                                          const std::function<std::string()>& fontsFolder) {
   const std::string code = fileDestination.substr(0, 2);
-  Destination destination;
-  if (code == "p\\") {
-    destination = {programFolder, true};
-  } else if (code == "s\\") {
-    destination = {systemDir, false};
-  } else if (code == "w\\") {
-    destination = {windowsDir, false};
-  } else if (code == "f\\") {
-    const std::string fonts = fontsFolder();
-    // A fonts folder the machine does not name (or that cannot be read) is no place for a file.
-    if (fonts.empty()) return Destination{"", false};
-    destination = {fonts + "\\", false};
-  } else if (code == "r\\") {
-    destination = {programFolder.substr(0, 3), true};
-  } else {
-    return std::nullopt;
+  const auto entry = std::find_if(std::begin(kDestinationCodes), std::end(kDestinationCodes),
+                                  [&](const DestinationCode& c) { return code == c.code; });
+  if (entry == std::end(kDestinationCodes)) return std::nullopt;
+  Destination destination{"", entry->logged};
+  switch (entry->base) {
+    case DestinationBase::ProgramFolder:
+      destination.DestinationFolder = programFolder;
+      break;
+    case DestinationBase::SystemFolder:
+      destination.DestinationFolder = systemDir;
+      break;
+    case DestinationBase::WindowsFolder:
+      destination.DestinationFolder = windowsDir;
+      break;
+    case DestinationBase::FontsFolder: {
+      const std::string fonts = fontsFolder();
+      // A fonts folder the machine does not name (or that cannot be read) is no place for a file.
+      if (fonts.empty()) return Destination{"", false};
+      destination.DestinationFolder = fonts + "\\";
+      break;
+    }
+    case DestinationBase::ProgramDrive:
+      destination.DestinationFolder = programFolder.substr(0, 3);
+      break;
   }
   // A sub-path is the program's own: its files are named by the log, as where they lie.
   if (fileDestination.size() > 2) {

@@ -64,7 +64,7 @@ struct Destination {
 };
 
 // The destination rule. nullopt for a code (the first two characters, compared case-sensitively)
-// that is none of "p\", "s\", "w\", "f\", "r\", and for a sub-path that climbs out of its base
+// that is none of kDestinationCodes, and for a sub-path that climbs out of its base
 // folder's drive: the caller shows the file-list error. A folder with a sub-path is resolved: its
 // "." and ".." levels are taken out, so that it names where the files go as the log is to name
 // them.

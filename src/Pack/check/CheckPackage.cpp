@@ -47,26 +47,32 @@ const FileEntry* PackageCheck::fileOfNumber(const std::optional<double>& number)
   return found == firstOfNumber.end() ? nullptr : &files[found->second];
 }
 
-std::optional<std::string> PackageCheck::readList(const std::string& file, std::size_t countField,
-                                                  int16_t count, const std::string& consequence) {
-  auto bytes = read(file);
-  if (!bytes && count > 0)
-    error("missing-file", file, 0, file,
-          std::string("missing while ") + kSettingsFieldNames[countField] + " is greater than 0; " +
-              consequence);
+int16_t PackageCheck::countOf(const ListFileSpec& list) const {
+  return settings.*std::get<int16_t PackageSettings::*>(kSettingsFields[list.countField].member);
+}
+
+std::optional<std::string> PackageCheck::readList(const ListFileSpec& list,
+                                                  const std::string& consequence) {
+  auto bytes = read(list.file);
+  if (!bytes && countSwitchesOn(countOf(list)))
+    error("missing-file", list.file, 0, list.file,
+          std::string("missing while ") + kSettingsFields[list.countField].name +
+              " is greater than 0; " + consequence);
   return bytes;
 }
 
-void PackageCheck::checkCount(const std::string& file, std::size_t countField, int16_t count,
-                              std::size_t records, const std::string& leftOut) {
-  const char* name = kSettingsFieldNames[countField];
-  if (count <= 0 && records > 0)
-    warning("count-mismatch", "setup.in1", settingsLine(countField), name,
-            std::string(name) + " is 0 while " + file + " has " + std::to_string(records) +
-                " records; " + leftOut);
-  if (count > 0 && records == 0)
-    warning("count-mismatch", "setup.in1", settingsLine(countField), name,
-            std::string(name) + " is greater than 0 while " + file +
+void PackageCheck::checkCount(const ListFileSpec& list, std::size_t records,
+                              const std::string& leftOut) {
+  const char* name = kSettingsFields[list.countField].name;
+  const int16_t count = countOf(list);
+  const int line = settingsLine(list.countField);
+  if (!countSwitchesOn(count) && records > 0)
+    warning("count-mismatch", "setup.in1", line, name,
+            std::string(name) + " is " + std::to_string(count) + " while " + list.file + " has " +
+                std::to_string(records) + " records; " + leftOut);
+  if (countSwitchesOn(count) && records == 0)
+    warning("count-mismatch", "setup.in1", line, name,
+            std::string(name) + " is greater than 0 while " + list.file +
                 " has no record; setup makes nothing of it");
 }
 

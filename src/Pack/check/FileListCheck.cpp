@@ -3,40 +3,20 @@
 #include <filesystem>
 #include <string>
 
+#include "Pack/check/ListListener.h"
 #include "Pack/check/PackageCheck.h"
 #include "Pack/check/TextChecks.h"
+#include "Package/PackageCodes.h"
 
 namespace vlq::pack {
 
 namespace {
 
-constexpr const char* kList = "Setup.f";
-const char* const kRecordFields[] = {"FileNumber", "FileName", "FileDestination", "FileKind"};
+constexpr const char* kList = kFileList.file;
 
-// Hears the records the file list reader gives and the ones it passes over.
-class FileListListener : public RecordListener {
- public:
-  explicit FileListListener(PackageCheck& check) : check_(check) {}
-  void recordGiven(int line, int lastLine) override {
-    check_.checkRecordStart(kList, kRecordFields[0], line, lastLine, previous_);
-    check_.fileLines.push_back(line);
-  }
-  void recordLeftOut(int line, int lastLine, int field, int fieldLine,
-                     const std::string& why) override {
-    check_.checkRecordStart(kList, kRecordFields[0], line, lastLine, previous_);
-    check_.error("bad-number", kList, fieldLine, kRecordFields[field],
-                 why +
-                     "; setup passes the record over (a record with a field too few or too "
-                     "many shifts the ones after it)");
-  }
-  void recordCutShort(int line, int fields) override {
-    check_.cutShort(kList, line, kRecordFields[fields], fields, 4, "setup passes the record over");
-  }
-
- private:
-  PackageCheck& check_;
-  RecordSpan previous_;
-};
+const char* name(std::size_t column) {
+  return kFileFields[column].name;
+}
 
 // The destination rule asked with placeholder folders: nullopt for an unknown code.
 bool codeKnown(const std::string& destination) {
@@ -56,20 +36,21 @@ void checkDestination(PackageCheck& check, int line, const FileEntry& entry) {
     const bool otherCase = codeKnown(lower(destination.substr(0, 2)));
     const std::string what =
         otherCase ? "destination code of the wrong case" : "unknown destination code";
-    check.error(otherCase ? "code-case" : "unknown-destination", kList, line, "FileDestination",
-                what + " \"" + destination.substr(0, 2) +
-                    "\" (p\\, s\\, w\\, f\\, r\\); setup stops with its Setup.f message, after "
+    check.error(otherCase ? "code-case" : "unknown-destination", kList, line,
+                name(filecol::Destination),
+                what + " \"" + destination.substr(0, 2) + "\" (" + codeListText(kDestinationCodes) +
+                    "); setup stops with its Setup.f message, after "
                     "the earlier files are installed");
     return;
   }
   const std::string sub = destination.substr(2);
   if (sub.empty()) return;
   if (sub.back() != '\\')
-    check.error("sub-path-backslash", kList, line, "FileDestination",
+    check.error("sub-path-backslash", kList, line, name(filecol::Destination),
                 "the sub-path \"" + sub + "\" has no final backslash; setup installs \"" + sub +
                     entry.FileName + "\" into the folder above");
   if (const auto problem = subPathProblem(sub))
-    check.error("sub-path-outside", kList, line, "FileDestination",
+    check.error("sub-path-outside", kList, line, name(filecol::Destination),
                 "the sub-path \"" + sub + "\" " + *problem +
                     "; setup joins it to the destination folder as it stands, outside it");
 }
@@ -77,35 +58,38 @@ void checkDestination(PackageCheck& check, int line, const FileEntry& entry) {
 }  // namespace
 
 void checkFileList(PackageCheck& check) {
-  const auto bytes =
-      check.readList(kList, 6, check.settings.FileCount, "setup cannot read its file list");
+  const auto bytes = check.readList(kFileList, "setup cannot read its file list");
   if (!bytes) return;
-  FileListListener listener(check);
+  ListListener listener(check, kFileList,
+                        {"setup passes the record over (a record with a field too few or too many "
+                         "shifts the ones after it)",
+                         [](std::size_t) { return "bad-number"; }, "setup passes the record over"});
   check.files = readFileList(*bytes, &listener);
-  check.checkCount(kList, 6, check.settings.FileCount, check.files.size(),
+  for (const RecordSpan& record : listener.records) check.fileLines.push_back(record.first);
+  check.checkCount(kFileList, check.files.size(),
                    "setup copies no file and makes no shortcut or extension");
 
   for (std::size_t i = 0; i < check.files.size(); ++i) {
     const FileEntry& entry = check.files[i];
     const int line = check.fileLines[i];
     if (!check.firstOfNumber.emplace(entry.FileNumber, i).second)
-      check.error("number-twice", kList, line, "FileNumber",
+      check.error("number-twice", kList, line, name(filecol::Number),
                   std::to_string(entry.FileNumber) +
                       " is used twice; setup copies the same data file for both records, and "
                       "shortcuts and extensions find the first");
     if (const auto problem = windowsNameProblem(entry.FileName))
-      check.error("windows-name", kList, line, "FileName",
+      check.error("windows-name", kList, line, name(filecol::Name),
                   *problem + "; setup's copy of the file fails");
-    check.checkText(kList, line, "FileName", entry.FileName);
+    check.checkText(kList, line, name(filecol::Name), entry.FileName);
     checkDestination(check, line, entry);
     if (!check.installedByAnyType(entry.FileKind))
-      check.warning("never-installed", kList, line, "FileKind",
+      check.warning("never-installed", kList, line, name(filecol::Kind),
                     std::to_string(entry.FileKind) +
                         " is accepted by no install type the package offers; setup never "
                         "installs the file");
     const std::string data = dataFileName(entry.FileNumber);
     if (!std::filesystem::is_regular_file(check.dir / data))
-      check.error("missing-file", kList, line, "FileNumber",
+      check.error("missing-file", kList, line, name(filecol::Number),
                   "its data file \"" + data + "\" is missing; setup installs nothing for it");
   }
 }

@@ -10,12 +10,10 @@
 
 #include "Pack/check/Finding.h"
 #include "Package/FileList.h"
+#include "Package/PackageFormat.h"
 #include "Package/PackageSettings.h"
 
 namespace vlq::pack {
-
-// The names of the 16 fields of setup.in1, in file order.
-extern const char* const kSettingsFieldNames[16];
 
 // The first and the last line of a record; 0 before the first record.
 struct RecordSpan {
@@ -48,13 +46,12 @@ struct PackageCheck {
   const FileEntry* fileOfNumber(const std::optional<double>& number) const;
   // The line of the i-th field of setup.in1, 0 when it was not read.
   int settingsLine(std::size_t i) const { return i < settingsLines.size() ? settingsLines[i] : 0; }
-  // The bytes of a list file whose stage the count field of setup.in1 (settings field index
-  // countField) switches on; a missing list is an error while the count is above 0.
-  std::optional<std::string> readList(const std::string& file, std::size_t countField,
-                                      int16_t count, const std::string& consequence);
+  // The count field of setup.in1 that switches the list's stage on.
+  int16_t countOf(const ListFileSpec& list) const;
+  // The bytes of a list file; a missing list is an error while its count switches its stage on.
+  std::optional<std::string> readList(const ListFileSpec& list, const std::string& consequence);
   // A count that switches its stage off while the list has records, and the reverse.
-  void checkCount(const std::string& file, std::size_t countField, int16_t count,
-                  std::size_t records, const std::string& leftOut);
+  void checkCount(const ListFileSpec& list, std::size_t records, const std::string& leftOut);
   // A record that the end of the file cut short after fields of its size fields.
   void cutShort(const std::string& file, int line, const std::string& field, int fields, int size,
                 const std::string& consequence);

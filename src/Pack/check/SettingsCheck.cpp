@@ -12,38 +12,21 @@
 
 namespace vlq::pack {
 
-const char* const kSettingsFieldNames[16] = {
-    "ShowDescription",     "ProgramName",      "ProgramVersion",      "DefaultFolderName",
-    "DefaultGroupName",    "BackdropScheme",   "FileCount",           "RegistryEntryCount",
-    "ShortcutCount",       "InstallTypeCount", "InstallTypeCaption1", "InstallTypeCaption2",
-    "InstallTypeCaption3", "ExtensionCount",   "ShowContract",        "OfferRestart"};
-
 namespace {
-
-enum class Kind { Flag, Text, Count };
-
-struct SettingsField {
-  const char* name;
-  Kind kind;
-};
-
-constexpr Kind kKinds[16] = {Kind::Flag,  Kind::Text,  Kind::Text,  Kind::Text,
-                             Kind::Text,  Kind::Count, Kind::Count, Kind::Count,
-                             Kind::Count, Kind::Count, Kind::Text,  Kind::Text,
-                             Kind::Text,  Kind::Count, Kind::Flag,  Kind::Flag};
 
 constexpr const char* kIn1 = "setup.in1";
 
 // A field of the kind its place asks for; a field of another kind is the sign of a field missing
 // or added before it, which shifts every later one.
-void checkKind(PackageCheck& check, const SettingsField& at, const PackageField& field, int line) {
-  if (at.kind == Kind::Flag && field.kind != FieldKind::Empty && !field.equalsNumber(0) &&
+void checkKind(PackageCheck& check, const SettingsFieldSpec& at, const PackageField& field,
+               int line) {
+  if (at.kind() == ValueKind::Flag && field.kind != FieldKind::Empty && !field.equalsNumber(0) &&
       !field.equalsNumber(1))
     check.error("not-a-flag", kIn1, line, at.name,
                 "\"" + field.text +
                     "\" is no flag (0 or 1): a field missing or added before it shifts the later "
                     "fields; setup takes the flag as off");
-  if (at.kind == Kind::Text) {
+  if (at.kind() == ValueKind::Text) {
     if (field.kind == FieldKind::Number && at.name != std::string_view("ProgramVersion"))
       check.warning("number-for-text", kIn1, line, at.name,
                     "the number " + field.text +
@@ -52,7 +35,7 @@ void checkKind(PackageCheck& check, const SettingsField& at, const PackageField&
                         field.text + "\"");
     check.checkText(kIn1, line, at.name, field.text);
   }
-  if (at.kind == Kind::Count) {
+  if (at.kind() == ValueKind::Count) {
     const auto value = field.numericValue();
     if (value && *value != static_cast<double>(static_cast<int64_t>(*value)))
       check.warning("not-whole", kIn1, line, at.name,
@@ -124,16 +107,17 @@ void readSettings(PackageCheck& check) {
     readPackageSettings(*bytes, check.settings, [&](const PackageField& field, int fieldLine) {
       line = fieldLine;
       check.settingsLines.push_back(fieldLine);
-      checkKind(check, {kSettingsFieldNames[count], kKinds[count]}, field, fieldLine);
+      checkKind(check, kSettingsFields[count], field, fieldLine);
       ++count;
     });
   } catch (const EndOfFileError&) {
-    check.error("cut-short", kIn1, line, count < 16 ? kSettingsFieldNames[count] : kIn1,
-                "setup.in1 ends after " + std::to_string(count) +
-                    " of its 16 fields; setup keeps the defaults of this field and the later ones "
+    check.error("cut-short", kIn1, line, count < in1::Count ? kSettingsFields[count].name : kIn1,
+                "setup.in1 ends after " + std::to_string(count) + " of its " +
+                    std::to_string(in1::Count) +
+                    " fields; setup keeps the defaults of this field and the later ones "
                     "(pages and stages they switch on are left out)");
   } catch (const ConversionError&) {
-    check.error("bad-number", kIn1, line, kSettingsFieldNames[count - 1],
+    check.error("bad-number", kIn1, line, kSettingsFields[count - 1].name,
                 "is no number from -32768 to 32767: a field missing or added before it shifts "
                 "the later fields; setup stops reading setup.in1 here, this field and the later "
                 "ones keep their defaults");
@@ -146,7 +130,7 @@ void checkSettings(PackageCheck& check) {
   readSettings(check);
   const PackageSettings& s = check.settings;
   if (s.BackdropScheme < 0 || s.BackdropScheme > 6)
-    check.warning("out-of-range", kIn1, check.settingsLine(5), "BackdropScheme",
+    check.warning("out-of-range", kIn1, check.settingsLine(in1::BackdropScheme), "BackdropScheme",
                   std::to_string(s.BackdropScheme) +
                       " is no colour scheme of 0 to 6; setup paints no band of the backdrop");
   // The folder name may name levels, each a name of its own.
@@ -155,19 +139,27 @@ void checkSettings(PackageCheck& check) {
     if (end == std::string::npos) end = s.DefaultFolderName.size();
     const std::string level = s.DefaultFolderName.substr(start, end - start);
     if (const auto problem = level.empty() ? std::nullopt : windowsNameProblem(level))
-      check.error("windows-name", kIn1, check.settingsLine(3), "DefaultFolderName",
+      check.error("windows-name", kIn1, check.settingsLine(in1::DefaultFolderName),
+                  "DefaultFolderName",
                   *problem + "; setup cannot make the program folder it proposes");
     start = end + 1;
   }
   const std::string* captions[] = {&s.InstallTypeCaption1, &s.InstallTypeCaption2,
                                    &s.InstallTypeCaption3};
-  // Without the install-type page no caption shows.
-  const int offered = s.InstallTypeCount <= 0 ? 0 : check.offeredInstallTypes();
-  for (int i = 0; i < offered; ++i)
+  // The captions are given to the install types only while the count switches them on.
+  const int offered = countSwitchesOn(s.InstallTypeCount) ? check.offeredInstallTypes() : 0;
+  for (int i = 0; i < offered; ++i) {
+    const std::size_t field = in1::InstallTypeCaption1 + static_cast<std::size_t>(i);
     if (captions[i]->empty())
-      check.warning("empty-caption", kIn1, check.settingsLine(10 + static_cast<std::size_t>(i)),
-                    kSettingsFieldNames[10 + i],
+      check.warning("empty-caption", kIn1, check.settingsLine(field), kSettingsFields[field].name,
                     "empty while InstallTypeCount offers this type; setup shows a blank option");
+  }
+  if (s.InstallTypeCount < 0)
+    check.warning("out-of-range", kIn1, check.settingsLine(in1::InstallTypeCount),
+                  "InstallTypeCount",
+                  std::to_string(s.InstallTypeCount) +
+                      " is negative; setup offers three install types, all of them without a "
+                      "caption");
   checkTextFile(check, "setup.tx_", s.ShowDescription, "ShowDescription");
   checkTextFile(check, "setup.ct_", s.ShowContract, "ShowContract");
   checkPicture(check);
