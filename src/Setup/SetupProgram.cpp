@@ -26,7 +26,7 @@ SetupProgram::~SetupProgram() = default;
 
 F_File& SetupProgram::newOverwriteDialog() {
   overwriteDialog_.reset();  // unloads the last one first
-  overwriteDialog_ = std::make_unique<F_File>(*this);
+  overwriteDialog_ = std::make_unique<F_File>(*app_, *state_);
   return *overwriteDialog_;
 }
 

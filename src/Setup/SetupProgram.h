@@ -9,11 +9,13 @@
 // The forms and the state stay as the run left them, for a test to look at.
 //
 // The wizard (wizard/) and the install run (install/) hang below this object and include nothing
-// of each other: the wizard starts the run through RunInstall, and the run reads the user's
-// choices through WizardChoices and writes its progress through ProgressPanel.
+// of each other: the wizard starts the run through RunInstall, handing it this object as the
+// run's InstallCollaborators, and the run reads the user's choices through WizardChoices and
+// writes its progress through ProgressPanel.
 
 #include <memory>
 
+#include "Setup/InstallCollaborators.h"
 #include "forms/ExitCodes.h"
 #include "forms/Host.h"
 #include "platform/Platform.h"
@@ -28,11 +30,8 @@ struct SetupState;
 class F_Principale;
 class F_S;
 class F_Informazioni;
-class F_File;
-class WizardChoices;
-class ProgressPanel;
 
-class SetupProgram {
+class SetupProgram final : public InstallCollaborators {
  public:
   // The exit code of a run ended by a programming error.
   static constexpr int kProgramFault = exitcode::ProgramFault;
@@ -45,21 +44,20 @@ class SetupProgram {
   // Runs the installer once; returns the program's exit code.
   int run();
 
-  Platform& platform() const { return platform_; }
-  forms::Application& app() const { return *app_; }
-  SetupState& state() const { return *state_; }
+  Platform& platform() const override { return platform_; }
+  forms::Application& app() const override { return *app_; }
+  SetupState& state() const override { return *state_; }
   F_Principale& backdrop() const { return *backdrop_; }
   F_S& wizard() const { return *wizard_; }
   F_Informazioni& aboutBox() const { return *aboutBox_; }
-  // The overwrite dialog starts from its design state at every showing: each is a new form. The
-  // last one stays until the next is made.
-  F_File& newOverwriteDialog();
+  // The last overwrite dialog stays until the next is made.
+  F_File& newOverwriteDialog() override;
   const F_File* overwriteDialog() const { return overwriteDialog_.get(); }
 
   // What the install run uses of the wizard and the backdrop.
-  WizardChoices& choices() const;
-  ProgressPanel& progressPanel() const;
-  void hideWizard() const;
+  WizardChoices& choices() const override;
+  ProgressPanel& progressPanel() const override;
+  void hideWizard() const override;
 
  private:
   Platform& platform_;
@@ -70,10 +68,6 @@ class SetupProgram {
   std::unique_ptr<F_Principale> backdrop_;
   std::unique_ptr<F_File> overwriteDialog_;
 };
-
-// The install run, started by the wizard's last forward step (F_S::RunInstall); it ends the
-// program on every path. The install run (install/RunInstall.cpp) defines it.
-[[noreturn]] void RunInstall(SetupProgram& program);
 
 // Runs the installer on the machine and the host; returns the exit code.
 int runSetup(Platform& platform, forms::Host& host);

@@ -32,19 +32,20 @@ void Transcript::pageShown(const std::string& form, const std::string& frame) {
   add("page " + form + " " + frame);
 }
 
-void Transcript::captionSet(const std::string& form, const std::string& label,
+bool Transcript::captionSet(const std::string& form, const std::string& label,
                             const std::string& caption) {
-  if (keeping_ == Keeping::Nothing) return;
+  if (keeping_ == Keeping::Nothing) return false;
   std::string& last = captions_[form + " " + label];
-  if (last == caption) return;
+  if (last == caption) return false;
   last = caption;
   add("caption " + form + " " + label + " " + quoteForTranscript(caption));
+  return true;
 }
 
-void Transcript::labelChanged(const Label& label) {
+bool Transcript::labelChanged(const Label& label) {
   const Form& form = label.form();
-  if (form.visible() && label.visible())
-    captionSet(form.name(), label.qualifiedName(), label.caption());
+  return form.visible() && label.visible() &&
+         captionSet(form.name(), label.qualifiedName(), label.caption());
 }
 
 void Transcript::captionPainted(const std::string& form, const std::string& label,

@@ -1,8 +1,9 @@
 #pragma once
 // The record of a scripted run: the forms and pages shown, the actions performed, the captions of
-// labels as they change (and, on real windows, as they are painted) and every message box with its
-// title, text, style and answer. Lines are UTF-8; each reaches the file at once. A run of a script
-// without a transcript file keeps none: its record would only grow, with a line for every file.
+// labels as they change and as they are painted (on real windows; by the script host, where the
+// program asks for a paint) and every message box with its title, text, style and answer. Lines are
+// UTF-8; each reaches the file at once. A run of a script without a transcript file keeps none: its
+// record would only grow, with a line for every file.
 
 #include <fstream>
 #include <map>
@@ -32,8 +33,8 @@ class Transcript {
   // A label notified a change: its caption counts when the label is visible on a form that the
   // user sees and the caption is not the one last recorded for it (a label notifies other
   // changes too, its visibility, say): caption F_Principale L_R "Sto copiando il file numero 1".
-  // Both hosts record captions so.
-  void labelChanged(const Label& label);
+  // Both hosts record captions so. Returns whether the caption was recorded.
+  bool labelChanged(const Label& label);
   // A label's caption as it reached the screen: paint F_Principale L_R "...".
   void captionPainted(const std::string& form, const std::string& label,
                       const std::string& caption);
@@ -43,7 +44,7 @@ class Transcript {
   void messageBoxUnanswered(const std::string& title, const std::string& text, int style);
 
  private:
-  void captionSet(const std::string& form, const std::string& label, const std::string& caption);
+  bool captionSet(const std::string& form, const std::string& label, const std::string& caption);
 
   Keeping keeping_ = Keeping::Lines;
   std::vector<std::string> lines_;

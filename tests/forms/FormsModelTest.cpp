@@ -224,6 +224,33 @@ TEST(ScriptHost, RecordsEachNewCaptionOfAVisibleLabelOnAVisibleForm) {
                                                 "caption F_Sample Status \"uno\""}));
 }
 
+// A request to paint records each caption recorded since the last request, once, as it stands; a
+// label hidden since then, or on a form hidden since then, is not painted.
+TEST(ScriptHost, APaintRequestRecordsTheCaptionsChangedSinceTheLastOne) {
+  ScriptedRun run("click OK\n");
+  Label status(run.form, "Status");
+  Label note(run.form, "Note");
+  run.form.OK.onClick = [&] {
+    status.setCaption("uno");
+    status.setCaption("due");
+    note.setCaption("nota");
+    note.setVisible(false);
+    run.host.paintPending();
+    run.host.paintPending();  // nothing changed since
+    status.setCaption("tre");
+    run.host.paintPending();
+    status.setCaption("quattro");
+    run.form.hide();  // ends the modal showing
+    run.host.paintPending();
+  };
+  EXPECT_FALSE(run.showModal());
+  std::vector<std::string> paints;
+  for (const std::string& line : run.transcript.lines())
+    if (line.starts_with("paint ")) paints.push_back(line);
+  EXPECT_EQ(paints, (std::vector<std::string>{"paint F_Sample Status \"due\"",
+                                              "paint F_Sample Status \"tre\""}));
+}
+
 TEST(ScriptHost, AFormMadeAnewAfterItsUnloadIsShownAsANewOne) {
   Transcript transcript;
   ScriptHost host(Script::parse("click Done\nclick Done\nclick Done\n"), transcript);

@@ -11,7 +11,6 @@
 
 #include "Package/NumberText.h"
 #include "Setup/Modulo1.h"
-#include "Setup/SetupProgram.h"
 #include "Setup/SetupState.h"
 #include "Setup/install/F_File.h"
 #include "Setup/install/InstallRun.h"

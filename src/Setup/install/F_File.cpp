@@ -3,7 +3,6 @@
 #include "Setup/install/F_File.h"
 
 #include "Setup/FormDesign.h"
-#include "Setup/SetupProgram.h"
 #include "Setup/SetupState.h"
 #include "platform/Ansi.h"
 
@@ -12,7 +11,7 @@ namespace vlq {
 using design::arial;
 using design::place;
 
-F_File::F_File(SetupProgram& program) : Form(program.app(), "F_File"), program_(program) {
+F_File::F_File(forms::Application& app, SetupState& state) : Form(app, "F_File"), state_(state) {
   setCaption("NomeFile");
   borderStyle = forms::BorderStyle::FixedDialog;
   controlBox = false;
@@ -65,7 +64,7 @@ F_File::~F_File() {
 }
 
 void F_File::Command1_Click(int index) {
-  program_.state().OverwriteMode = static_cast<int16_t>(index);
+  state_.OverwriteMode = static_cast<int16_t>(index);
   unload();
 }
 

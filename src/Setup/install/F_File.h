@@ -9,11 +9,12 @@
 
 namespace vlq {
 
-class SetupProgram;
+struct SetupState;
 
 class F_File : public forms::Form {
  public:
-  explicit F_File(SetupProgram& program);
+  // The dialog of the application; its buttons write the state's OverwriteMode.
+  F_File(forms::Application& app, SetupState& state);
   ~F_File() override;
 
   forms::Label Label1{*this, "Label1"};
@@ -26,7 +27,7 @@ class F_File : public forms::Form {
   void Command1_Click(int index);
 
  private:
-  SetupProgram& program_;
+  SetupState& state_;
 };
 
 }  // namespace vlq

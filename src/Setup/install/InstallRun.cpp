@@ -5,7 +5,6 @@
 
 #include "Setup/Modulo1.h"
 #include "Setup/ProgressPanel.h"
-#include "Setup/SetupProgram.h"
 #include "Setup/SetupState.h"
 #include "Setup/WizardChoices.h"
 #include "common/ErrorModes.h"

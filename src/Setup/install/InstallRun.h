@@ -1,9 +1,9 @@
 #pragma once
 // One install run: what the run makes for itself (the open uninstall log, the program-folder
 // levels, the accepted file kinds, the file list's text once read and the records found in it by
-// number, the Programs folder once found) and the program whose state and machine it works with.
-// The user's choices stay in the wizard's controls and are read there, through WizardChoices, at
-// the moment of use.
+// number, the Programs folder once found) and the program, of which it knows only what the run
+// works with (InstallCollaborators). The user's choices stay in the wizard's controls and are read
+// there, through WizardChoices, at the moment of use.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,22 +14,22 @@
 #include <vector>
 
 #include "Package/FileList.h"
+#include "Setup/InstallCollaborators.h"
 #include "common/UninstallLog.h"
 #include "platform/Platform.h"
 
 namespace vlq {
 
-class SetupProgram;
 struct SetupState;
 class WizardChoices;
 
 class InstallRun {
  public:
-  explicit InstallRun(SetupProgram& setupProgram) : program(setupProgram) {}
+  explicit InstallRun(InstallCollaborators& setupProgram) : program(setupProgram) {}
   InstallRun(const InstallRun&) = delete;
   InstallRun& operator=(const InstallRun&) = delete;
 
-  SetupProgram& program;
+  InstallCollaborators& program;
   UninstallLog log;
   std::vector<std::string> CreatedFolders;
   int16_t AcceptedKinds[3] = {0, 0, 0};

@@ -7,8 +7,8 @@
 // missing instead of the completion message, and exit code DoneWithFailures.
 
 #include "Package/NumberText.h"
+#include "Setup/InstallCollaborators.h"
 #include "Setup/ProgressPanel.h"
-#include "Setup/SetupProgram.h"
 #include "Setup/SetupState.h"
 #include "Setup/WizardChoices.h"
 #include "Setup/install/InstallRun.h"
@@ -43,7 +43,7 @@ std::string fatalInstallMessage() {
          "SetUp."_ansi;
 }
 
-void RunInstall(SetupProgram& program) {
+void RunInstall(InstallCollaborators& program) {
   InstallRun run(program);
   const WizardChoices& choices = run.choices();
   const SetupState& s = run.state();

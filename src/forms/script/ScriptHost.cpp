@@ -57,6 +57,7 @@ void ScriptHost::formLoaded(Form&) {}
 
 void ScriptHost::formUnloaded(Form& form) {
   frontPage_.erase(&form);
+  forgetUnpainted(form);
   transcript_.add("unload " + form.name());
 }
 
@@ -67,6 +68,7 @@ void ScriptHost::formShown(Form& form) {
 
 void ScriptHost::formHidden(Form& form) {
   transcript_.formHidden(form.name());
+  forgetUnpainted(form);
 }
 
 void ScriptHost::firstShow(Form& form) {
@@ -98,7 +100,12 @@ void ScriptHost::formChanged(Form&) {}
 
 void ScriptHost::controlChanged(Control& control) {
   if (control.kind() == ControlKind::Label) {
-    transcript_.labelChanged(static_cast<Label&>(control));
+    const auto& label = static_cast<const Label&>(control);
+    const std::pair<std::string, std::string> name{label.form().name(), label.qualifiedName()};
+    if (transcript_.labelChanged(label))
+      unpainted_[name] = label.caption();
+    else if (!label.visible())
+      unpainted_.erase(name);
     return;
   }
   if (control.kind() != ControlKind::Frame) return;
@@ -115,6 +122,16 @@ void ScriptHost::controlChanged(Control& control) {
     }
     return;
   }
+}
+
+void ScriptHost::forgetUnpainted(const Form& form) {
+  std::erase_if(unpainted_, [&](const auto& entry) { return entry.first.first == form.name(); });
+}
+
+void ScriptHost::paintPending() {
+  for (const auto& [label, caption] : unpainted_)
+    transcript_.captionPainted(label.first, label.second, caption);
+  unpainted_.clear();
 }
 
 int ScriptHost::messageBox(const std::string& prompt, int style, const std::string& title) {

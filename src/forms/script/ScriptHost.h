@@ -2,10 +2,14 @@
 // The script host: presents the forms to a script instead of a user. A modal form performs the
 // script's actions until it is hidden or unloaded; a message box takes the script's next action,
 // which must answer it. Everything shown is written to the transcript, the captions of the visible
-// labels of visible forms included.
+// labels of visible forms included. Nothing is painted, so nothing is held back; but where the
+// program asks for what was held back to be painted (paintPending), the transcript records the
+// paint a host holding back every change until then would make: each caption recorded since the
+// last request, of a label still seen, as it was recorded last (paint F_Principale L_R "...").
 
 #include <map>
 #include <string>
+#include <utility>
 
 #include "forms/Host.h"
 #include "forms/Transcript.h"
@@ -28,6 +32,7 @@ class ScriptHost : public Host {
   void runModal(Form& form) override;
   void formChanged(Form& form) override;
   void controlChanged(Control& control) override;
+  void paintPending() override;
   int messageBox(const std::string& prompt, int style, const std::string& title) override;
 
   // What remains of the script (a finished run may leave none).
@@ -35,6 +40,8 @@ class ScriptHost : public Host {
 
  private:
   void firstShow(Form& form);
+  // A hidden form's labels are not painted.
+  void forgetUnpainted(const Form& form);
   void perform(const ScriptAction& action, Form& form);
   Control& find(Form& form, const ScriptAction& action);
 
@@ -43,6 +50,8 @@ class ScriptHost : public Host {
   int screenWidth_;
   int screenHeight_;
   std::map<const Form*, std::string> frontPage_;  // the front frame last recorded per form
+  // The captions recorded since the last paintPending, by form and label, of labels still seen.
+  std::map<std::pair<std::string, std::string>, std::string> unpainted_;
 };
 
 }  // namespace vlq::forms

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Setup/Modulo1.h"
 #include "Setup/install/F_File.h"
 #include "Setup/install/FaultyFileSystem.h"
@@ -173,6 +175,32 @@ TEST(InstallRun, DestinationsFoldersAndRecords) {
   EXPECT_EQ(run.captions(), copyingCaptions({0, 1, 2, 3, 4, 5, 6, 12}));
   EXPECT_EQ(run.backdrop().T_R.text().substr(run.backdrop().T_R.text().rfind("\r\n") + 2),
             "File da copiare: 1");
+}
+
+// The host may hold back the captions of the progress panel while the run goes fast: a long copy's
+// caption is painted before the copy starts, and each stage after the copying begins with the last
+// caption of the one before it on the screen. A short copy asks for no paint.
+TEST(InstallRun, ALongCopysCaptionIsPaintedBeforeItsCopy) {
+  InstallPackage package;
+  package.settings.FileCount = "1";
+  package.addFile(0, "a.txt", "p\\", 6, "A");
+  package.addFile(1, "lungo.dat", "p\\", 6, std::string(kLongCopyBytes, 'x'));
+  package.addFile(2, "c.txt", "p\\", 6, "C");
+  InstallTestRun run(package);
+  ASSERT_EQ(run.install(kCompletion), 0) << (run.failure ? run.failure->message : "");
+
+  const std::string panel = "F_Principale L_R ";
+  const std::string longCopy = forms::quoteForTranscript("Sto copiando il file numero 2");
+  const Lines& lines = run.transcript();
+  const auto caption = std::find(lines.begin(), lines.end(), "caption " + panel + longCopy);
+  ASSERT_NE(caption, lines.end());
+  ASSERT_NE(caption + 1, lines.end());
+  EXPECT_EQ(caption[1], "paint " + panel + longCopy);
+  EXPECT_EQ(run.transcriptLines("paint "),
+            (Lines{"paint " + panel + longCopy,
+                   "paint " + panel + forms::quoteForTranscript("Sto copiando il file numero 3"),
+                   "paint " + panel + forms::quoteForTranscript("Aggiunte al Registro ...")}));
+  EXPECT_EQ(run.file(std::string(kProgramFolder) + "lungo.dat").size(), kLongCopyBytes);
 }
 
 TEST(InstallRun, ExistingTargetsFollowTheDialogAndTheQuestion) {
