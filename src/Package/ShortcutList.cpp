@@ -17,4 +17,18 @@ std::vector<ShortcutRecord> readShortcutList(const std::string& bytes, RecordLis
   return list;
 }
 
+std::string trimmedGroupName(std::string name) {
+  while (!name.empty() && name.back() == '\\') name.pop_back();
+  const std::size_t start = name.find_first_not_of('\\');
+  return start == std::string::npos ? std::string() : name.substr(start);
+}
+
+std::string groupFolderPath(const std::string& programsPath, const std::string& groupName) {
+  return groupName.empty() ? programsPath : programsPath + "\\" + groupName;
+}
+
+std::string shortcutPath(const std::string& folder, const std::string& name) {
+  return folder + "\\" + name + ".lnk";
+}
+
 }  // namespace vlq

@@ -1,6 +1,6 @@
 #pragma once
 // The package's shortcut list Setup.l: records of four fields, each a shortcut of an installed
-// file.
+// file; and the folders and paths the shortcuts are made and logged under.
 
 #include <string>
 #include <vector>
@@ -21,5 +21,14 @@ struct ShortcutRecord {
 // end of the file is not there. A listener hears of each record given and of the one cut short.
 std::vector<ShortcutRecord> readShortcutList(const std::string& bytes,
                                              RecordListener* listener = nullptr);
+
+// Where the shortcuts go. The group name as the shortcut stage takes it: without the backslashes
+// at both its ends.
+std::string trimmedGroupName(std::string name);
+// The folder of the start-menu group: the Programs folder, then the group when it has a name.
+std::string groupFolderPath(const std::string& programsPath, const std::string& groupName);
+// The path under which a shortcut made in a folder is logged: the folder, then its name with
+// ".lnk".
+std::string shortcutPath(const std::string& folder, const std::string& name);
 
 }  // namespace vlq

@@ -16,8 +16,8 @@
 #include <memory>
 
 #include "Setup/InstallCollaborators.h"
-#include "forms/ExitCodes.h"
 #include "forms/Host.h"
+#include "platform/ExitCodes.h"
 #include "platform/Platform.h"
 
 namespace vlq {

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "forms/ExitCodes.h"
 #include "forms/Host.h"
 #include "forms/Types.h"
+#include "platform/ExitCodes.h"
 
 namespace vlq::forms {
 

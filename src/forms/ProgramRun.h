@@ -9,9 +9,9 @@
 #include <string>
 
 #include "forms/Application.h"
-#include "forms/ExitCodes.h"
 #include "forms/Types.h"
 #include "platform/Errors.h"
+#include "platform/ExitCodes.h"
 
 namespace vlq::forms {
 

@@ -1,7 +1,7 @@
 // vlq-pack try run as a program on the demo's package built for the sandbox: it passes every
 // round, naming the shared leftovers' rules; each package fault of the table fails the try, the
-// report naming the cause: the install's incomplete end, a file of the package the machine lacks,
-// a file of the log the machine lacks.
+// report naming the cause: the install's incomplete end, a file, shortcut, association or value
+// of the package that the machine lacks, a file of the log the machine lacks.
 
 #include <gtest/gtest.h>
 
@@ -67,8 +67,8 @@ TEST_F(PackTryTest, DemoPassesEveryRound) {
 struct Fault {
   const char* name;
   const char* file;  // the package file rewritten, or removed when from is empty
-  const char* from;
-  const char* to;
+  std::string from;
+  std::string to;
   std::vector<std::string> causes;
 };
 
@@ -81,14 +81,33 @@ std::string incomplete(const std::string& first) {
          first;
 }
 
+// A key name longer than the registry takes (256 characters).
+const std::string kLongKey = std::string(300, 'k');
+
 const Fault kFaults[] = {
     {"data file missing",
      "file 1.setup",
      "",
      "",
      {incomplete("c:\\\\Programmi\\\\VLQ Demo\\\\Leggimi.txt"),
-      "FAILED: a file the package holds is missing: C:\\Programmi\\VLQ Demo\\Leggimi.txt",
+      "FAILED: a file the package holds is missing: c:\\Programmi\\VLQ Demo\\Leggimi.txt",
+      "FAILED: a shortcut the package holds is missing: C:\\WINDOWS\\Menu "
+      "Avvio\\Programmi\\VLQ Demo\\Leggimi.lnk",
       "FAILED: a file the log names is missing: c:\\Programmi\\VLQ Demo\\Leggimi.txt"}},
+    {"program of an association missing",
+     "file 0.setup",
+     "",
+     "",
+     {"FAILED: a file the package holds is missing: c:\\Programmi\\VLQ Demo\\demo.exe",
+      "FAILED: a registry value the package holds is missing: HKEY_CLASSES_ROOT\\.vdm\\@",
+      "FAILED: a registry value the package holds is missing: "
+      "HKEY_CLASSES_ROOT\\vdmfileA\\Shell\\Apri\\command\\@"}},
+    {"registry key the machine refuses",
+     "setup.r",
+     "1,\"Software\\VLQ Demo\\Demo Editor\",\"Versione\"",
+     "1,\"Software\\" + kLongKey + "\",\"Versione\"",
+     {"FAILED: a registry value the package holds is missing: HKEY_CURRENT_USER\\Software\\" +
+      kLongKey + "\\Versione"}},
     {"uninstaller missing",
      "Un.e",
      "",
@@ -106,38 +125,48 @@ const Fault kFaults[] = {
      "1,\"Leggimi\"",
      "1,\"Sub\\Leggimi\"",
      {incomplete("C:\\\\WINDOWS\\\\Menu Avvio\\\\Programmi\\\\VLQ Demo\\\\Sub\\\\Leggimi.lnk"),
+      "FAILED: a shortcut the package holds is missing: C:\\WINDOWS\\Menu "
+      "Avvio\\Programmi\\VLQ Demo\\Sub\\Leggimi.lnk",
       "FAILED: a file the log names is missing: C:\\WINDOWS\\Menu Avvio\\Programmi\\VLQ "
       "Demo\\Sub\\Leggimi.lnk"}},
 };
 
 // The install types that InstallTypeCount offers are the wizard's for every count, a negative one
-// too: try runs one round per type (and one without extensions), and check finds no file that no
-// type installs where the wizard offers the type that installs it.
+// too, with extensions and without: try runs one round per type (and one without extensions when
+// there are some), never aborts and passes; and check finds no file that no type installs where
+// the wizard offers the type that installs it.
 TEST_F(PackTryTest, EveryInstallTypeCountGivesTheWizardsTypes) {
   struct Case {
     const char* count;
-    std::size_t rounds;
+    std::size_t types;
     bool kindUnoffered;  // the demo's files of the second or third type lie outside what is offered
   };
-  for (const Case& c : {Case{"-1", 4, false}, Case{"0", 2, true}, Case{"1", 3, true},
-                        Case{"2", 4, false}, Case{"7", 4, false}}) {
-    SCOPED_TRACE(c.count);
-    const fs::path package = demoPackage();
-    std::string settings = readHostFile(package / "setup.in1");
-    const std::size_t line = settings.find("\r\n3,\"Completa\"");
-    ASSERT_NE(line, std::string::npos);
-    settings.replace(line + 2, 1, c.count);
-    write("Demo/setup.in1", settings);
-    const Result tried = tryPackage(package);
-    EXPECT_EQ(tried.exitCode, 0) << tried.output;
-    EXPECT_EQ(count(tried.output, "== Round "), c.rounds) << tried.output;
-    const Result checked = runProgram("", VLQ_PACK, {"check", package.string()});
-    EXPECT_EQ(checked.output.find("accepted by no install type") != std::string::npos,
-              c.kindUnoffered)
-        << checked.output;
-    fs::remove_all(package);
-    fs::remove_all(folder_ / "machines");
-  }
+  for (const Case& c : {Case{"-1", 3, false}, Case{"0", 1, true}, Case{"1", 2, true},
+                        Case{"2", 3, false}, Case{"3", 3, false}, Case{"7", 3, false}})
+    for (const bool extensions : {true, false}) {
+      SCOPED_TRACE(std::string(c.count) + (extensions ? " with extensions" : " without"));
+      const fs::path package = demoPackage();
+      std::string settings = readHostFile(package / "setup.in1");
+      const std::size_t line = settings.find("\r\n3,\"Completa\"");
+      ASSERT_NE(line, std::string::npos);
+      settings.replace(line + 2, 1, c.count);
+      if (!extensions) {
+        const std::size_t counts = settings.find("\r\n3,1,0\r\n");
+        ASSERT_NE(counts, std::string::npos);
+        settings.replace(counts + 2, 1, "0");
+      }
+      write("Demo/setup.in1", settings);
+      const Result tried = tryPackage(package);
+      EXPECT_EQ(tried.exitCode, 0) << tried.output;
+      EXPECT_EQ(count(tried.output, "== Round "), c.types + (extensions ? 1 : 0)) << tried.output;
+      EXPECT_EQ(count(tried.output, "\n  passed\n"), c.types + (extensions ? 1 : 0));
+      const Result checked = runProgram("", VLQ_PACK, {"check", package.string()});
+      EXPECT_EQ(checked.output.find("accepted by no install type") != std::string::npos,
+                c.kindUnoffered)
+          << checked.output;
+      fs::remove_all(package);
+      fs::remove_all(folder_ / "machines");
+    }
 }
 
 TEST_F(PackTryTest, EachFaultFailsNamingItsCause) {
@@ -147,13 +176,13 @@ TEST_F(PackTryTest, EachFaultFailsNamingItsCause) {
     const fs::path package = folder_ / "Faulty";
     fs::remove_all(package);
     fs::copy(demo, package, fs::copy_options::recursive);
-    if (std::string(fault.from).empty()) {
+    if (fault.from.empty()) {
       ASSERT_TRUE(fs::remove(package / fault.file));
     } else {
       std::string text = readHostFile(package / fault.file);
       const std::size_t at = text.find(fault.from);
       ASSERT_NE(at, std::string::npos);
-      text.replace(at, std::string(fault.from).size(), fault.to);
+      text.replace(at, fault.from.size(), fault.to);
       write("Faulty/" + std::string(fault.file), text);
     }
     const Result tried = tryPackage(package);

@@ -1,10 +1,11 @@
 // vlq-pack try --wine run as a program: the demo's package built for Windows (with the built
 // Zapura.exe) passes every round in fresh Wine prefixes, the report naming for each page a
-// screenshot, a BMP file that exists; a package built for Windows whose data file is missing fails,
-// the report naming the causes.
+// screenshot, a PNG file that exists, --keep keeping what a person looks at and no prefix; a
+// package built for Windows whose data file is missing fails, the report naming the causes.
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -84,15 +85,26 @@ TEST_F(PackTryWineTest, DemoPassesEveryRoundWithAScreenshotOfEachPage) {
   EXPECT_EQ(count(tried.output, "\n  passed\n"), 4u);
   EXPECT_EQ(count(tried.output, "FAILED"), 0u) << tried.output;
 
-  // Seven pages a round, each with its picture: a BMP of the round's folder.
+  // Seven pages a round, each with its picture: a PNG of the round's folder.
   const std::vector<PageShot> shots = pageShots(tried.output);
   EXPECT_EQ(shots.size(), 4u * 7u);
   for (const PageShot& shot : shots) {
     SCOPED_TRACE(shot.page);
     ASSERT_FALSE(shot.file.empty()) << tried.output;
     EXPECT_TRUE(shot.file.starts_with((folder_ / "rounds").string())) << shot.file;
-    EXPECT_EQ(readHostFile(shot.file).substr(0, 2), "BM") << shot.file;
+    EXPECT_EQ(readHostFile(shot.file).substr(0, 4), "\x89PNG") << shot.file;
   }
+  // What is kept: the report, and per round the transcripts, the screenshots and the changes, a
+  // few megabytes; no Wine prefix.
+  EXPECT_EQ(readHostFile(folder_ / "rounds" / "report.txt"), tried.output);
+  std::uintmax_t kept = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(folder_ / "rounds")) {
+    EXPECT_NE(entry.path().filename(), "drive_c") << entry.path();
+    if (entry.is_regular_file()) kept += entry.file_size();
+  }
+  EXPECT_LT(kept, 4u * 4u * 1024u * 1024u);
+  for (const char* file : {"install.txt", "uninstall.txt", "changes.txt"})
+    EXPECT_TRUE(fs::is_regular_file(folder_ / "rounds" / "round-1" / file)) << file;
 
   // What setup.exe made, opened as Wine's shell holds it, and the uninstaller's copy kept by its
   // rule after Zapura.exe ran.
@@ -145,8 +157,10 @@ location = "group"
       "FAILED: a file the package holds is missing: C:\\Program Files\\Prova\\prova.exe";
   const std::string logged =
       "FAILED: a file the log names is missing: C:\\Program Files\\Prova\\prova.exe";
-  for (const std::string& cause : {incomplete, held, logged})
+  const std::string shortcut = "FAILED: a shortcut the package holds is missing: C:\\";
+  for (const std::string& cause : {incomplete, held, logged, shortcut})
     EXPECT_NE(tried.output.find(cause), std::string::npos) << tried.output;
+  EXPECT_NE(tried.output.find("\\Prova\\Prova.lnk\n"), std::string::npos) << tried.output;
   EXPECT_EQ(tried.output.find("Prova\\Prova.lnk starts"), std::string::npos) << tried.output;
 }
 

@@ -1,6 +1,6 @@
 #include "RoundTrip/RoundTrip.h"
 
-#include "forms/ExitCodes.h"
+#include "platform/ExitCodes.h"
 
 #include <gtest/gtest.h>
 

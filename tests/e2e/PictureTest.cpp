@@ -9,7 +9,7 @@
 #include <string>
 
 #include "e2e/SetupRun.h"
-#include "forms/ExitCodes.h"
+#include "platform/ExitCodes.h"
 
 namespace vlq::e2e {
 namespace {

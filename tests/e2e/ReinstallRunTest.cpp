@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "e2e/DemoInstall.h"
-#include "forms/ExitCodes.h"
 #include "platform/Ansi.h"
+#include "platform/ExitCodes.h"
 
 namespace vlq::e2e {
 namespace {

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "e2e/DemoInstall.h"
-#include "forms/ExitCodes.h"
 #include "forms/Transcript.h"
+#include "platform/ExitCodes.h"
 
 namespace vlq::e2e {
 namespace {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/SetupRun.h"
-#include "forms/ExitCodes.h"
+#include "platform/ExitCodes.h"
 
 namespace vlq::e2e {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "RoundTrip/RoundTrip.h"
 #include "faults/Replay.h"
-#include "forms/ExitCodes.h"
+#include "platform/ExitCodes.h"
 #include "platform/sandbox/MachineSnapshot.h"
 
 namespace vlq::test {

@@ -22,7 +22,7 @@
 #include "faults/DemoRules.h"
 #include "faults/NativeMachine.h"
 #include "faults/Replay.h"
-#include "forms/ExitCodes.h"
+#include "platform/ExitCodes.h"
 #include "platform/sandbox/SandboxMachine.h"
 
 namespace vlq::test {

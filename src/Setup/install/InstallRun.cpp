@@ -85,14 +85,6 @@ Destination InstallRun::destinationOf(const FileEntry& entry) {
   return *destination;
 }
 
-std::string groupFolderPath(const std::string& programsPath, const std::string& groupName) {
-  return groupName.empty() ? programsPath : programsPath + "\\" + groupName;
-}
-
-std::string shortcutPath(const std::string& folder, const std::string& name) {
-  return folder + "\\" + name + ".lnk";
-}
-
 void InstallRun::packageFileError(const std::string& message) {
   // The log keeps what an earlier install in the folder knew, as at the end of a run.
   finishLog();

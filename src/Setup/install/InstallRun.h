@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Package/FileList.h"
+#include "Package/ShortcutList.h"
 #include "Setup/InstallCollaborators.h"
 #include "common/UninstallLog.h"
 #include "platform/Platform.h"
@@ -112,12 +113,6 @@ void associateExtensions(InstallRun& run);  // the extensions chosen on the wiza
 void installUninstaller(InstallRun& run);   // Zapura.exe and the log's file type
 void addRegistryValues(InstallRun& run);    // setup.r
 void registerUninstall(InstallRun& run);    // the uninstall shortcut and entry, last records
-
-// The folder of the start-menu group: the Programs folder, then the group when it has a name.
-std::string groupFolderPath(const std::string& programsPath, const std::string& groupName);
-// The path under which a shortcut made in a folder is logged: the folder, then its name with
-// ".lnk".
-std::string shortcutPath(const std::string& folder, const std::string& name);
 
 // The text of the install run's fatal message.
 std::string fatalInstallMessage();

@@ -15,9 +15,9 @@
 #include "common/ErrorModes.h"
 #include "common/KnownLogs.h"
 #include "forms/Application.h"
-#include "forms/ExitCodes.h"
 #include "platform/Ansi.h"
 #include "platform/Errors.h"
+#include "platform/ExitCodes.h"
 #include "platform/FolderPath.h"
 #include "platform/WinError.h"
 

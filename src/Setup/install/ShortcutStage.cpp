@@ -28,20 +28,6 @@ struct SpecialFolder {
   std::string relativePath;
 };
 
-// Drops the backslashes at both ends of the group name, one at a time, writing each change back
-// into the wizard's group name, where the later steps read it.
-void normaliseGroupName(WizardChoices& choices) {
-  while (!choices.groupName().empty()) {
-    const std::string& name = choices.groupName();
-    if (name.back() == '\\')
-      choices.setGroupName(name.substr(0, name.size() - 1));
-    else if (name.front() == '\\')
-      choices.setGroupName(name.substr(1));
-    else
-      break;
-  }
-}
-
 }  // namespace
 
 void createShortcuts(InstallRun& run) {
@@ -59,7 +45,10 @@ void createShortcuts(InstallRun& run) {
     special.path = ShellFolderPath(platform.registry, location.shellFolder);
     if (special.path.size() >= 3) special.relativePath = climbPrefix + special.path.substr(3);
   }
-  normaliseGroupName(choices);
+  // The group name without the backslashes at its ends, written back into the wizard's group
+  // name, where the later steps read it.
+  if (const std::string group = trimmedGroupName(choices.groupName()); group != choices.groupName())
+    choices.setGroupName(group);
 
   std::vector<ShortcutRecord> shortcuts;
   skipStep([&] { shortcuts = readShortcutList(run.packageList("Setup.l")); });

@@ -26,9 +26,9 @@
 #include "Pack/Description.h"
 #include "Pack/PackageWriter.h"
 #include "Pack/check/CheckPackage.h"
-#include "apps/pack/PackTry.h"
-#include "apps/pack/SandboxTryMachines.h"
-#include "apps/pack/WineTryMachines.h"
+#include "Pack/try/PackTry.h"
+#include "Pack/try/SandboxTryMachines.h"
+#include "Pack/try/WineTryMachines.h"
 
 namespace {
 

@@ -45,7 +45,7 @@
 #include <string>
 #include <vector>
 
-#include "apps/sandbox/ChangeReasons.h"
+#include "Pack/try/ChangeReasons.h"
 #include "platform/Ansi.h"
 #include "platform/Errors.h"
 #include "platform/sandbox/MachineSnapshot.h"
@@ -165,7 +165,7 @@ int diff(const std::string& folder, const std::string& snapshotFile,
   auto machine = openMachine(folder);
   const MachineSnapshot before = MachineSnapshot::parse(readHostFile(snapshotFile));
   const MachineSnapshot after = MachineSnapshot::take(*machine);
-  std::optional<vlq::native::ChangeReasons> reasons;
+  std::optional<vlq::pack::ChangeReasons> reasons;
   if (log)
     reasons.emplace(*machine, readHostFile(*log),
                     package ? readHostFile((std::filesystem::path(*package) / "setup.r").string())
@@ -173,7 +173,9 @@ int diff(const std::string& folder, const std::string& snapshotFile,
   for (const std::string& change : compareSnapshots(before, after)) {
     std::cout << change << '\n';
     if (reasons)
-      std::cout << "    " << reasons->reasonFor(vlq::native::changedEntry(change, before, after))
+      std::cout << "    "
+                << vlq::pack::ruleText(
+                       reasons->ruleFor(vlq::pack::changedEntry(change, before, after)))
                 << '\n';
   }
   return 0;

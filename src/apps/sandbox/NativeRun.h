@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "forms/ExitCodes.h"
 #include "forms/Host.h"
+#include "platform/ExitCodes.h"
 #include "platform/Platform.h"
 #include "platform/sandbox/SandboxMachine.h"
 

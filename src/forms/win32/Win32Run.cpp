@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "forms/ExitCodes.h"
 #include "forms/Transcript.h"
 #include "forms/script/Script.h"
 #include "forms/win32/Win32Host.h"
 #include "forms/win32/WindowsApi.h"
 #include "platform/Ansi.h"
 #include "platform/Errors.h"
+#include "platform/ExitCodes.h"
 
 namespace vlq::forms {
 

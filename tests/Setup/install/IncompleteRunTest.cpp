@@ -14,10 +14,10 @@
 #include "Setup/install/InstallTestRun.h"
 #include "Uninstall/UninstallProgram.h"
 #include "common/KnownLogs.h"
-#include "forms/ExitCodes.h"
 #include "forms/Transcript.h"
 #include "forms/script/ScriptHost.h"
 #include "platform/Errors.h"
+#include "platform/ExitCodes.h"
 #include "support/FaultyPlatform.h"
 
 namespace vlq::test {

@@ -15,10 +15,10 @@
 #include "Setup/install/FaultyFileSystem.h"
 #include "Setup/install/InstallTestRun.h"
 #include "Uninstall/UninstallProgram.h"
-#include "forms/ExitCodes.h"
 #include "forms/Transcript.h"
 #include "forms/script/ScriptHost.h"
 #include "platform/Errors.h"
+#include "platform/ExitCodes.h"
 #include "platform/WinError.h"
 
 namespace vlq::test {

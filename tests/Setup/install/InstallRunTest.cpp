@@ -10,8 +10,8 @@
 #include "Setup/install/FaultyFileSystem.h"
 #include "Setup/install/InstallTestRun.h"
 #include "common/ErrorModes.h"
-#include "forms/ExitCodes.h"
 #include "forms/Transcript.h"
+#include "platform/ExitCodes.h"
 #include "platform/FileSystem.h"
 #include "platform/SharedNames.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Setup/install/InstallTestRun.h"
-#include "forms/ExitCodes.h"
+#include "platform/ExitCodes.h"
 #include "platform/FileSystem.h"
 
 namespace vlq::test {

@@ -14,8 +14,8 @@
 #include "Setup/install/InstallTestRun.h"
 #include "Setup/install/Leftovers.h"
 #include "Uninstall/UninstallProgram.h"
-#include "forms/ExitCodes.h"
 #include "forms/script/ScriptHost.h"
+#include "platform/ExitCodes.h"
 #include "platform/SharedNames.h"
 #include "platform/sandbox/MachineSnapshot.h"
 

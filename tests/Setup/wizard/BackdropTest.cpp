@@ -6,7 +6,7 @@
 
 #include "Setup/wizard/SetupTestRun.h"
 #include "forms/Application.h"
-#include "forms/ExitCodes.h"
+#include "platform/ExitCodes.h"
 
 namespace vlq::test {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <stdlib.h>
 #include <sys/wait.h>
-#include "forms/ExitCodes.h"
+#include "platform/ExitCodes.h"
 #include "support/HostProgramTest.h"
 
 #include <filesystem>

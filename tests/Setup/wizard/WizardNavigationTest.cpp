@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "Setup/wizard/SetupTestRun.h"
-#include "forms/ExitCodes.h"
 #include "platform/Ansi.h"
 #include "platform/Errors.h"
+#include "platform/ExitCodes.h"
 
 namespace vlq::test {
 namespace {

@@ -33,6 +33,9 @@ class TryMachine {
   virtual std::unique_ptr<sandbox::SandboxMachine> read() = 0;
   // Whether the screenshot steps of setup's script save pictures.
   virtual bool takesScreenshots() const = 0;
+  // Removes what only the machine needs when it is large (a Wine prefix and its readings), once
+  // the round is done: the round's folder keeps its scripts, transcripts and screenshots.
+  virtual void dropMachine() {}
 };
 
 // The machines of a try's rounds.
@@ -44,6 +47,8 @@ class TryMachines {
                                            const std::filesystem::path& package) = 0;
   // What the reading of the machines leaves out, each with the rule that says why, one a line.
   virtual std::vector<std::string> leftOut() const { return {}; }
+  // Removes what the making of the machines left beside the rounds' folders, once the try is done.
+  virtual void dropShared() {}
 };
 
 }  // namespace vlq::pack

@@ -31,7 +31,35 @@ class MachineSnapshot;
 class SandboxMachine;
 }  // namespace vlq::sandbox
 
-namespace vlq::native {
+namespace vlq::pack {
+
+// The rule a change stands by after the uninstall: the log names it (the uninstall should have
+// undone it), nothing names it, or one of the kinds of change above that stay by the installer's
+// rules.
+enum class ChangeRule {
+  NamedByLog,
+  NotNamed,
+  PutBack,            // an extension's default value, which the log puts back
+  SharedUninstaller,  // the uninstaller's copy in the Windows folder
+  UnloggedCopy,       // a file copied into the Windows, system or fonts folder itself
+  SetupValue,         // a value of setup.r
+  SetupKey,           // a key of setup.r, or one made on the way to it
+  KeyOnTheWay,        // a key made on the way to the logged key
+  ShortcutFolder,     // a folder the shell made with a logged shortcut
+  KnownLogsList,      // the key listing the machine's uninstall logs
+  LogFileType,        // the file type of uninstall logs
+  NewExtension,       // an extension's key that had no file type before
+  AssociationType,    // a file type an association wrote
+};
+
+// Whether the rule keeps the change after the uninstall: a kind of change the install never logs,
+// or an extension's file type that the log puts back (the type it named before the record that
+// logged it, which an earlier record of the same install may have written). A leftover named by
+// the log, or by nothing, is one the uninstall should have undone.
+bool keptByRule(ChangeRule rule);
+
+// The rule as a line of a report ("named by the log", "not named by the log: KIND").
+std::string ruleText(ChangeRule rule);
 
 class ChangeReasons {
  public:
@@ -41,13 +69,13 @@ class ChangeReasons {
   ChangeReasons(sandbox::SandboxMachine& machine, std::string_view log,
                 const std::optional<std::string>& setupR);
 
-  // The reason for the change of an entry of MachineSnapshot ("file C:\...", "key HKEY_...\K",
-  // "value HKEY_...\K\"name"", UTF-8), one line.
-  std::string reasonFor(const std::string& entry) const;
+  // The rule of the change of an entry of MachineSnapshot ("file C:\...", "key HKEY_...\K",
+  // "value HKEY_...\K\"name"", UTF-8).
+  ChangeRule ruleFor(const std::string& entry) const;
 
  private:
-  std::string fileReason(const std::string& path, bool folder) const;
-  std::string keyReason(const std::string& key, const std::string* valueName) const;
+  ChangeRule fileRule(const std::string& path, bool folder) const;
+  ChangeRule keyRule(const std::string& key, const std::string* valueName) const;
 
   std::vector<LogRecord> log_;
   std::string windowsFolder_, systemFolder_, fontsFolder_;
@@ -56,16 +84,10 @@ class ChangeReasons {
   std::vector<std::string> setupKeys_, setupValues_;
 };
 
-// Whether a reason of reasonFor names a rule that keeps the change after the uninstall: a kind of
-// change the install never logs, or an extension's file type that the log puts back (the type it
-// named before the record that logged it, which an earlier record of the same install may have
-// written). A leftover with any other reason is one the uninstall should have undone.
-bool keptByRule(const std::string& reason);
-
 // The entry that a line of compareSnapshots is about: "+ name  state", "- name  state" (the
 // blanks and state left out when the state is empty) or "~ name  before -> after", the name found
 // where the rest is the entry's state.
 std::string changedEntry(const std::string& change, const sandbox::MachineSnapshot& before,
                          const sandbox::MachineSnapshot& after);
 
-}  // namespace vlq::native
+}  // namespace vlq::pack

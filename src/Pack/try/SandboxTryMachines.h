@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "apps/pack/TryMachine.h"
+#include "Pack/try/TryMachine.h"
 
 namespace vlq::pack {
 

@@ -1,4 +1,4 @@
-#include "apps/pack/HostFile.h"
+#include "Pack/try/HostFile.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "apps/sandbox/ChangeReasons.h"
+#include "Pack/try/ChangeReasons.h"
 
 #include <algorithm>
 
@@ -14,7 +14,7 @@
 #include "platform/sandbox/Utf16.h"
 #include "platform/sandbox/WindowsPath.h"
 
-namespace vlq::native {
+namespace vlq::pack {
 
 using sandbox::SandboxMachine;
 using sandbox::WindowsPath;
@@ -24,14 +24,6 @@ namespace {
 // A predefined key's path as the registry file (and so a snapshot) names it, in code-page text.
 std::string keyPathOf(RegKey root) {
   return sandbox::utf16ToAnsi(sandbox::RegistryTree::predefinedPath(root));
-}
-
-constexpr const char* kNamed = "named by the log";
-constexpr const char* kNotNamed = "not named by the log";
-constexpr const char* kPutBack = "named by the log, which puts back the file type it had before";
-
-std::string notNamed(const std::string& kind) {
-  return std::string(kNotNamed) + ": " + kind;
 }
 
 // Whether path is base or lies below it, case-blind.
@@ -83,33 +75,33 @@ ChangeReasons::ChangeReasons(SandboxMachine& machine, std::string_view log,
   }
 }
 
-std::string ChangeReasons::reasonFor(const std::string& entry) const {
+ChangeRule ChangeReasons::ruleFor(const std::string& entry) const {
   const auto ansi = utf8ToAnsi(entry);
-  if (!ansi) return kNotNamed;
+  if (!ansi) return ChangeRule::NotNamed;
   const std::size_t blank = ansi->find(' ');
   const std::string kind = ansi->substr(0, blank);
   const std::string name = blank == std::string::npos ? "" : ansi->substr(blank + 1);
-  if (kind == "file" || kind == "folder") return fileReason(name, kind == "folder");
-  if (kind == "key") return keyReason(name, nullptr);
+  if (kind == "file" || kind == "folder") return fileRule(name, kind == "folder");
+  if (kind == "key") return keyRule(name, nullptr);
   if (kind == "value") {
     // "K\@" or "K\"name"".
     const std::size_t split =
         name.size() >= 2 && name.ends_with("\\@") ? name.size() - 2 : name.find("\\\"");
-    if (split == std::string::npos) return kNotNamed;
+    if (split == std::string::npos) return ChangeRule::NotNamed;
     const std::string valueName = name.substr(split + 1);
-    return keyReason(name.substr(0, split), &valueName);
+    return keyRule(name.substr(0, split), &valueName);
   }
-  return kNotNamed;
+  return ChangeRule::NotNamed;
 }
 
-std::string ChangeReasons::fileReason(const std::string& path, bool folder) const {
+ChangeRule ChangeReasons::fileRule(const std::string& path, bool folder) const {
   const std::string normal = normalPath(path);
   for (const LogRecord& record : log_) {
     const auto* file = std::get_if<FileRecord>(&record);
     const auto* madeFolder = std::get_if<FolderRecord>(&record);
     if ((file && !folder && equalsNoCase(normalPath(file->path), normal)) ||
         (madeFolder && folder && equalsNoCase(normalPath(madeFolder->path), normal)))
-      return kNamed;
+      return ChangeRule::NamedByLog;
   }
   if (folder) {
     // The shell makes a shortcut's folder with it: the start-menu group of the uninstall shortcut
@@ -117,19 +109,19 @@ std::string ChangeReasons::fileReason(const std::string& path, bool folder) cons
     for (const LogRecord& record : log_)
       if (const auto* file = std::get_if<FileRecord>(&record))
         if (file->path.ends_with(".lnk") && atOrBelow(normalPath(file->path), normal))
-          return notNamed("the folder of a logged shortcut, made by the shell with it");
-    return kNotNamed;
+          return ChangeRule::ShortcutFolder;
+    return ChangeRule::NotNamed;
   }
   if (equalsNoCase(normal, normalPath(windowsFolder_ + "\\" + kUninstallerFileName)))
-    return notNamed("the uninstaller's copy, shared by every installed program");
+    return ChangeRule::SharedUninstaller;
   const std::string parent = normal.substr(0, normal.rfind('\\'));
   for (const std::string& unlogged : {windowsFolder_, systemFolder_, fontsFolder_})
     if (!unlogged.empty() && equalsNoCase(parent, normalPath(unlogged)))
-      return notNamed("copied to the Windows, system or fonts folder without a sub-path");
-  return kNotNamed;
+      return ChangeRule::UnloggedCopy;
+  return ChangeRule::NotNamed;
 }
 
-std::string ChangeReasons::keyReason(const std::string& key, const std::string* valueName) const {
+ChangeRule ChangeReasons::keyRule(const std::string& key, const std::string* valueName) const {
   const std::string classesKey = keyPathOf(regroot::ClassesRoot);
   const std::string classes = classesKey + "\\";
   bool aboveLoggedKey = false;
@@ -137,40 +129,75 @@ std::string ChangeReasons::keyReason(const std::string& key, const std::string* 
     if (const auto* logged = std::get_if<RegistryKeyRecord>(&record)) {
       const std::string path =
           keyPathOf(regroot::LocalMachine) + "\\" + withoutTrailingBackslashes(logged->keyPath);
-      if (atOrBelow(key, path)) return kNamed;
+      if (atOrBelow(key, path)) return ChangeRule::NamedByLog;
       aboveLoggedKey = aboveLoggedKey || atOrBelow(path, key);
     } else if (const auto* association = std::get_if<AssociationRecord>(&record)) {
       if (valueName && *valueName == "@" && equalsNoCase(key, classes + association->extension))
-        return kPutBack;
+        return ChangeRule::PutBack;
     }
   }
   if (valueName) {
     const std::string value = key + "\\" + *valueName;
     if (std::any_of(setupValues_.begin(), setupValues_.end(),
                     [&](const std::string& v) { return equalsNoCase(v, value); }))
-      return notNamed("a value of setup.r");
+      return ChangeRule::SetupValue;
   } else if (std::any_of(setupKeys_.begin(), setupKeys_.end(),
                          [&](const std::string& k) { return atOrBelow(k, key); })) {
-    return notNamed("a key of setup.r, or made on the way to one");
+    return ChangeRule::SetupKey;
   }
-  if (!valueName && aboveLoggedKey) return notNamed("a key made on the way to the logged key");
+  if (!valueName && aboveLoggedKey) return ChangeRule::KeyOnTheWay;
   // The list's key and the one made on the way to it; a value of it names a log still there.
   const std::string knownLogs = keyPathOf(regroot::LocalMachine) + "\\" + kKnownLogsKey;
   if (!valueName && (equalsNoCase(key, knownLogs) ||
                      equalsNoCase(key, knownLogs.substr(0, knownLogs.rfind('\\')))))
-    return notNamed("the list of the machine's uninstall logs, shared by every installed program");
-  if (!atOrBelow(key, classesKey) || equalsNoCase(key, classesKey)) return kNotNamed;
+    return ChangeRule::KnownLogsList;
+  if (!atOrBelow(key, classesKey) || equalsNoCase(key, classesKey)) return ChangeRule::NotNamed;
   const std::size_t typeEnd = std::min(key.find('\\', classes.size()), key.size());
   const std::string type = key.substr(classes.size(), typeEnd - classes.size());
   if (equalsNoCase(type, logExtension_) || (!logType_.empty() && equalsNoCase(type, logType_)))
-    return notNamed("the file type of uninstall logs, shared by every installed program");
-  if (type.front() == '.')
-    return notNamed("an extension that had no file type before (nothing to put back)");
-  return notNamed("a file type written by an association (the log names only earlier types)");
+    return ChangeRule::LogFileType;
+  if (type.front() == '.') return ChangeRule::NewExtension;
+  return ChangeRule::AssociationType;
 }
 
-bool keptByRule(const std::string& reason) {
-  return reason.starts_with(std::string(kNotNamed) + ": ") || reason == kPutBack;
+bool keptByRule(ChangeRule rule) {
+  return rule != ChangeRule::NamedByLog && rule != ChangeRule::NotNamed;
+}
+
+std::string ruleText(ChangeRule rule) {
+  const auto notNamed = [](const char* kind) {
+    return std::string("not named by the log: ") + kind;
+  };
+  switch (rule) {
+    case ChangeRule::NamedByLog:
+      return "named by the log";
+    case ChangeRule::NotNamed:
+      return "not named by the log";
+    case ChangeRule::PutBack:
+      return "named by the log, which puts back the file type it had before";
+    case ChangeRule::SharedUninstaller:
+      return notNamed("the uninstaller's copy, shared by every installed program");
+    case ChangeRule::UnloggedCopy:
+      return notNamed("copied to the Windows, system or fonts folder without a sub-path");
+    case ChangeRule::SetupValue:
+      return notNamed("a value of setup.r");
+    case ChangeRule::SetupKey:
+      return notNamed("a key of setup.r, or made on the way to one");
+    case ChangeRule::KeyOnTheWay:
+      return notNamed("a key made on the way to the logged key");
+    case ChangeRule::ShortcutFolder:
+      return notNamed("the folder of a logged shortcut, made by the shell with it");
+    case ChangeRule::KnownLogsList:
+      return notNamed(
+          "the list of the machine's uninstall logs, shared by every installed program");
+    case ChangeRule::LogFileType:
+      return notNamed("the file type of uninstall logs, shared by every installed program");
+    case ChangeRule::NewExtension:
+      return notNamed("an extension that had no file type before (nothing to put back)");
+    case ChangeRule::AssociationType:
+      return notNamed("a file type written by an association (the log names only earlier types)");
+  }
+  return "";
 }
 
 std::string changedEntry(const std::string& change, const sandbox::MachineSnapshot& before,
@@ -192,4 +219,4 @@ std::string changedEntry(const std::string& change, const sandbox::MachineSnapsh
   }
 }
 
-}  // namespace vlq::native
+}  // namespace vlq::pack

@@ -1,8 +1,8 @@
-#include "apps/pack/WineTryMachines.h"
+#include "Pack/try/WineTryMachines.h"
 
 #include <algorithm>
 
-#include "apps/pack/HostFile.h"
+#include "Pack/try/HostFile.h"
 #include "platform/Ansi.h"
 #include "platform/Errors.h"
 #include "platform/sandbox/HostProgram.h"
@@ -72,13 +72,7 @@ class WineTryMachine : public TryMachine {
       : folder_(std::move(folder)),
         wineExec_(std::move(wineExec)),
         setupPath_(std::move(setupPath)) {}
-  ~WineTryMachine() override {
-    // The round's wineserver and what it still runs: only this prefix's.
-    try {
-      sandbox::runHostProgram("wineserver", {"-k"}, {"WINEPREFIX=" + prefix().string()}, log());
-    } catch (const Error&) {
-    }
-  }
+  ~WineTryMachine() override { endServer(); }
   WineTryMachine(const WineTryMachine&) = delete;
   WineTryMachine& operator=(const WineTryMachine&) = delete;
 
@@ -141,7 +135,23 @@ class WineTryMachine : public TryMachine {
 
   bool takesScreenshots() const override { return true; }
 
+  // The prefix, its readings and the exports they are made of: hundreds of megabytes a round.
+  void dropMachine() override {
+    endServer();
+    for (const char* part :
+         {"prefix", "machine", "HKEY_LOCAL_MACHINE.reg", "HKEY_CURRENT_USER.reg"})
+      fs::remove_all(folder_ / part);
+  }
+
  private:
+  // The round's wineserver and what it still runs: only this prefix's.
+  void endServer() {
+    try {
+      sandbox::runHostProgram("wineserver", {"-k"}, {"WINEPREFIX=" + prefix().string()}, log());
+    } catch (const Error&) {
+    }
+  }
+
   fs::path prefix() const { return folder_ / "prefix"; }
   fs::path log() const { return folder_ / "wine.log"; }
 
@@ -188,6 +198,11 @@ std::unique_ptr<TryMachine> WineTryMachines::make(const fs::path& folder, const 
   fs::copy(package, copy, fs::copy_options::recursive);
   return std::make_unique<WineTryMachine>(
       folder, wineExec_, "C:\\Temp\\" + package.filename().string() + "\\setup.exe");
+}
+
+void WineTryMachines::dropShared() {
+  if (!template_.empty()) fs::remove_all(template_);
+  template_.clear();
 }
 
 std::vector<std::string> WineTryMachines::leftOut() const {

@@ -13,13 +13,15 @@
 // and the sandbox machine's own files lie in machine/. What Wine itself writes into the registry
 // at each start (the display devices of its driver, ...) is left out of the reading by a named
 // rule (leftOut); the prefix's other files of Wine (its registry files, the wineserver's lock) lie
-// outside drive_c, and so outside the reading. A round's wineserver is ended with the round.
+// outside drive_c, and so outside the reading. A round's wineserver is ended with the round, and
+// its prefix, machine/ and the exports are removed then (dropMachine): the round's folder keeps
+// the scripts, the transcripts, wine.log and the screenshots.
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "apps/pack/TryMachine.h"
+#include "Pack/try/TryMachine.h"
 
 namespace vlq::pack {
 
@@ -31,6 +33,8 @@ class WineTryMachines : public TryMachines {
   std::unique_ptr<TryMachine> make(const std::filesystem::path& folder,
                                    const std::filesystem::path& package) override;
   std::vector<std::string> leftOut() const override;
+  // The prefix that the rounds copy.
+  void dropShared() override;
 
  private:
   std::filesystem::path wineExec_;

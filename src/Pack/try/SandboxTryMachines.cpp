@@ -1,4 +1,4 @@
-#include "apps/pack/SandboxTryMachines.h"
+#include "Pack/try/SandboxTryMachines.h"
 
 #include "platform/Ansi.h"
 #include "platform/sandbox/SandboxMachine.h"

@@ -1,4 +1,4 @@
-#include "apps/pack/PackTry.h"
+#include "Pack/try/PackTry.h"
 
 #include <filesystem>
 #include <optional>
@@ -9,17 +9,17 @@
 #include <variant>
 #include <vector>
 
-#include "Package/FileList.h"
+#include "Pack/try/ChangeReasons.h"
+#include "Pack/try/HostFile.h"
+#include "Pack/try/PackageOnMachine.h"
+#include "Pack/try/TryMachine.h"
 #include "Package/PackageSettings.h"
-#include "Setup/Modulo1.h"
-#include "apps/pack/HostFile.h"
-#include "apps/pack/TryMachine.h"
-#include "apps/sandbox/ChangeReasons.h"
 #include "common/UninstallLogRecord.h"
-#include "forms/ExitCodes.h"
 #include "platform/Ansi.h"
 #include "platform/Errors.h"
+#include "platform/ExitCodes.h"
 #include "platform/SharedNames.h"
+#include "platform/sandbox/HostProgram.h"
 #include "platform/sandbox/MachineSnapshot.h"
 #include "platform/sandbox/SandboxMachine.h"
 #include "platform/sandbox/SandboxShellCommands.h"
@@ -32,66 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 using sandbox::MachineSnapshot;
 using sandbox::SandboxMachine;
-
-// One install of a round: the install type's option button (none when the package offers no
-// types) and whether every extension is left out.
-struct Round {
-  int typeOption = -1;
-  std::string typeCaption;
-  bool noExtensions = false;
-};
-
-// The rounds that the package's settings offer: one per install type (Op_Tipo 0, 1 and, for three
-// types, 3), then, when it has extensions, the first type with every extension left out.
-std::vector<Round> roundsOf(const PackageSettings& settings) {
-  std::vector<Round> rounds;
-  const int offered = offeredInstallTypes(settings.InstallTypeCount);
-  if (offered == 0) rounds.push_back({});
-  // The page shows the settings' captions only for a count above 0.
-  const std::string* captions[] = {&settings.InstallTypeCaption1, &settings.InstallTypeCaption2,
-                                   &settings.InstallTypeCaption3};
-  for (int type = 0; type < offered; ++type)
-    rounds.push_back({kInstallTypeKinds[type].option,
-                      settings.InstallTypeCount > 0 ? *captions[type] : std::string()});
-  if (settings.ExtensionCount > 0) {
-    Round without = rounds.front();
-    without.noExtensions = true;
-    rounds.push_back(without);
-  }
-  return rounds;
-}
-
-// The script that walks the wizard's pages as the settings show them, the pages' names and the
-// names of their screenshots (taken as the page is left, its choices made).
-struct Walk {
-  std::string script;
-  std::vector<std::string> pages;
-  std::vector<std::string> screenshots;
-};
-
-Walk walkOf(const PackageSettings& settings, const Round& round) {
-  Walk walk;
-  const auto page = [&](const std::string& name, const std::string& shot,
-                        const std::string& actions) {
-    walk.pages.push_back(name);
-    walk.screenshots.push_back("page-" + std::to_string(walk.pages.size()) + "-" + shot);
-    walk.script += actions + "screenshot " + walk.screenshots.back() + "\nkey Enter\n";
-  };
-  if (settings.ShowDescription) page("description", "description", "");
-  if (settings.ShowContract) page("contract (accepted)", "contract", "click O_Accetto(0)\n");
-  page("destination folder", "folder", "");
-  page("start-menu group", "group", "");
-  if (round.typeOption >= 0)
-    page("install type \"" + ansiToUtf8(round.typeCaption) + "\"", "type",
-         "click Op_Tipo(" + std::to_string(round.typeOption) + ")\n");
-  if (settings.ExtensionCount > 0)
-    page(round.noExtensions ? "extensions (every one left out)" : "extensions (all chosen)",
-         "extensions", round.noExtensions ? "check Ch_NoEstensioni\n" : "");
-  page("summary", "summary", "");
-  walk.script += "answer OK\n";
-  if (settings.OfferRestart) walk.script += "answer No\n";
-  return walk;
-}
 
 bool existsOn(Platform& platform, const std::string& path) {
   try {
@@ -110,21 +50,66 @@ std::string lastMessage(const std::string& transcript) {
          transcript.substr(at + 7, end == std::string::npos ? end : end - at - 7);
 }
 
-// A round's report and its failures.
-class RoundReport {
+// The report of a try: written as it goes, and kept whole for a copy in the kept folder.
+class Report {
  public:
-  explicit RoundReport(std::ostream& out) : out_(out) {}
-  void line(const std::string& text) { out_ << text << '\n'; }
-  void fail(const std::string& cause) {
-    out_ << "FAILED: " << cause << '\n';
-    passed_ = false;
+  explicit Report(std::ostream& out) : out_(out) {}
+  void line(const std::string& text) {
+    out_ << text << '\n';
+    text_ += text + '\n';
   }
-  bool passed() const { return passed_; }
+  const std::string& text() const { return text_; }
 
  private:
   std::ostream& out_;
+  std::string text_;
+};
+
+// A round's report and its failures; the changes it lists, kept for the round's changes.txt.
+class RoundReport {
+ public:
+  explicit RoundReport(Report& report) : report_(report) {}
+  void line(const std::string& text) { report_.line(text); }
+  void change(const std::string& text) {
+    line("    " + text);
+    changes_ += text + '\n';
+  }
+  void heading(const std::string& text) {
+    line(text);
+    changes_ += text + '\n';
+  }
+  void fail(const std::string& cause) {
+    line("FAILED: " + cause);
+    passed_ = false;
+  }
+  bool passed() const { return passed_; }
+  const std::string& changes() const { return changes_; }
+
+ private:
+  Report& report_;
+  std::string changes_;
   bool passed_ = true;
 };
+
+// A page's screenshot as a person looks at it: the BMP that setup saved turned into a PNG beside
+// it (ImageMagick's convert), the BMP removed; the BMP itself when it cannot be turned. None when
+// the page has no picture.
+std::optional<fs::path> screenshotOf(const fs::path& bmp) {
+  if (!fs::is_regular_file(bmp)) return std::nullopt;
+  fs::path png = bmp;
+  png.replace_extension(".png");
+  try {
+    if (sandbox::runHostProgram("convert", {bmp.string(), png.string()}, {},
+                                bmp.parent_path() / "convert.log") == 0 &&
+        fs::is_regular_file(png)) {
+      fs::remove(bmp);
+      fs::remove(bmp.parent_path() / "convert.log");
+      return png;
+    }
+  } catch (const Error&) {
+  }
+  return bmp;
+}
 
 // The entry of the package's program in the system's list of programs.
 const sandbox::UninstallEntry* entryOf(const std::vector<sandbox::UninstallEntry>& entries,
@@ -141,7 +126,7 @@ void openWhatWasMade(SandboxMachine& machine, const std::vector<std::string>& ch
   Platform& platform = machine.platform();
   for (const std::string& change : changes) {
     if (change[0] == '-') continue;
-    const std::string entry = native::changedEntry(change, before, after);
+    const std::string entry = changedEntry(change, before, after);
     const auto ansi = utf8ToAnsi(entry.substr(entry.find(' ') + 1));
     if (!ansi) continue;
     if (entry.starts_with("file ") && ansi->size() > 4 &&
@@ -185,33 +170,11 @@ std::string loggedFolder(const std::vector<std::string>& changes, const MachineS
   const std::string name = "\\" + lowerAnsi(kUninstallLogFileName);
   for (const std::string& change : changes) {
     if (change[0] != '+') continue;
-    const auto entry = utf8ToAnsi(native::changedEntry(change, before, after));
+    const auto entry = utf8ToAnsi(changedEntry(change, before, after));
     if (entry && entry->starts_with("file ") && lowerAnsi(*entry).ends_with(name))
       return entry->substr(5, entry->size() - 5 - name.size() + 1);
   }
   return "";
-}
-
-// Every file of Setup.f that the round's install type installs lies where the destination rule
-// puts it: a file the install passed over fails the round, whatever its log says.
-void checkPackageFiles(SandboxMachine& machine, const std::string& bytes,
-                       const std::string& programFolder, const Round& round, RoundReport& report) {
-  Platform& platform = machine.platform();
-  const int option = round.typeOption < 0 ? 0 : round.typeOption;
-  for (const InstallTypeKinds& type : kInstallTypeKinds) {
-    if (type.option != option) continue;
-    for (const FileEntry& entry : readFileList(bytes)) {
-      if (!kindAccepted(entry.FileKind, type.kinds)) continue;
-      const std::optional<Destination> destination = destinationOf(
-          entry.FileDestination, programFolder, machine.settings().systemFolder + "\\",
-          machine.settings().windowsFolder + "\\",
-          [&] { return ShellFolderPath(platform.registry, "Fonts"); });
-      if (!destination || destination->DestinationFolder.empty()) continue;  // setup names it
-      const std::string path = destination->DestinationFolder + entry.FileName;
-      if (!existsOn(platform, path))
-        report.fail("a file the package holds is missing: " + ansiToUtf8(path));
-    }
-  }
 }
 
 class Tryer {
@@ -222,11 +185,19 @@ class Tryer {
   bool run(const fs::path& folder, const fs::path& screenshots, const Round& round,
            RoundReport& report) const {
     const std::unique_ptr<TryMachine> machine = machines_.make(folder, package_);
+    const bool passed = runOn(*machine, folder, screenshots, round, report);
+    writeHostFile(folder / "changes.txt", report.changes());
+    machine->dropMachine();
+    return passed;
+  }
 
+ private:
+  bool runOn(TryMachine& machine, const fs::path& folder, const fs::path& screenshots,
+             const Round& round, RoundReport& report) const {
     // The first start lays out what a fresh machine lacks; quitting at once changes nothing on it.
     writeHostFile(folder / "quit.script", "click Cm_Esci\nanswer Yes\n");
-    machine->runSetup(folder / "quit.script", folder / "quit.txt", {});
-    MachineSnapshot before = MachineSnapshot::take(*machine->read());
+    machine.runSetup(folder / "quit.script", folder / "quit.txt", {});
+    MachineSnapshot before = MachineSnapshot::take(*machine.read());
 
     const Walk walk = walkOf(settings_, round);
     std::string pages = "  pages:";
@@ -234,12 +205,11 @@ class Tryer {
     report.line(pages.substr(0, pages.size() - 1));
     writeHostFile(folder / "install.script", walk.script);
     const fs::path transcript = folder / "install.txt";
-    const int status = machine->runSetup(folder / "install.script", transcript, screenshots);
-    if (machine->takesScreenshots())
+    const int status = machine.runSetup(folder / "install.script", transcript, screenshots);
+    if (machine.takesScreenshots())
       for (std::size_t i = 0; i < walk.pages.size(); ++i) {
-        const fs::path shot = screenshots / (walk.screenshots[i] + ".bmp");
-        report.line("    " + walk.pages[i] + ": " +
-                    (fs::is_regular_file(shot) ? shot.string() : "no screenshot"));
+        const auto shot = screenshotOf(screenshots / (walk.screenshots[i] + ".bmp"));
+        report.line("    " + walk.pages[i] + ": " + (shot ? shot->string() : "no screenshot"));
       }
     // An install that could not make everything is compared all the same: what it left out, and
     // whether its uninstall undoes the rest.
@@ -251,26 +221,33 @@ class Tryer {
     std::string log;
     sandbox::CommandLine uninstall;
     {
-      auto read = machine->read();
+      auto read = machine.read();
       const MachineSnapshot after = MachineSnapshot::take(*read);
       const std::vector<std::string> changes = compareSnapshots(before, after);
-      report.line("  changes:");
-      for (const std::string& change : changes) report.line("    " + change);
+      report.heading("  changes:");
+      for (const std::string& change : changes) report.change(change);
       openWhatWasMade(*read, changes, before, after, report);
-      const std::string programFolder = loggedFolder(changes, before, after);
+      std::string programFolder = loggedFolder(changes, before, after);
       if (programFolder.empty()) {
         report.fail("the install wrote no uninstall log");
         return false;
       }
-      if (fs::is_regular_file(package_ / "Setup.f"))
-        checkPackageFiles(*read, readHostFile(package_ / "Setup.f"), programFolder, round, report);
       const auto entries = sandbox::uninstallEntries(*read);
       const sandbox::UninstallEntry* entry = entryOf(entries, settings_);
+      if (entry) {
+        uninstall = sandbox::splitCommandLine(entry->uninstallString);
+        // The program folder as setup wrote it, in the letter case of the wizard's folder: the
+        // entry names the log in it.
+        const std::size_t end = uninstall.arguments.rfind('\\');
+        if (end != std::string::npos) programFolder = uninstall.arguments.substr(0, end + 1);
+      }
+      for (const std::string& cause :
+           missingFromMachine(package_, settings_, round, programFolder, *read))
+        report.fail(cause);
       if (!entry) {
         report.fail("no entry in the system's list of programs");
         return false;
       }
-      uninstall = sandbox::splitCommandLine(entry->uninstallString);
       if (!sandbox::runsOnMachine(read->platform(), uninstall)) {
         report.fail("the uninstall did not run: " + ansiToUtf8(entry->uninstallString) +
                     " names no uninstaller on the machine");
@@ -287,8 +264,8 @@ class Tryer {
 
     writeHostFile(folder / "uninstall.script", "answer Yes\nanswer OK\n");
     const int uninstalled =
-        machine->runUninstall(uninstall, folder / "uninstall.script", folder / "uninstall.txt");
-    auto read = machine->read();
+        machine.runUninstall(uninstall, folder / "uninstall.script", folder / "uninstall.txt");
+    auto read = machine.read();
     if (uninstalled != 0 || entryOf(sandbox::uninstallEntries(*read), settings_)) {
       report.fail("the uninstall did not run (the uninstaller ended with exit code " +
                   std::to_string(uninstalled) + ")");
@@ -298,32 +275,38 @@ class Tryer {
     const std::optional<std::string> setupR = fs::is_regular_file(package_ / "setup.r")
                                                   ? readHostFile(package_ / "setup.r")
                                                   : std::optional<std::string>();
-    const native::ChangeReasons reasons(*read, log, setupR);
-    report.line("  left after the uninstall:");
+    const ChangeReasons reasons(*read, log, setupR);
+    report.heading("  left after the uninstall:");
     for (const std::string& change : compareSnapshots(before, left)) {
-      const std::string reason = reasons.reasonFor(native::changedEntry(change, before, left));
-      report.line("    " + change + "\n      " + reason);
-      if (!native::keptByRule(reason)) report.fail("a leftover that no rule keeps: " + change);
+      const ChangeRule rule = reasons.ruleFor(changedEntry(change, before, left));
+      report.change(change + "\n      " + ruleText(rule));
+      if (!keptByRule(rule)) report.fail("a leftover that no rule keeps: " + change);
     }
     return report.passed();
   }
 
- private:
   fs::path package_;
   TryMachines& machines_;
   PackageSettings settings_;
 };
 
-}  // namespace
-
-bool tryPackage(const fs::path& package, const std::optional<fs::path>& keep, TryMachines& machines,
-                std::ostream& report) {
+// The package's settings as setup reads them; none when setup would stop at a field.
+std::optional<PackageSettings> settingsOf(const fs::path& package, Report& report) {
   PackageSettings settings;
   try {
     readPackageSettings(readHostFile(package / "setup.in1"), settings);
   } catch (const std::exception& error) {
-    // setup would stop at the same field: no round can be walked.
-    report << "FAILED: setup.in1 cannot be read whole: " << error.what() << '\n';
+    report.line(std::string("FAILED: setup.in1 cannot be read whole: ") + error.what());
+    return std::nullopt;
+  }
+  return settings;
+}
+
+bool runRounds(const fs::path& package, const PackageSettings& settings,
+               const std::vector<Round>& rounds, const std::optional<fs::path>& keep,
+               TryMachines& machines, Report& report) {
+  if (rounds.empty()) {
+    report.line("FAILED: nothing to try");
     return false;
   }
   const fs::path base =
@@ -333,15 +316,10 @@ bool tryPackage(const fs::path& package, const std::optional<fs::path>& keep, Tr
   const fs::path folder = fs::canonical(package);
   const fs::path screenshots = fs::absolute(folder.filename().string() + "-screenshots");
   const Tryer tryer(folder, machines, settings);
-  for (const std::string& line : machines.leftOut()) report << "Not compared: " << line << '\n';
+  for (const std::string& line : machines.leftOut()) report.line("Not compared: " + line);
   bool passed = true;
-  const std::vector<Round> rounds = roundsOf(settings);
   for (std::size_t i = 0; i < rounds.size(); ++i) {
-    report << "== Round " << i + 1 << ": "
-           << (rounds[i].typeOption < 0
-                   ? std::string("the only install")
-                   : "install type \"" + ansiToUtf8(rounds[i].typeCaption) + "\"")
-           << (rounds[i].noExtensions ? ", every extension left out" : "") << '\n';
+    report.line("== Round " + std::to_string(i + 1) + ": " + roundTitle(rounds[i]));
     RoundReport roundReport(report);
     try {
       const std::string name = "round-" + std::to_string(i + 1);
@@ -352,10 +330,23 @@ bool tryPackage(const fs::path& package, const std::optional<fs::path>& keep, Tr
       roundReport.fail(error.what());
       passed = false;
     }
-    report << (roundReport.passed() ? "  passed\n" : "  failed\n");
+    report.line(roundReport.passed() ? "  passed" : "  failed");
   }
-  if (!keep) fs::remove_all(base);
+  machines.dropShared();
+  if (keep)
+    writeHostFile(base / "report.txt", report.text());
+  else
+    fs::remove_all(base);
   return passed;
+}
+
+}  // namespace
+
+bool tryPackage(const fs::path& package, const std::optional<fs::path>& keep, TryMachines& machines,
+                std::ostream& out, RoundPlan plan) {
+  Report report(out);
+  const std::optional<PackageSettings> settings = settingsOf(package, report);
+  return settings && runRounds(package, *settings, plan(*settings), keep, machines, report);
 }
 
 }  // namespace vlq::pack

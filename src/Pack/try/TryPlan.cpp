@@ -1,0 +1,56 @@
+#include "Pack/try/TryPlan.h"
+
+#include "Package/FileList.h"
+#include "platform/Ansi.h"
+
+namespace vlq::pack {
+
+std::vector<Round> roundsOf(const PackageSettings& settings) {
+  std::vector<Round> rounds;
+  const int offered = offeredInstallTypes(settings.InstallTypeCount);
+  if (offered == 0) rounds.push_back({});
+  // The page shows the settings' captions only for a count above 0.
+  const std::string* captions[] = {&settings.InstallTypeCaption1, &settings.InstallTypeCaption2,
+                                   &settings.InstallTypeCaption3};
+  for (int type = 0; type < offered; ++type)
+    rounds.push_back({kInstallTypeKinds[type].option,
+                      settings.InstallTypeCount > 0 ? *captions[type] : std::string(), false});
+  if (settings.ExtensionCount > 0 && !rounds.empty()) {
+    Round without = rounds.front();
+    without.noExtensions = true;
+    rounds.push_back(without);
+  }
+  return rounds;
+}
+
+std::string roundTitle(const Round& round) {
+  return (round.typeOption < 0 ? std::string("the only install")
+                               : "install type \"" + ansiToUtf8(round.typeCaption) + "\"") +
+         (round.noExtensions ? ", every extension left out" : "");
+}
+
+Walk walkOf(const PackageSettings& settings, const Round& round) {
+  Walk walk;
+  const auto page = [&](const std::string& name, const std::string& shot,
+                        const std::string& actions) {
+    walk.pages.push_back(name);
+    walk.screenshots.push_back("page-" + std::to_string(walk.pages.size()) + "-" + shot);
+    walk.script += actions + "screenshot " + walk.screenshots.back() + "\nkey Enter\n";
+  };
+  if (settings.ShowDescription) page("description", "description", "");
+  if (settings.ShowContract) page("contract (accepted)", "contract", "click O_Accetto(0)\n");
+  page("destination folder", "folder", "");
+  page("start-menu group", "group", "");
+  if (round.typeOption >= 0)
+    page("install type \"" + ansiToUtf8(round.typeCaption) + "\"", "type",
+         "click Op_Tipo(" + std::to_string(round.typeOption) + ")\n");
+  if (settings.ExtensionCount > 0)
+    page(round.noExtensions ? "extensions (every one left out)" : "extensions (all chosen)",
+         "extensions", round.noExtensions ? "check Ch_NoEstensioni\n" : "");
+  page("summary", "summary", "");
+  walk.script += "answer OK\n";
+  if (settings.OfferRestart) walk.script += "answer No\n";
+  return walk;
+}
+
+}  // namespace vlq::pack
