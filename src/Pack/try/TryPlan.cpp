@@ -14,8 +14,10 @@ std::vector<Round> roundsOf(const PackageSettings& settings) {
                                    &settings.InstallTypeCaption3};
   for (int type = 0; type < offered; ++type)
     rounds.push_back({kInstallTypeKinds[type].option,
-                      settings.InstallTypeCount > 0 ? *captions[type] : std::string(), false});
-  if (settings.ExtensionCount > 0 && !rounds.empty()) {
+                      countSwitchesOn(settings.InstallTypeCount) ? *captions[type] : std::string(),
+                      false});
+  // The associations are made only while the count switches their stage on.
+  if (countSwitchesOn(settings.ExtensionCount) && !rounds.empty()) {
     Round without = rounds.front();
     without.noExtensions = true;
     rounds.push_back(without);
@@ -44,7 +46,7 @@ Walk walkOf(const PackageSettings& settings, const Round& round) {
   if (round.typeOption >= 0)
     page("install type \"" + ansiToUtf8(round.typeCaption) + "\"", "type",
          "click Op_Tipo(" + std::to_string(round.typeOption) + ")\n");
-  if (settings.ExtensionCount > 0)
+  if (extensionPageShown(settings.ExtensionCount))
     page(round.noExtensions ? "extensions (every one left out)" : "extensions (all chosen)",
          "extensions", round.noExtensions ? "check Ch_NoEstensioni\n" : "");
   page("summary", "summary", "");
