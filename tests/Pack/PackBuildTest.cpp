@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Package/PackageCodes.h"
 #include "Package/FileList.h"
@@ -117,9 +118,8 @@ TEST_F(PackBuildTest, ASmallDescriptionGivesThePackageFilesAsSetupReadsThem) {
       {"setup.r", "2,\"Software\\Blocco\",\"Prove\",-2,1\r\n"},
       {"setup.tx_", "Sar\xE0 installato.\r\nFine.\r\n"},
       {"setup.fig", onePixelBmp()},
-      // The built Windows uninstaller where there is one, else the sandbox's placeholder.
-      {"Un.e", fs::exists(VLQ_WIN32_ZAPURA) ? readHostFile(VLQ_WIN32_ZAPURA)
-                                            : "Segnaposto per il disinstallatore Zapura\r\n"},
+      // The sandbox's placeholder: no folder of Windows programs was named.
+      {"Un.e", "Segnaposto per il disinstallatore Zapura\r\n"},
       {dataFileName(0), "MZ programma"},
       {dataFileName(1), "una nota\n"},
       {"setup", readHostFile(VLQ_NATIVE_SETUP)},
@@ -129,6 +129,57 @@ TEST_F(PackBuildTest, ASmallDescriptionGivesThePackageFilesAsSetupReadsThem) {
     EXPECT_TRUE(files.at(name) == bytes) << name << ": " << files.at(name).substr(0, 200);
   }
   EXPECT_EQ(files.size(), expected.size());
+}
+
+// The Windows programs come from the folder --windows-programs names: a package for Windows takes
+// its setup.exe and Zapura.exe, a sandbox package its Zapura.exe. A program missing there is a
+// file error naming it, and no package is written (never one with a placeholder).
+TEST_F(PackBuildTest, TheWindowsProgramsComeFromTheFolderNamedOrTheBuildFails) {
+  const fs::path programs = folder_ / "programmi";
+  const fs::path empty = folder_ / "vuota";
+  fs::create_directories(programs);
+  fs::create_directories(empty);
+  write("programmi/setup.exe", "MZ setup di prova");
+  write("programmi/Zapura.exe", "MZ Zapura di prova");
+  const struct {
+    const char* name;
+    std::vector<std::string> options;
+    int exitCode;
+    std::map<std::string, std::string> files;  // of the package, or the words of the error
+  } cases[] = {
+      {"for Windows",
+       {"--windows-programs", programs.string()},
+       0,
+       {{"setup.exe", "MZ setup di prova"}, {"Un.e", "MZ Zapura di prova"}}},
+      {"for the sandbox",
+       {"--sandbox", "--windows-programs", programs.string()},
+       0,
+       {{"setup", readHostFile(VLQ_NATIVE_SETUP)}, {"Un.e", "MZ Zapura di prova"}}},
+      {"for Windows, from a folder without them",
+       {"--windows-programs", empty.string()},
+       1,
+       {{"error", "vlq-pack: no setup.exe in " + empty.string() + ": --windows-programs"}}},
+      {"for the sandbox, from a folder without them",
+       {"--sandbox", "--windows-programs", empty.string()},
+       1,
+       {{"error", "vlq-pack: no Zapura.exe in " + empty.string() + ": --windows-programs"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path out = folder_ / "package";
+    fs::remove_all(out);
+    std::vector<std::string> args = {"build", write("small.toml", kSmall).string(), "-o",
+                                     out.string()};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const Result result = runProgram("", VLQ_PACK, args);
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
+    if (c.exitCode != 0) {
+      EXPECT_NE(result.output.find(c.files.at("error")), std::string::npos) << result.output;
+      EXPECT_FALSE(fs::exists(out));
+      continue;
+    }
+    for (const auto& [name, bytes] : c.files) EXPECT_EQ(readHostFile(out / name), bytes) << name;
+  }
 }
 
 TEST_F(PackBuildTest, TheSameDescriptionBuildsTheSameBytes) {

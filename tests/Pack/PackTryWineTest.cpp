@@ -18,12 +18,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The Windows uninstaller that vlq-pack puts into the packages it builds for Windows.
+const fs::path kZapura = fs::path(VLQ_WINDOWS_PROGRAMS) / "Zapura.exe";
+
 class PackTryWineTest : public HostProgramTest {
  protected:
   void SetUp() override {
     HostProgramTest::SetUp();
-    ASSERT_TRUE(fs::is_regular_file(VLQ_WIN32_ZAPURA))
-        << "the Windows build is missing: cmake --build --preset win32";
+    ASSERT_TRUE(fs::is_regular_file(kZapura))
+        << "no Windows build in " VLQ_WINDOWS_PROGRAMS
+           ": build the win32 preset and configure this build with -DVLQ_WINDOWS_PROGRAMS="
+           "<its build>/src/apps/win32";
   }
   // A package built by vlq-pack for Windows from the description.
   fs::path build(const fs::path& description, const std::string& name) {
@@ -113,9 +118,8 @@ TEST_F(PackTryWineTest, DemoPassesEveryRoundWithAScreenshotOfEachPage) {
             std::string::npos);
   EXPECT_NE(tried.output.find(".vdm opens with \"C:\\Program Files\\VLQ Demo\\demo-mini.exe\""),
             std::string::npos);
-  const std::size_t left =
-      tried.output.rfind("+ file C:\\windows\\Zapura.exe  " +
-                         std::to_string(fs::file_size(VLQ_WIN32_ZAPURA)) + " bytes A ");
+  const std::size_t left = tried.output.rfind("+ file C:\\windows\\Zapura.exe  " +
+                                              std::to_string(fs::file_size(kZapura)) + " bytes A ");
   ASSERT_NE(left, std::string::npos) << tried.output;
   const std::string rule =
       "      not named by the log: the uninstaller's copy, shared by every installed program\n";

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "Setup/wizard/SetupTestRun.h"
@@ -17,6 +16,7 @@
 #include "platform/Ansi.h"
 #include "platform/Errors.h"
 #include "platform/sandbox/MachineSnapshot.h"
+#include "support/HostFiles.h"
 
 namespace vlq::test {
 
@@ -58,11 +58,6 @@ std::string walk(const ModelSettings& s, const InstallChoices& c) {
 // The completion message and, when the package offers it, the restart question answered No.
 std::string endOfRun(const ModelSettings& s) {
   return s.offerRestart ? "answer OK\nanswer No\n" : "answer OK\n";
-}
-
-std::string readHostFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string{std::istreambuf_iterator<char>(in), {}};
 }
 
 Lines linesOf(const std::string& bytes) {

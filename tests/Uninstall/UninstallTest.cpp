@@ -458,6 +458,21 @@ TEST(Zapura, AForeignLogActsOnlyInItsOwnFolder) {
   }
 }
 
+// A level of dots alone climbs however many dots it has, blanks among them or not, as Windows may
+// read any of them as ".."; a level that holds anything else, or no dot, does not.
+TEST(LogTrust, ALevelOfDotsAloneClimbsWhateverItsDots) {
+  const struct {
+    const char* path;
+    bool climbs;
+  } cases[] = {
+      {"C:\\Prog\\..\\x", true},    {"C:\\Prog\\...\\x", true},  {"C:\\Prog\\....", true},
+      {"C:\\Prog\\. .\\x", true},   {"C:\\Prog\\.. \\x", true},  {"C:\\Prog/.../x", true},
+      {"C:\\Prog\\...a\\x", false}, {"C:\\Prog\\a.b\\x", false}, {"C:\\Prog\\ \\x", false},
+      {"C:\\Prog\\\\x", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(climbs(c.path), c.climbs) << c.path;
+}
+
 // A link inside the folders a log speaks for is never followed, whether the log is known or
 // foreign: what lies behind it stays, and the record is left, so the log and what it names stay
 // for a look. A link above those folders is followed, as the install followed it.

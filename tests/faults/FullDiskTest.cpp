@@ -21,7 +21,6 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -35,6 +34,7 @@
 #include "platform/SharedNames.h"
 #include "platform/sandbox/MachineSettings.h"
 #include "platform/sandbox/SandboxMachine.h"
+#include "support/HostFiles.h"
 
 namespace vlq::test {
 namespace {
@@ -42,11 +42,6 @@ namespace {
 using sandbox::MachineSnapshot;
 
 constexpr std::size_t kPage = 4096;
-
-std::string readHostFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string{std::istreambuf_iterator<char>(in), {}};
-}
 
 bool writeProcFile(const char* path, const std::string& text) {
   std::ofstream file(path);

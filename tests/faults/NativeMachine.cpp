@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -21,12 +20,6 @@ namespace vlq::test {
 
 namespace {
 
-std::filesystem::path newFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vlq-native-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) throw Error("cannot make a folder for the test machine");
-  return pattern;
-}
-
 void writeHostFile(const std::filesystem::path& path, const std::string& bytes) {
   std::filesystem::create_directories(path.parent_path());
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -34,17 +27,12 @@ void writeHostFile(const std::filesystem::path& path, const std::string& bytes) 
   if (!file.flush()) throw Error("cannot write " + path.string());
 }
 
-std::string readHostFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string{std::istreambuf_iterator<char>(in), {}};
-}
-
 }  // namespace
 
 NativeMachine::NativeMachine(const std::map<std::string, std::string>& package,
                              const std::string& packageDir)
-    : folder_(newFolder()), setup_(packageDir + "setup") {
-  const auto machine = sandbox::SandboxMachine::open(folder_, "");
+    : folder_("vlq-native"), setup_(packageDir + "setup") {
+  const auto machine = sandbox::SandboxMachine::open(folder(), "");
   for (std::size_t end = packageDir.find('\\', 3); end != std::string::npos;
        end = packageDir.find('\\', end + 1)) {
     try {
@@ -58,30 +46,25 @@ NativeMachine::NativeMachine(const std::map<std::string, std::string>& package,
   std::filesystem::copy_file(VLQ_SETUP_PROGRAM, machine->hostPath(setup_));
 }
 
-NativeMachine::~NativeMachine() {
-  std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
-}
-
 std::filesystem::path NativeMachine::drive(char letter) const {
-  return sandbox::SandboxMachine::open(folder_, "")->hostPath(std::string(1, letter) + ":\\");
+  return sandbox::SandboxMachine::open(folder(), "")->hostPath(std::string(1, letter) + ":\\");
 }
 
 sandbox::MachineSnapshot NativeMachine::snapshot() const {
-  return sandbox::MachineSnapshot::take(*sandbox::SandboxMachine::open(folder_, ""));
+  return sandbox::MachineSnapshot::take(*sandbox::SandboxMachine::open(folder(), ""));
 }
 
 NativeMachine::Outcome NativeMachine::runSetup(const std::string& script,
                                                std::optional<std::chrono::microseconds> killAfter) {
   // Where the drives lie now: a test may have moved one.
-  return run(sandbox::SandboxMachine::open(folder_, "")->hostPath(setup_), "", script, killAfter);
+  return run(sandbox::SandboxMachine::open(folder(), "")->hostPath(setup_), "", script, killAfter);
 }
 
 std::optional<NativeMachine::Outcome> NativeMachine::uninstall(const std::string& logPath,
                                                                const std::string& answers) {
   std::optional<std::string> commandLine;
   {
-    const auto machine = sandbox::SandboxMachine::open(folder_, "");
+    const auto machine = sandbox::SandboxMachine::open(folder(), "");
     commandLine = uninstallCommandLine(*machine, logPath);
   }
   if (!commandLine) return std::nullopt;
@@ -91,11 +74,11 @@ std::optional<NativeMachine::Outcome> NativeMachine::uninstall(const std::string
 NativeMachine::Outcome NativeMachine::run(const std::filesystem::path& program,
                                           const std::string& arguments, const std::string& script,
                                           std::optional<std::chrono::microseconds> killAfter) {
-  const std::filesystem::path scriptFile = folder_ / "run.script";
-  const std::filesystem::path transcriptFile = folder_ / "run.transcript";
+  const std::filesystem::path scriptFile = folder() / "run.script";
+  const std::filesystem::path transcriptFile = folder() / "run.transcript";
   writeHostFile(scriptFile, script);
   std::filesystem::remove(transcriptFile);
-  std::vector<std::string> env = {"VLQ_MACHINE=" + folder_.string(),
+  std::vector<std::string> env = {"VLQ_MACHINE=" + folder().string(),
                                   "VLQ_SCRIPT=" + scriptFile.string(),
                                   "VLQ_TRANSCRIPT=" + transcriptFile.string()};
   for (char** e = environ; *e; ++e)

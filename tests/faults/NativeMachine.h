@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/sandbox/MachineSnapshot.h"
+#include "support/HostFiles.h"
 
 namespace vlq::test {
 
@@ -20,9 +21,8 @@ class NativeMachine {
   NativeMachine(const std::map<std::string, std::string>& package, const std::string& packageDir);
   NativeMachine(const NativeMachine&) = delete;
   NativeMachine& operator=(const NativeMachine&) = delete;
-  ~NativeMachine();
 
-  const std::filesystem::path& folder() const { return folder_; }
+  const std::filesystem::path& folder() const { return folder_.path(); }
   // The host folder of a drive of the machine.
   std::filesystem::path drive(char letter) const;
   sandbox::MachineSnapshot snapshot() const;
@@ -44,7 +44,7 @@ class NativeMachine {
   Outcome run(const std::filesystem::path& program, const std::string& arguments,
               const std::string& script, std::optional<std::chrono::microseconds> killAfter);
 
-  std::filesystem::path folder_;
+  TemporaryFolder folder_;
   std::string setup_;  // the Windows path of the native setup
 };
 

@@ -6,13 +6,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+
+#include "support/HostFiles.h"
 
 namespace vlq::sandbox::test {
 namespace {
@@ -24,15 +25,12 @@ class BoundedFolderIndex : public ::testing::Test {
   static constexpr std::size_t kBound = 8;
 
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("vlq-folder-index-" + std::to_string(::getpid()));
-    fs::remove_all(root_);
     // Three folders of 3 names fit the bound two at a time; one of 12 never does.
     for (const char* folder : {"a", "b", "c", "large"}) fs::create_directories(root_ / folder);
     for (const char* folder : {"a", "b", "c"})
       for (const char* name : {"One.txt", "two.txt", "Sub"}) touch(root_ / folder / name);
     for (int i = 0; i < 12; ++i) touch(root_ / "large" / ("File" + std::to_string(i) + ".txt"));
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   static void touch(const fs::path& path) { std::ofstream(path).put('x'); }
 
@@ -49,7 +47,8 @@ class BoundedFolderIndex : public ::testing::Test {
     return entry ? std::optional(entry->name) : std::nullopt;
   }
 
-  fs::path root_;
+  vlq::test::TemporaryFolder temporary_{"vlq-folder-index"};
+  const fs::path root_ = temporary_.path();
   FolderIndex index_{kBound};
 };
 

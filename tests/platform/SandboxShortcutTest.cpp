@@ -14,6 +14,7 @@
 
 #include "SandboxTestSupport.h"
 #include "platform/Ansi.h"
+#include "platform/Errors.h"
 #include "platform/SharedNames.h"
 #include "platform/WinError.h"
 #include "platform/sandbox/ItalianLayout.h"

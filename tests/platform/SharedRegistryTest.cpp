@@ -128,6 +128,22 @@ TEST_F(SharedRegistry, TwoMachinesOnOneFolderEachSeeWhatTheOtherWrote) {
               valuesOf(saved(), u"SOFTWARE\\Writer" + ansiToUtf16(std::to_string(writer))));
 }
 
+// The changes appended to the file never outgrow the file's own sections: the change that would is
+// written with the whole registry instead, so that the file stays within twice the registry's
+// size. Each change here is about half the registry.
+TEST_F(SharedRegistry, AppendedChangesAreWrittenWholeOnceAsLargeAsTheFilesOwnSections) {
+  const auto machine = open();
+  const std::size_t half = RegFile::write(saved()).size() / 2;
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    const std::string text(half, static_cast<char>('a' + i));
+    ASSERT_EQ(0u, writeValue(machine->platform().registry, "SOFTWARE\\Grande", "v", text));
+    const RegistryTree now = saved();
+    EXPECT_EQ(valuesOf(now, u"SOFTWARE\\Grande").at("\"v\""), '"' + text + '"');
+    EXPECT_LE(std::filesystem::file_size(file()), 2 * RegFile::write(now).size());
+  }
+}
+
 // A key that another program deleted is deleted for the handles open on it, as on Windows.
 TEST_F(SharedRegistry, AKeyDeletedByAnotherProgramIsDeletedForItsHandles) {
   const auto a = open();

@@ -9,31 +9,15 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-namespace vlq::test {
+#include "support/HostFiles.h"
 
-inline std::string readHostFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream out;
-  out << file.rdbuf();
-  return out.str();
-}
+namespace vlq::test {
 
 class HostProgramTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vlq-program-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-
   struct Result {
     int exitCode = -1;
     std::string output;
@@ -61,7 +45,8 @@ class HostProgramTest : public ::testing::Test {
     return path;
   }
 
-  std::filesystem::path folder_;
+  TemporaryFolder temporary_{"vlq-program"};
+  const std::filesystem::path folder_ = temporary_.path();
 };
 
 }  // namespace vlq::test

@@ -101,7 +101,9 @@ void createShortcuts(InstallRun& run) {
           run.missing(level);
     run.showStep("Creo il collegamento numero" + numberText(made + 1));
     // The record first: a shortcut is never made without it.
-    if (!skipStep([&] { run.log.appendFile(link); }) || !skipStep([&] {
+    // The record's fields are captured by name: clang before 16 captures no structured binding.
+    if (!skipStep([&] { run.log.appendFile(link); }) ||
+        !skipStep([&, &name = name, &arguments = arguments] {
           platform.shell.createShortcut(linkFolder, name.toText(), targetPath, arguments.toText());
         }))
       run.missing(link);

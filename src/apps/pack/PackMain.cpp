@@ -1,12 +1,12 @@
 // vlq-pack: the package builder. A subcommand and its arguments; the table of subcommands gives
 // each its usage line and its run.
 //
-// Exit codes of build: 0 done, 1 a file that could not be read or written (or a program to put in
-// the package that is not built), 2 errors in the description, or in the package written from it
-// (listed as check lists them). Of check: 0 clean, 1 warnings only,
-// 2 errors (with --strict, warnings count as errors). Of try: 0 every round passed, 2 a round
-// failed (the report names the cause). Of all: 64 usage; --help (the usage on the standard output)
-// and --version, 0.
+// Exit codes of build: 0 done, 1 a file that could not be read or written (or a Windows program to
+// put in the package that is not in the folder of the Windows programs), 2 errors in the
+// description, or in the package written from it (listed as check lists them). Of check: 0 clean, 1
+// warnings only, 2 errors (with --strict, warnings count as errors). Of try: 0 every round passed,
+// 2 a round failed (the report names the cause). Of all: 64 usage; --help (the usage on the
+// standard output) and --version, 0.
 
 #include <algorithm>
 #include <cstdlib>
@@ -79,22 +79,25 @@ bool hasErrors(const std::vector<vlq::pack::Finding>& findings) {
   return false;
 }
 
-// build DESCRIPTION [-o DIR] [--sandbox]
+// build DESCRIPTION [-o DIR] [--sandbox] [--windows-programs FOLDER]
 int build(const std::vector<std::string>& args) {
-  const Arguments parsed = parseArguments(args, {"--sandbox"}, {"-o"});
+  const Arguments parsed = parseArguments(args, {"--sandbox"}, {"-o", "--windows-programs"});
   const std::string& description = parsed.operand;
   const bool sandbox = parsed.flags.contains("--sandbox");
   fs::path out = parsed.values.contains("-o") ? parsed.values.at("-o") : "";
   if (out.empty()) out = fs::path(description).stem().string() + "-package";
 
+  // A package for Windows takes setup.exe and Zapura.exe from the folder of the Windows programs;
+  // a sandbox package takes the native setup, and Zapura.exe only from a folder named for it
+  // (else the placeholder), so that what it holds never hangs on what happens to be installed.
+  const bool windowsNamed = parsed.values.contains("--windows-programs");
+  const fs::path windows =
+      windowsNamed ? parsed.values.at("--windows-programs") : VLQ_WINDOWS_PROGRAMS;
   vlq::pack::Programs programs;
-  if (sandbox) {
-    programs = {VLQ_NATIVE_SETUP, "setup", {}};
-    if (fs::is_regular_file(VLQ_WIN32_PROGRAMS "/Zapura.exe"))
-      programs.uninstaller = VLQ_WIN32_PROGRAMS "/Zapura.exe";
-  } else {
-    programs = {VLQ_WIN32_PROGRAMS "/setup.exe", "setup.exe", VLQ_WIN32_PROGRAMS "/Zapura.exe"};
-  }
+  if (sandbox)
+    programs = {VLQ_NATIVE_SETUP, "setup", windowsNamed ? windows / "Zapura.exe" : fs::path()};
+  else
+    programs = {windows / "setup.exe", "setup.exe", windows / "Zapura.exe"};
   if (!fs::is_regular_file(description) || !std::ifstream(description)) {
     std::cerr << "vlq-pack: cannot read " << description << '\n';
     return kFileError;
@@ -104,8 +107,11 @@ int build(const std::vector<std::string>& args) {
     for (const fs::path& program :
          {programs.setup, read.uninstaller.empty() ? programs.uninstaller : read.uninstaller})
       if (!program.empty() && !fs::is_regular_file(program)) {
-        std::cerr << "vlq-pack: " << program.string()
-                  << " is not built (cmake --build --preset win32, or --sandbox)\n";
+        std::cerr << "vlq-pack: no " << program.filename().string() << " in "
+                  << program.parent_path().string()
+                  << ": --windows-programs FOLDER names the folder of the Windows build's "
+                     "setup.exe and Zapura.exe (by default " VLQ_WINDOWS_PROGRAMS
+                     "); a package for the sandbox: --sandbox\n";
         return kFileError;
       }
     vlq::pack::writePackage(read, out, programs);
@@ -176,9 +182,11 @@ struct Subcommand {
 
 constexpr Subcommand kSubcommands[] = {
     {"build",
-     "build DESCRIPTION [-o DIR] [--sandbox]   write the package that DESCRIPTION "
-     "describes into DIR\n"
-     "        (default: NAME-package); --sandbox: with the native setup, for the sandbox",
+     "build DESCRIPTION [-o DIR] [--sandbox] [--windows-programs FOLDER]\n"
+     "        write the package that DESCRIPTION describes into DIR (default: NAME-package), with\n"
+     "        setup.exe and Zapura.exe of FOLDER (default: " VLQ_WINDOWS_PROGRAMS ");\n"
+     "        --sandbox: with the native setup, for the sandbox (and Zapura.exe only from a\n"
+     "        FOLDER given)",
      build},
     {"check",
      "check DIR [--strict]                     report every mistake that setup would meet in "

@@ -18,6 +18,7 @@
 #include "Setup/install/InstallTestRun.h"
 #include "Setup/wizard/SetupTestRun.h"
 #include "platform/Registry.h"
+#include "support/HostFiles.h"
 
 namespace vlq::pack {
 
@@ -79,20 +80,14 @@ Files mutated(const Mutation& m) {
 // A package folder of the test's own, removed at the end.
 class PackageDir {
  public:
-  explicit PackageDir(const Files& files)
-      : path_(std::filesystem::temp_directory_path() /
-              ("vlq-pack-check-" +
-               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-    for (const auto& [name, bytes] : files) std::ofstream(path_ / name, std::ios::binary) << bytes;
+  explicit PackageDir(const Files& files) {
+    for (const auto& [name, bytes] : files)
+      std::ofstream(folder_.path() / name, std::ios::binary) << bytes;
   }
-  ~PackageDir() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return folder_.path(); }
 
  private:
-  std::filesystem::path path_;
+  test::TemporaryFolder folder_{"vlq-pack-check"};
 };
 
 std::vector<Finding> check(const Files& files) {
@@ -390,6 +385,13 @@ const Row kRows[] = {
         "sub-path-outside"},
     Row{"SubPathOtherDrive",
         {"Setup.f", 2, "1,\"esempio.nota\",\"p\\d:\\Esempi\\\",0"},
+        "Setup.f",
+        2,
+        "FileDestination",
+        E,
+        "sub-path-outside"},
+    Row{"SubPathNamesTheRoot",
+        {"Setup.f", 2, "1,\"esempio.nota\",\"p\\\\Esempi\\\",0"},
         "Setup.f",
         2,
         "FileDestination",

@@ -2,8 +2,6 @@
 // under the host's temporary folder, removed with everything in it when the test ends. Its shell
 // records the targets it is handed and the shortcuts it is asked for.
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -13,16 +11,11 @@
 #include "platform/Errors.h"
 #include "platform/Shell.h"
 #include "platform/sandbox/SandboxMachine.h"
+#include "support/HostFiles.h"
 
 namespace vlq::test {
 
 namespace {
-
-std::filesystem::path newFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vlq-wizard-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) throw Error("cannot make a folder for the test machine");
-  return pattern;
-}
 
 // Records what it is asked; shortcuts are also made by the machine's own shell, so that the link
 // files stand on the machine as after a real install.
@@ -56,12 +49,7 @@ class RecordingShell : public Shell {
 class SandboxWizardMachine : public WizardMachine {
  public:
   SandboxWizardMachine()
-      : folder_(newFolder()), machine_(sandbox::SandboxMachine::open(folder_, "")) {}
-  ~SandboxWizardMachine() override {
-    machine_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
+      : folder_("vlq-wizard"), machine_(sandbox::SandboxMachine::open(folder_.path(), "")) {}
 
   Platform& platform() override { return platform_; }
   sandbox::SandboxMachine& sandboxMachine() override { return *machine_; }
@@ -86,15 +74,14 @@ class SandboxWizardMachine : public WizardMachine {
 
   std::string snapshot() override {
     std::vector<std::filesystem::path> entries;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_))
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_.path()))
       entries.push_back(entry.path());
     std::sort(entries.begin(), entries.end());
     std::ostringstream out;
     for (const auto& path : entries) {
-      out << std::filesystem::relative(path, folder_).string();
+      out << std::filesystem::relative(path, folder_.path()).string();
       if (std::filesystem::is_regular_file(path)) {
-        std::ifstream file(path, std::ios::binary);
-        out << " [" << file.rdbuf() << "]";
+        out << " [" << readHostFile(path) << "]";
       }
       out << '\n';
     }
@@ -122,7 +109,7 @@ class SandboxWizardMachine : public WizardMachine {
     }
   }
 
-  std::filesystem::path folder_;
+  TemporaryFolder folder_;  // first: the machine in it is closed before it goes
   std::unique_ptr<sandbox::SandboxMachine> machine_;
   RecordingShell shell_{machine_->platform().shell};
   // The machine's platform with the recording shell in place of its own.
