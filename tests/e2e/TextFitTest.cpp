@@ -60,32 +60,19 @@ TEST_F(DemoInstallTest, EveryTextOfTheFormsFitsItsControl) {
   run.copyDemoPackage();
   // A file that is there already brings the overwrite dialog over the progress panel.
   std::ofstream(f_.windows + "vlqdemo.ini", std::ios::binary) << "[prima]\r\n";
-  const SetupResult result = run.run(
-      "measure F_S\n"
-      "key Enter\n"
-      "click O_Accetto(0)\n"
-      "measure F_S\n"
-      "key Enter\n"
-      "measure F_S\n"
-      "key Enter\n"
-      "measure F_S\n"
-      "key Enter\n"
-      "measure F_S\n"
-      "key Enter\n"
-      "measure F_S\n"
-      "key Enter\n"
-      "measure F_S\n"
-      "click Cm_About\n"
-      "measure F_Informazioni\n"
-      "close\n"
-      "screenshot summary\n"
-      "key Enter\n"
-      "measure F_File\n"
-      "measure F_Principale\n"
-      "screenshot f-file\n"
-      "click Command1(0)\n"
-      "answer Yes\n"
-      "answer OK\n");
+  // Each page is measured once it has been in front (its controls have windows from then on), the
+  // group gets the name that the fixture removes, and the overwrite dialog's measure comes with the
+  // progress panel's behind it.
+  const std::string toGroupPage =
+      "measure F_S\nkey Enter\nclick O_Accetto(0)\nmeasure F_S\nkey Enter\nmeasure F_S\n"
+      "key Enter\nmeasure F_S\n";
+  const std::string toInstall =
+      "key Enter\nmeasure F_S\nkey Enter\nmeasure F_S\nkey Enter\nmeasure F_S\n"
+      "click Cm_About\nmeasure F_Informazioni\nclose\nkey Enter\n"
+      "measure F_File\nmeasure F_Principale\nscreenshot overwrite\n"
+      "click Command1(0)\nanswer Yes\nanswer OK\n";
+  const SetupResult result =
+      run.run(toGroupPage + "type T_NomeGruppo " + kGroup + "\n" + toInstall);
   ASSERT_FALSE(result.timedOut) << result.dump();
   ASSERT_EQ(result.exitCode, 0u) << result.dump();
   const std::map<std::string, Fit> fits = measuredTexts(result);
