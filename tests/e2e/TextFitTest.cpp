@@ -1,6 +1,7 @@
-// Every text of the installer's forms fits its control on the real windows, laid out in the faces
-// that the forms name: each wizard page, the about box, the overwrite dialog and the progress panel
-// of the sample package's install, each control's text measured by the host as it lays it out.
+// The faces that the forms name are on the machine, and every text of the installer's forms fits
+// its control on the real windows, laid out in them: each wizard page, the about box, the
+// overwrite dialog and the progress panel of the sample package's install, each control's text
+// measured by the host as it lays it out.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <sstream>
 
 #include "e2e/DemoInstall.h"
+#include "forms/win32/Handles.h"
 
 namespace vlq::e2e {
 namespace {
@@ -54,6 +56,44 @@ const std::map<std::string, std::vector<std::string>> kTexts = {
 // The summary's four lines take six in the box's 4695 x 1095 twips: the folder and the group lines
 // wrap, and the last lines are cut off at its foot, as the system's edit box does.
 const std::set<std::string> kTooSmallByDesign = {"F_Principale T_R"};
+
+// The machine has the faces that the forms name, as Windows has them: each is given under its own
+// name, and Courier New is of fixed pitch, Arial Narrow narrower than Arial.
+TEST(TextFitTest, TheFacesThatTheFormsNameAreThere) {
+  using forms::win32::GdiObject;
+  using forms::win32::Selected;
+  using forms::win32::WindowDc;
+  struct Face {
+    std::string name;
+    TEXTMETRICA metrics{};
+    long width = 0;  // of "Installazione"
+  };
+  const auto measure = [](const char* face) {
+    const WindowDc screen(nullptr);
+    const GdiObject<HFONT> font(CreateFontA(-16, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                            ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                            DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face));
+    const Selected selected(screen.get(), font.get());
+    Face given;
+    char name[LF_FACESIZE] = {};
+    GetTextFaceA(screen.get(), sizeof name, name);
+    given.name = name;
+    GetTextMetricsA(screen.get(), &given.metrics);
+    SIZE extent{};
+    GetTextExtentPoint32A(screen.get(), "Installazione", 13, &extent);
+    given.width = extent.cx;
+    return given;
+  };
+  const Face arial = measure("Arial"), narrow = measure("Arial Narrow"),
+             courier = measure("Courier New");
+  EXPECT_EQ(arial.name, "Arial");
+  EXPECT_EQ(narrow.name, "Arial Narrow");
+  EXPECT_EQ(courier.name, "Courier New");
+  EXPECT_LT(narrow.width * 10, arial.width * 9) << narrow.width << " " << arial.width;
+  // The flag set means a variable pitch.
+  EXPECT_EQ(courier.metrics.tmPitchAndFamily & TMPF_FIXED_PITCH, 0)
+      << int{courier.metrics.tmPitchAndFamily};
+}
 
 TEST_F(DemoInstallTest, EveryTextOfTheFormsFitsItsControl) {
   SetupCase run("text-fit");
