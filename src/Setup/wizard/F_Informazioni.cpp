@@ -29,6 +29,9 @@ F_Informazioni::F_Informazioni(SetupProgram& program)
   showInTaskbar = false;
   startPosition = forms::StartPosition::Manual;
   bounds = forms::Rect{3510, 4005, 3810, 1770};
+  // The box names no face of its own: the small Arial of the backdrop, in which Label1's four
+  // lines fit its place (at 9 points it takes five).
+  font = design::arial(8.25);
 
   for (forms::Label* label : {&Label1, &Label2, &Label3}) {
     label->transparent = true;
@@ -37,6 +40,7 @@ F_Informazioni::F_Informazioni(SetupProgram& program)
   }
   place(Label1, 240, 120, 3375, 855);
   Label1.alignment = forms::Alignment::Center;
+  Label1.font = font;
   Label1.setCaption(
       "Questa Setup è stata creata con VLQ-Setup. Potete trovare il pacchetto sul sito internet "
       "indicato in basso e richiedere informazioni sul programma all'indirizzo che segue."_ansi);

@@ -120,7 +120,9 @@ void F_S::design() {
   L_Dir.border = true;
 
   // Page 3.
-  place(Label4, 240, 360, 4815, 735);
+  // As wide as the page lets it be (120 twips in from the frame's sides, as Label8), so that its
+  // text takes three lines in Arial 9.75 between the caption and T_NomeGruppo.
+  place(Label4, 120, 300, 5055, 855);
   Label4.alignment = Alignment::Center;
   Label4.font = arial(9.75);
   Label4.setCaption(

@@ -31,9 +31,9 @@ std::string firstWord(std::string& s) {
 }  // namespace
 
 Script Script::parse(const std::string& utf8Text) {
-  static const std::set<std::string> withTarget = {"click",  "check",     "uncheck", "type",
-                                                   "pick",   "drive",     "folder",  "key",
-                                                   "answer", "screenshot"};
+  static const std::set<std::string> withTarget = {"click",  "check",      "uncheck", "type",
+                                                   "pick",   "drive",      "folder",  "key",
+                                                   "answer", "screenshot", "measure"};
   static const std::set<std::string> withArgument = {"type", "pick", "drive", "folder"};
   Script script;
   std::istringstream in(utf8Text);

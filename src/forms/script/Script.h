@@ -11,6 +11,8 @@
 //   close                      close the active form with its close box
 //   answer OK | Yes | No       answer the message box that is open
 //   screenshot <name>          save a picture of the screen (where the host can)
+//   measure <form>             record how the text of each control of a loaded form fits its
+//                              place, as the host lays it out (where the host can)
 //
 // Controls are named as the forms name them: Cm_Avanti, Op_Tipo(3).
 

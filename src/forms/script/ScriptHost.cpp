@@ -153,7 +153,7 @@ void ScriptHost::perform(const ScriptAction& action, Form& form) {
   transcript_.add("action " + verb + (action.target.empty() ? "" : " " + action.target) +
                   (action.argument.empty() ? "" : " " + action.argument));
   if (verb == "answer") failAt(action, "no message box is open");
-  if (verb == "screenshot") return;
+  if (verb == "screenshot" || verb == "measure") return;
   if (verb == "close") {
     if (!form.controlBox) failAt(action, form.name() + " has no close box");
     form.unload();

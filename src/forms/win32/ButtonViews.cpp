@@ -13,6 +13,12 @@ void syncCheck(HWND window, bool checked) {
     SendMessageA(window, BM_SETCHECK, state, 0);
 }
 
+// The caption of an option button or a check box wraps at words right of its box and the gap.
+constexpr UINT kBesideBoxFormat = DT_WORDBREAK | DT_LEFT;
+int besideBoxLead() {
+  return GetSystemMetrics(SM_CXMENUCHECK) + 4;
+}
+
 }  // namespace
 
 CommandButtonView::CommandButtonView(HostContext& context, CommandButton& button,
@@ -78,6 +84,13 @@ void CommandButtonView::drawItem(const DRAWITEMSTRUCT& item) {
   }
 }
 
+std::optional<ControlView::TextFit> CommandButtonView::textFit() const {
+  // Inside the edge (and the default button's frame) that drawItem() draws, or the system's
+  // button's edge and focus margin.
+  if (button_.graphical) return windowTextFit(DT_CENTER | DT_SINGLELINE, button_.isDefault ? 3 : 2);
+  return windowTextFit(DT_CENTER | DT_WORDBREAK, 3);
+}
+
 OptionButtonView::OptionButtonView(HostContext& context, OptionButton& option,
                                    ContainerView& container)
     : ControlView(context, option, container), option_(option) {}
@@ -97,6 +110,10 @@ void OptionButtonView::command(int code) {
   if (code == BN_CLICKED) option_.click();
 }
 
+std::optional<ControlView::TextFit> OptionButtonView::textFit() const {
+  return windowTextFit(kBesideBoxFormat, 0, besideBoxLead());
+}
+
 CheckBoxView::CheckBoxView(HostContext& context, CheckBox& box, ContainerView& container)
     : ControlView(context, box, container), box_(box) {}
 
@@ -113,6 +130,10 @@ void CheckBoxView::sync() {
 
 void CheckBoxView::command(int code) {
   if (code == BN_CLICKED) box_.setValue(box_.value() ? 0 : 1);
+}
+
+std::optional<ControlView::TextFit> CheckBoxView::textFit() const {
+  return windowTextFit(kBesideBoxFormat, 0, besideBoxLead());
 }
 
 }  // namespace vlq::forms::win32

@@ -18,6 +18,7 @@ class CommandButtonView : public ControlView {
   HBRUSH controlColor(HDC dc) override;
   // The graphical style: drawn by the host in the button's colour.
   void drawItem(const DRAWITEMSTRUCT& item) override;
+  std::optional<TextFit> textFit() const override;
 
  private:
   CommandButton& button_;
@@ -29,6 +30,7 @@ class OptionButtonView : public ControlView {
   void create() override;
   void sync() override;
   void command(int code) override;
+  std::optional<TextFit> textFit() const override;
 
  private:
   OptionButton& option_;
@@ -40,6 +42,7 @@ class CheckBoxView : public ControlView {
   void create() override;
   void sync() override;
   void command(int code) override;
+  std::optional<TextFit> textFit() const override;
 
  private:
   CheckBox& box_;

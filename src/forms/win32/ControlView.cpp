@@ -4,6 +4,7 @@
 
 #include "forms/win32/ContainerView.h"
 #include "forms/win32/FormView.h"
+#include "forms/win32/Handles.h"
 #include "forms/win32/WindowClasses.h"
 
 namespace vlq::forms::win32 {
@@ -71,6 +72,24 @@ std::string ControlView::windowText() const {
   std::vector<char> buffer(static_cast<std::size_t>(length) + 2);
   const int got = GetWindowTextA(window_, buffer.data(), static_cast<int>(buffer.size()));
   return std::string(buffer.data(), static_cast<std::size_t>(got > 0 ? got : 0));
+}
+
+std::optional<ControlView::TextFit> ControlView::windowTextFit(UINT format, int margin,
+                                                               int lead) const {
+  if (!window_) return std::nullopt;
+  RECT client{};
+  GetClientRect(window_, &client);
+  const SIZE has{client.right - 2 * margin - lead, client.bottom - 2 * margin};
+  const auto font = reinterpret_cast<HFONT>(SendMessageA(window_, WM_GETFONT, 0, 0));
+  return TextFit{measureText(font, windowText(), format, has.cx), has};
+}
+
+SIZE measureText(HFONT font, const std::string& text, UINT format, int width) {
+  const WindowDc screen(nullptr);
+  const Selected selected(screen.get(), font);
+  RECT r{0, 0, width, 0};
+  DrawTextA(screen.get(), text.c_str(), -1, &r, format | DT_CALCRECT);
+  return SIZE{r.right - r.left, r.bottom - r.top};
 }
 
 void ControlView::syncText(const std::string& text) {

@@ -5,6 +5,7 @@
 // step again after every change of the model.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "forms/Control.h"
@@ -44,6 +45,15 @@ class ControlView {
   // The control's place in its container's client area, in pixels.
   RECT pixelRect() const;
 
+  // The size that the control's text takes, laid out in its font as the window lays it out, and
+  // the size that the control gives it. None for a control without a text of its own or whose text
+  // scrolls.
+  struct TextFit {
+    SIZE needs{};
+    SIZE has{};
+  };
+  virtual std::optional<TextFit> textFit() const { return std::nullopt; }
+
  protected:
   // Creates the child window with the model's place, visibility, state and font.
   void createWindow(const char* className, const std::string& text, DWORD style, DWORD exStyle = 0,
@@ -53,6 +63,9 @@ class ControlView {
   // Sets the window text when it differs from the model's.
   void syncText(const std::string& text);
   std::string windowText() const;
+  // The fit of the window's text in the area of its client rectangle less margin (each side) and
+  // less lead on the left (an option button's circle), wrapped at words when format says so.
+  std::optional<TextFit> windowTextFit(UINT format, int margin, int lead = 0) const;
 
   HostContext& context_;
 
@@ -61,6 +74,9 @@ class ControlView {
   ContainerView& container_;
   HWND window_ = nullptr;
 };
+
+// The size of text in font, laid out by DrawText with format (DT_CALCRECT added) in width pixels.
+SIZE measureText(HFONT font, const std::string& text, UINT format, int width);
 
 // The view of a control of any kind.
 std::unique_ptr<ControlView> makeView(HostContext& context, Control& control,

@@ -52,6 +52,16 @@ void FrameView::forgetWindow() {
   forEachView([](ControlView& view) { view.forgetWindow(); });
 }
 
+std::optional<ControlView::TextFit> FrameView::textFit() const {
+  if (!hwnd() || frame_.caption().empty()) return std::nullopt;
+  // The caption's place in paint(): one line on the edge, 8 pixels in from either side.
+  RECT client{};
+  GetClientRect(hwnd(), &client);
+  const HFONT font = context_.gdi.font(frame_.captionFont);
+  const SIZE needs = measureText(font, frame_.caption(), DT_SINGLELINE | DT_NOPREFIX, 0);
+  return TextFit{needs, SIZE{client.right - 16, needs.cy}};
+}
+
 void FrameView::paint(HDC dc, const RECT& client) {
   FillRect(dc, &client, context_.gdi.brush(frame_.backColor));
   const Selected font(dc, context_.gdi.font(frame_.captionFont));

@@ -22,6 +22,7 @@ class FrameView : public ControlView, public ContainerView, public WindowHandler
   // Makes the windows of the frame's controls if the frame can be seen and has none yet.
   void reveal();
   void forgetWindow() override;
+  std::optional<TextFit> textFit() const override;
 
   HWND containerHwnd() const override { return hwnd(); }
   FormView& formView() override { return container().formView(); }

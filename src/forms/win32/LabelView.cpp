@@ -58,6 +58,17 @@ bool LabelView::contains(POINT point) const {
   return PtInRect(&r, point) != FALSE;
 }
 
+std::optional<ControlView::TextFit> LabelView::textFit() const {
+  if (label_.caption().empty()) return std::nullopt;
+  // Inside the border as paint() draws it: the sunken edge and one more pixel at either side.
+  const RECT r = rect();
+  const int edge = label_.border ? GetSystemMetrics(SM_CXEDGE) : 0;
+  const SIZE has{r.right - r.left - 2 * edge - (label_.border ? 2 : 0),
+                 r.bottom - r.top - 2 * edge};
+  return TextFit{
+      measureText(context_.gdi.font(label_.font), label_.caption(), textFormat(), has.cx), has};
+}
+
 void LabelView::paint(HDC dc) {
   if (!label_.visible()) return;
   if (Transcript* record = context_.paintRecord; record && recordedCaption_ != label_.caption()) {

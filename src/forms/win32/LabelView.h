@@ -24,6 +24,7 @@ class LabelView : public ControlView {
   RECT rect() const;
   void paint(HDC dc);
   bool contains(POINT point) const;
+  std::optional<TextFit> textFit() const override;
   // Marks the label's last place and its place now to be painted again; gives the container's
   // window that paints them (null when it has none).
   HWND invalidateChange();

@@ -1,5 +1,6 @@
 #include "forms/win32/ScriptDriver.h"
 
+#include <map>
 #include <vector>
 
 #include "forms/Controls.h"
@@ -99,6 +100,17 @@ void ScriptDriver::screenshot(const std::string& name) {
   saveScreenshot(path + name + ".bmp");
 }
 
+void ScriptDriver::measure(const std::string& form) {
+  std::map<std::string, ControlView::TextFit> fits;
+  for (const auto& [control, view] : context_.views)
+    if (control->form().name() == form)
+      if (const auto fit = view->textFit()) fits.emplace(control->qualifiedName(), *fit);
+  for (const auto& [name, fit] : fits)
+    transcript_.add("text " + form + " " + name + " needs=" + std::to_string(fit.needs.cx) + "x" +
+                    std::to_string(fit.needs.cy) + " has=" + std::to_string(fit.has.cx) + "x" +
+                    std::to_string(fit.has.cy));
+}
+
 bool ScriptDriver::readyForScreenshot() {
   if (!screenshotDue_) {
     screenshotDue_ = true;
@@ -156,6 +168,10 @@ void ScriptDriver::perform(const ScriptAction& action, FormView& modal) {
   if (verb == "answer") failAt(action, "no message box is open");
   if (verb == "screenshot") {
     screenshot(fileNamePart(action.target));
+    return;
+  }
+  if (verb == "measure") {
+    measure(action.target);
     return;
   }
   if (verb == "close") {

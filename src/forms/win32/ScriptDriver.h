@@ -66,6 +66,9 @@ class ScriptDriver {
   // A notification to the control's container, as the control sends it.
   void notifyParent(HWND control, int code);
   void screenshot(const std::string& name);
+  // One line for each control of the form that has a view and a text of its own, by name:
+  // text F_S Label4 needs=305x60 has=321x49 (pixels).
+  void measure(const std::string& form);
   // Whether the windows have been quiet long enough for a screenshot (or waited for too long).
   bool readyForScreenshot();
 

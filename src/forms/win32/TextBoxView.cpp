@@ -42,4 +42,19 @@ void TextBoxView::command(int code) {
   if (typed != box_.text()) box_.setText(typed);
 }
 
+std::optional<ControlView::TextFit> TextBoxView::textFit() const {
+  if (!hwnd() || box_.text().empty() || box_.scrollBars != ScrollBars::None) return std::nullopt;
+  // The edit's own layout: its formatting rectangle, and in it the lines that it wrapped the text
+  // into, or the one line of a single-line box.
+  RECT area{};
+  SendMessageA(hwnd(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+  const SIZE has{area.right - area.left, area.bottom - area.top};
+  const auto font = reinterpret_cast<HFONT>(SendMessageA(hwnd(), WM_GETFONT, 0, 0));
+  if (!box_.multiLine)
+    return TextFit{measureText(font, box_.text(), DT_SINGLELINE | DT_NOPREFIX, has.cx), has};
+  const SIZE line = measureText(font, " ", DT_SINGLELINE, 0);
+  const auto lines = static_cast<int>(SendMessageA(hwnd(), EM_GETLINECOUNT, 0, 0));
+  return TextFit{SIZE{has.cx, lines * line.cy}, has};
+}
+
 }  // namespace vlq::forms::win32

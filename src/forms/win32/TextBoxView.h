@@ -13,6 +13,7 @@ class TextBoxView : public ControlView {
   void create() override;
   void sync() override;
   void command(int code) override;
+  std::optional<TextFit> textFit() const override;
 
  private:
   void putText();
