@@ -19,12 +19,12 @@ std::optional<std::string> PackageCheck::read(const std::string& name) const {
 
 void PackageCheck::error(const char* id, const std::string& file, int line,
                          const std::string& field, std::string text) {
-  findings.push_back({file, line, field, Severity::Error, std::move(text), id});
+  findings.push_back({file, line, field, Severity::Error, std::move(text), id, ""});
 }
 
 void PackageCheck::warning(const char* id, const std::string& file, int line,
                            const std::string& field, std::string text) {
-  findings.push_back({file, line, field, Severity::Warning, std::move(text), id});
+  findings.push_back({file, line, field, Severity::Warning, std::move(text), id, ""});
 }
 
 int PackageCheck::offeredInstallTypes() const {
