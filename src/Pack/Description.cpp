@@ -139,11 +139,11 @@ class Reader {
     if (value == nullptr) fail("wrong-type", node, field, "not a path");
     const fs::path path = path_.parent_path() / value->get();
     if (!fs::is_regular_file(path)) fail("no-source", node, field, "no file " + path.string());
-    std::error_code error;
-    const fs::path real = fs::canonical(path, error);
-    const fs::path folder = fs::canonical(fs::absolute(path_).parent_path(), error);
+    std::error_code sourceError, folderError;
+    const fs::path real = fs::canonical(path, sourceError);
+    const fs::path folder = fs::canonical(fs::absolute(path_).parent_path(), folderError);
     const auto [end, at] = std::mismatch(folder.begin(), folder.end(), real.begin(), real.end());
-    if (!error && end != folder.end())
+    if (!sourceError && !folderError && end != folder.end())
       warning("source-outside", node, field,
               "leads to " + real.string() +
                   ", outside the description's folder; the package takes that file");

@@ -403,6 +403,15 @@ TEST_F(PackBuildTest, APictureThatTheImageBoxSpoilsIsAWarning) {
   EXPECT_EQ(build(kSmall).output, "");
 }
 
+TEST_F(PackBuildTest, ADescriptionOverSixteenMebibytesIsRefusedUnread) {
+  const Result result = build(kSmall + ("# " + std::string(16 << 20, 'x') + "\n"));
+  EXPECT_EQ(result.exitCode, 2) << result.output.substr(0, 200);
+  EXPECT_NE(result.output.find("small.toml:0:description: error: larger than 16 MiB"),
+            std::string::npos)
+      << result.output.substr(0, 200);
+  EXPECT_NE(result.output.find("[too-large]"), std::string::npos);
+}
+
 // build writes beside -o and puts the package in place when whole: a rebuild replaces the earlier
 // package whole, a failing build leaves it as it was, and a folder that holds no package is not
 // written into.
