@@ -1,21 +1,22 @@
 #pragma once
 // A package description: a TOML file that names every value of a package, read into the values of
 // the package files. Texts are already in code page 1252; source paths are resolved against the
-// description's folder. Every mistake found while reading throws a DescriptionError that names the
-// description's line and the field.
+// description's folder. Every mistake found while reading is a finding at the description's line
+// and field; reading goes on after it, so that one run lists them all.
 
 #include <cstdint>
 #include <filesystem>
-#include <stdexcept>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "Pack/check/Finding.h"
 
 namespace vlq::pack {
 
-class DescriptionError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+// The line of each field a part of the description gives, by the field's name ("file.name").
+using Places = std::map<std::string, int>;
 
 struct PackFile {
   int32_t number = 0;  // the FileNumber: the file's place in the description
@@ -23,6 +24,9 @@ struct PackFile {
   std::filesystem::path source;
   std::string destination;  // the destination code and the sub-path, each ending in a backslash
   int16_t kind = 6;         // the FileKind of the install types that take the file
+  std::string subPath;      // the sub-path as given, without the final backslash
+  Places places;
+  int line = 0;  // of its table
 };
 
 struct PackShortcut {
@@ -30,6 +34,8 @@ struct PackShortcut {
   std::string name;
   std::string arguments;
   std::string location;  // the location code: empty for the group
+  Places places;
+  int line = 0;
 };
 
 struct PackVerb {
@@ -44,6 +50,8 @@ struct PackExtension {
   int32_t iconIndex = 0;
   bool alwaysShowExtension = false;
   std::vector<PackVerb> verbs;  // at most three
+  Places places;
+  int line = 0;
 };
 
 struct PackRegistryValue {
@@ -53,6 +61,8 @@ struct PackRegistryValue {
   int typeCode = 0;
   std::string data;  // text, or the number's decimal digits
   bool quoted = true;
+  Places places;
+  int line = 0;
 };
 
 struct Description {
@@ -73,9 +83,32 @@ struct Description {
   std::vector<PackShortcut> shortcuts;
   std::vector<PackExtension> extensions;
   std::vector<PackRegistryValue> registry;
+  Places places;  // of program's fields and install_types
 };
 
-// Reads the description in the file at path.
-Description readDescription(const std::filesystem::path& path);
+// The longest description read: a larger one is refused before it is parsed.
+inline constexpr std::uintmax_t kMaxDescriptionSize = 16 << 20;
+
+// The findings of a description, each at its file, line and field.
+class DescriptionFindings {
+ public:
+  explicit DescriptionFindings(std::string file) : file_(std::move(file)) {}
+  void error(const char* id, int line, const std::string& field, std::string text);
+  void warning(const char* id, int line, const std::string& field, std::string text);
+  const std::string& file() const { return file_; }
+  std::vector<Finding> list;
+
+ private:
+  std::string file_;
+};
+
+struct DescriptionRead {
+  Description description;
+  std::vector<Finding> findings;  // in line order
+};
+
+// Reads the description in the file at path, with every rule that Windows or setup applies to
+// what it gives.
+DescriptionRead readDescription(const std::filesystem::path& path);
 
 }  // namespace vlq::pack

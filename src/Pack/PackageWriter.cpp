@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "Package/FileList.h"
 #include "Package/PackageFormat.h"
@@ -147,6 +148,53 @@ void writePackage(const Description& d, const std::filesystem::path& dir,
   else
     copyFile(uninstaller, dir / "Un.e");
   copyFile(programs.setup, dir / programs.setupName);
+}
+
+namespace {
+
+// A name beside path that nothing else takes: path's name, a dot before it and a random suffix.
+std::filesystem::path besides(const std::filesystem::path& path, const char* what) {
+  std::random_device random;
+  return path.parent_path() /
+         ("." + path.filename().string() + "." + what + "-" + std::to_string(random()));
+}
+
+}  // namespace
+
+StagedPackage::StagedPackage(const std::filesystem::path& target) {
+  namespace fs = std::filesystem;
+  target_ = fs::absolute(target).lexically_normal();
+  if (target_.filename().empty()) target_ = target_.parent_path();
+  std::error_code error;
+  if (fs::exists(target_, error) && !fs::is_directory(target_, error))
+    throw WriteError(target.string() + " is a file, not a package folder");
+  if (fs::is_directory(target_, error) && !fs::is_empty(target_, error) &&
+      !fs::exists(target_ / "setup.in1", error))
+    throw WriteError(target.string() +
+                     " holds files but no package (no setup.in1); build replaces only a package");
+  staged_ = besides(target_, "new");
+  fs::create_directories(staged_, error);
+  if (error) throw WriteError("cannot make the folder " + staged_.string());
+}
+
+StagedPackage::~StagedPackage() {
+  std::error_code error;
+  if (!placed_) std::filesystem::remove_all(staged_, error);
+}
+
+void StagedPackage::putInPlace() {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path earlier = besides(target_, "old");
+  const bool replacing = fs::exists(target_, error);
+  if (replacing) fs::rename(target_, earlier, error);
+  if (!error) fs::rename(staged_, target_, error);
+  if (error) {
+    if (replacing) fs::rename(earlier, target_, error);
+    throw WriteError("cannot put the package in place at " + target_.string());
+  }
+  placed_ = true;
+  fs::remove_all(earlier, error);
 }
 
 }  // namespace vlq::pack

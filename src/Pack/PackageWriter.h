@@ -32,8 +32,30 @@ struct TextFile {
 };
 std::vector<TextFile> packageTexts(const Description& description);
 
-// Writes the whole package into dir, which is made when missing.
+// Writes the whole package into dir, which is made when missing. The data files, the picture and
+// the programs are copied by the file system, never held whole.
 void writePackage(const Description& description, const std::filesystem::path& dir,
                   const Programs& programs);
+
+// A folder beside a package's target that the package is written into and then put in the
+// target's place whole, so that the target holds the whole new package or what it held before.
+class StagedPackage {
+ public:
+  // Throws WriteError for a target that is a file, or a folder that holds anything but no package
+  // (no setup.in1): only a new folder, an empty one or an earlier package is replaced.
+  explicit StagedPackage(const std::filesystem::path& target);
+  ~StagedPackage();  // removes the folder unless it was put in place
+  StagedPackage(const StagedPackage&) = delete;
+  StagedPackage& operator=(const StagedPackage&) = delete;
+
+  const std::filesystem::path& dir() const { return staged_; }
+  // Puts the folder in the target's place, the earlier package removed whole.
+  void putInPlace();
+
+ private:
+  std::filesystem::path target_;
+  std::filesystem::path staged_;
+  bool placed_ = false;
+};
 
 }  // namespace vlq::pack

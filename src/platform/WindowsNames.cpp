@@ -30,6 +30,9 @@ std::string deviceName(std::string_view name) {
 
 std::optional<std::string> windowsNameProblem(std::string_view name) {
   if (name.empty()) return "an empty name names no file under Windows";
+  if (name.size() > kMaxNameLength)
+    return std::to_string(name.size()) + " characters, more than the " +
+           std::to_string(kMaxNameLength) + " of a Windows file name";
   for (const char c : name) {
     if (static_cast<unsigned char>(c) < 0x20)
       return "the control character " + std::to_string(static_cast<int>(c)) +

@@ -13,6 +13,8 @@ namespace vlq {
 // longest folder that CreateDirectoryA makes: room is left for an 8.3 name in it.
 constexpr std::size_t kMaxPathLength = 259;
 constexpr std::size_t kMaxFolderLength = 259 - 12;
+// The longest name of one file or folder.
+constexpr std::size_t kMaxNameLength = 255;
 
 // Whether a code-page character may stand in a file name: not one of \/:*?"<>|, no control
 // character (0 to 31).
@@ -22,8 +24,9 @@ bool isValidNameCharacter(char c);
 // "LPT9", in upper case), in any case and with any extension ("aux.txt"), or an empty text.
 std::string deviceName(std::string_view name);
 
-// What keeps Windows from naming a file or a folder so: empty, a character that names cannot hold
-// (isValidNameCharacter), a trailing dot or blank, a device name; nullopt for a good name.
+// What keeps Windows from naming a file or a folder so: empty, longer than kMaxNameLength, a
+// character that names cannot hold (isValidNameCharacter), a trailing dot or blank, a device name;
+// nullopt for a good name.
 std::optional<std::string> windowsNameProblem(std::string_view name);
 
 // What keeps a sub-path (levels below a destination folder, separated by backslashes) from

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -75,16 +77,26 @@ type = "number"
 data = -2
 )";
 
-// A whole BMP of one pixel: the file header (its size, the pixels' offset), the information
-// header and the pixel's row.
-std::string onePixelBmp() {
+// A whole BMP: the file header (its size, the pixels' offset), the information header (40 bytes,
+// or 108 with the colour masks, alpha last) and the pixel rows.
+std::string bitmap(uint32_t width, uint32_t height, uint16_t bits = 24, uint32_t alphaMask = 0) {
   const auto le32 = [](uint32_t value) {
     return std::string{static_cast<char>(value), static_cast<char>(value >> 8),
                        static_cast<char>(value >> 16), static_cast<char>(value >> 24)};
   };
-  return "BM" + le32(58) + le32(0) + le32(54) + le32(40) + le32(1) + le32(1) +
-         std::string("\x01\x00\x18\x00", 4) + le32(0) + le32(4) + le32(0) + le32(0) + le32(0) +
-         le32(0) + std::string("\x20\x40\x60\x00", 4);
+  const uint32_t header = alphaMask ? 108 : 40;
+  const uint32_t rows = (width * bits + 31) / 32 * 4 * height;
+  std::string info = le32(header) + le32(width) + le32(height) +
+                     std::string{1, 0, static_cast<char>(bits), 0} + le32(alphaMask ? 3 : 0) +
+                     le32(rows) + le32(0) + le32(0) + le32(0) + le32(0);
+  if (alphaMask) info += le32(0xFF0000) + le32(0xFF00) + le32(0xFF) + le32(alphaMask);
+  info.resize(header, '\0');
+  return "BM" + le32(14 + header + rows) + le32(0) + le32(14 + header) + info +
+         std::string(rows, '\x40');
+}
+
+std::string onePixelBmp() {
+  return bitmap(1, 1);
 }
 
 class PackBuildTest : public HostProgramTest {
@@ -98,10 +110,11 @@ class PackBuildTest : public HostProgramTest {
     write("figura.bmp", onePixelBmp());
   }
 
-  Result build(const std::string& description, const std::string& out = "package") {
-    return runProgram("", VLQ_PACK,
-                      {"build", write("small.toml", description).string(), "-o",
-                       (folder_ / out).string(), "--sandbox"});
+  Result build(const std::string& description, const std::string& out = "package",
+               std::vector<std::string> options = {}) {
+    options.insert(options.begin(), {"build", write("small.toml", description).string(), "-o",
+                                     (folder_ / out).string(), "--sandbox"});
+    return runProgram("", VLQ_PACK, options);
   }
 };
 
@@ -188,60 +201,293 @@ TEST_F(PackBuildTest, TheSameDescriptionBuildsTheSameBytes) {
   EXPECT_EQ(folderFiles(folder_ / "first"), folderFiles(folder_ / "second"));
 }
 
-// Each mistake: the text that replaces a line of the small description, and what the error says
-// after the description's name and that line's number.
+// A change to the small description: the text of lines that a replacement takes the place of.
+struct Change {
+  const char* lines;
+  std::string replacement;
+};
+
+std::string changed(std::string description, const Change& change) {
+  const std::size_t at = description.find(change.lines);
+  if (at == std::string::npos) throw std::logic_error(change.lines);
+  return description.replace(at, std::strlen(change.lines), change.replacement);
+}
+
+// The line of the description where the change's replacement begins.
+int lineOf(const Change& change) {
+  const std::string description = kSmall;
+  return 1 + static_cast<int>(std::count(
+                 description.begin(), description.begin() + description.find(change.lines), '\n'));
+}
+
+// Each mistake: the change, the field the error names at the replacement's line (a line more or
+// less where the replacement's own line is not the value's), its identifier and a part of its
+// text. build fails, prints the finding at the description's line and writes no package.
 TEST_F(PackBuildTest, AMistakeOfTheDescriptionIsAnErrorNamingItsLineAndField) {
   const struct {
-    const char* line;
-    const char* replacement;
-    const char* named;
+    Change change;
+    const char* field;
+    const char* id;
+    const char* says;
+    int lines = 0;  // from the replacement's first line to the value's
   } cases[] = {
-      {"name = \"Blocco note è\"", "name = \"Blocco note ă\"",
-       "program.name: a character outside code page 1252"},
-      {"source = \"esempio.nota\"", "source = \"manca.nota\"", "file.source: no file"},
-      {"name = \"esempio.nota\"", "name = \"Blocco.EXE\"", "file.name: a second file"},
-      {"types = [\"Completa\"]", "types = [\"Completo\"]",
-       "file.types: unknown install type \"Completo\""},
-      {"path = 'Esempi'", "path = 'Esempi\\..\\..'", "file.path: a drive or a \"..\" level"},
-      {"location = \"desktop\"", "location = \"scrivania\"", "shortcut.location: unknown"},
-      {"target = \"blocco.exe\"\nlocation", "target = \"blocco\"\nlocation",
-       "shortcut.target: no file named \"blocco\""},
-      {"type = \"number\"", "tipo = \"number\"", "registry.tipo: unknown name"},
-      {"picture = \"figura.bmp\"", "picture = \"leggimi.txt\"",
-       "program.picture: not a whole BMP picture"},
-      {"type = \"number\"\ndata = -2", "data = -1\ntype = \"binary\"",
-       "registry.data: outside 0 to 16777215"},
-      {"type = \"number\"\ndata = -2", "data = 16777216\ntype = \"binary\"",
-       "registry.data: outside 0 to 16777215"},
-      {"data = -2", "data = 2147483648", "registry.data: outside -2147483648 to 2147483647"},
+      {{"name = \"Blocco note è\"", "name = \"Blocco note ă\""},
+       "program.name",
+       "code-page",
+       "a character outside code page 1252"},
+      {{"name = \"Blocco note è\"", "name = \"\""}, "program.name", "empty-value", "empty"},
+      {{"source = \"esempio.nota\"", "source = \"manca.nota\""},
+       "file.source",
+       "no-source",
+       "no file"},
+      {{"name = \"esempio.nota\"", "name = \"Blocco.EXE\""},
+       "file.name",
+       "duplicate",
+       "a second file"},
+      {{"name = \"esempio.nota\"", "name = \"\""}, "file.name", "windows-name", "an empty name"},
+      {{"name = \"esempio.nota\"", "name = \"" + std::string(300, 'n') + ".txt\""},
+       "file.name",
+       "windows-name",
+       "304 characters"},
+      {{"name = \"esempio.nota\"", "name = \"" + std::string(240, 'n') + ".txt\""},
+       "file.name",
+       "too-long",
+       "more than the 259 of a Windows path"},
+      {{"types = [\"Completa\"]", "types = [\"Completo\"]"},
+       "file.types",
+       "unknown-install-type",
+       "unknown install type \"Completo\""},
+      {{"path = 'Esempi'", "path = 'Esempi\\..\\..'"},
+       "file.path",
+       "sub-path-outside",
+       "climbs out"},
+      {{"path = 'Esempi'", "path = \"Documenti\\test\""},
+       "file.path",
+       "windows-name",
+       "write the path in single quotes"},
+      {{"path = 'Esempi'", "path = 'Documenti/Licenze'"},
+       "file.path",
+       "windows-name",
+       "the character '/'"},
+      {{"path = 'Esempi'", "path = '" + std::string(240, 'p') + "'"},
+       "file.path",
+       "too-long",
+       "more than the 247 of a Windows folder"},
+      {{"folder = \"Blocco\"", "folder = \"" + std::string(250, 'f') + "\""},
+       "program.folder",
+       "too-long",
+       "ends without installing"},
+      {{"folder = \"Blocco\"", "folder = \"" + std::string(300, 'f') + "\""},
+       "program.folder",
+       "too-long",
+       "ends without installing"},
+      {{"folder = \"Blocco\"", "folder = 'Ditta\\con'"},
+       "program.folder",
+       "windows-name",
+       "\"CON\" is a device name"},
+      {{"group = \"Blocco note\"", "group = 'Giochi: Wine'"},
+       "program.group",
+       "windows-name",
+       "the character ':'"},
+      {{"location = \"desktop\"", "location = \"scrivania\""},
+       "shortcut.location",
+       "unknown-location",
+       "unknown location"},
+      {{"name = \"Blocco note\"\ntarget", "name = \"Blocco: note\"\ntarget"},
+       "shortcut.name",
+       "windows-name",
+       "the character ':'"},
+      {{"name = \"Blocco note\"\ntarget", "name = \"" + std::string(245, 's') + "\"\ntarget"},
+       "shortcut.name",
+       "too-long",
+       "more than the 259"},
+      {{"target = \"blocco.exe\"\nlocation", "target = \"blocco\"\nlocation"},
+       "shortcut.target",
+       "unknown-target",
+       "no file named \"blocco\""},
+      {{"extension = \".nota\"", "extension = \".no|ta\""},
+       "extension.extension",
+       "windows-name",
+       "the character '|'"},
+      {{"type = \"number\"", "tipo = \"number\""}, "registry.tipo", "unknown-name", "unknown name"},
+      {{"picture = \"figura.bmp\"", "picture = \"leggimi.txt\""},
+       "program.picture",
+       "not-bmp",
+       "not a whole BMP picture"},
+      {{"description.file = \"leggimi.txt\"",
+        "description = { file = \"leggimi.txt\", text = \"Sarà installato.\" }"},
+       "program.description",
+       "given-twice",
+       "both text and file"},
+      {{"type = \"number\"\ndata = -2", "data = -1\ntype = \"binary\""},
+       "registry.data",
+       "out-of-range",
+       "-1 is outside 0 to 16777215"},
+      {{"type = \"number\"\ndata = -2", "data = 16777216\ntype = \"binary\""},
+       "registry.data",
+       "out-of-range",
+       "16777216 is outside 0 to 16777215"},
+      {{"data = -2", "data = 2147483648"},
+       "registry.data",
+       "out-of-range",
+       "outside -2147483648 to 2147483647"},
+      {{"key = 'Software\\Blocco'", "key = ''"}, "registry.key", "registry-key", "empty level"},
+      {{"key = 'Software\\Blocco'", "key = 'Software\\\\Blocco'"},
+       "registry.key",
+       "registry-key",
+       "empty level"},
+      {{"key = 'Software\\Blocco'", "key = \"Software\\toys\""},
+       "registry.key",
+       "control-character",
+       "single quotes"},
+      {{"key = 'Software\\Blocco'", "key = 'Software\\" + std::string(256, 'k') + "'"},
+       "registry.key",
+       "too-long",
+       "256 characters"},
+      {{"key = 'Software\\Blocco'", "key = '" + std::string(240, 'k') + "'"},
+       "registry.key",
+       "too-long",
+       "the key's whole name"},
+      {{"name = \"Prove\"", "name = \"" + std::string(16384, 'v') + "\""},
+       "registry.name",
+       "too-long",
+       "16384 characters"},
   };
   for (const auto& c : cases) {
-    std::string description = kSmall;
-    const std::size_t at = description.find(c.line);
-    ASSERT_NE(at, std::string::npos) << c.line;
-    description.replace(at, std::strlen(c.line), c.replacement);
-    const auto line = 1 + std::count(description.begin(), description.begin() + at, '\n');
-    const Result result = build(description);
-    EXPECT_EQ(result.exitCode, 2) << c.replacement;
-    const std::string named = "small.toml:" + std::to_string(line) + ':' + c.named;
-    EXPECT_NE(result.output.find(named), std::string::npos)
-        << c.replacement << ": " << result.output;
-    EXPECT_FALSE(fs::exists(folder_ / "package")) << c.replacement;
+    const Result result = build(changed(kSmall, c.change));
+    const std::string& shown = c.change.replacement.substr(0, 60);
+    EXPECT_EQ(result.exitCode, 2) << shown;
+    const std::string named =
+        "small.toml:" + std::to_string(lineOf(c.change) + c.lines) + ':' + c.field + ": error: ";
+    // A finding of that line and field, that kind and text.
+    bool found = false;
+    for (std::size_t at = result.output.find(named); at != std::string::npos;
+         at = result.output.find(named, at + 1)) {
+      const std::string finding = result.output.substr(at, result.output.find('\n', at) - at);
+      found = found || (finding.find(c.says) != std::string::npos &&
+                        finding.ends_with(std::string(" [") + c.id + "]"));
+    }
+    EXPECT_TRUE(found) << shown << ": " << result.output;
+    EXPECT_FALSE(fs::exists(folder_ / "package")) << shown;
   }
 }
 
-// What the description's format takes but setup cannot (a name Windows cannot hold): the package is
-// written and the check's findings of it are listed, with exit code 2.
-TEST_F(PackBuildTest, ABuiltPackagesMistakesAreListedAsTheCheckFindsThem) {
-  std::string description = kSmall;
-  description.replace(description.find("name = \"Blocco note\"\ntarget"), 20,
-                      "name = \"Blocco: note\"");
-  const Result result = build(description);
-  EXPECT_EQ(result.exitCode, 2) << result.output;
-  EXPECT_EQ(result.output,
-            "Setup.l:1:ShortcutName: error: the character ':' cannot stand in a Windows file "
-            "name; setup logs the shortcut but cannot make it [windows-name]\n");
-  EXPECT_TRUE(fs::exists(folder_ / "package" / "Setup.l"));
+TEST_F(PackBuildTest, EveryMistakeOfADescriptionIsReported) {
+  const Change group{"group = \"Blocco note\"", "group = 'Giochi: Wine'"};
+  const Change key{"key = 'Software\\Blocco'", "key = ''"};
+  const Result result = build(changed(changed(kSmall, group), key));
+  EXPECT_EQ(result.exitCode, 2);
+  for (const auto& [change, field] : {std::pair{group, "program.group"}, {key, "registry.key"}})
+    EXPECT_NE(result.output.find(":" + std::to_string(lineOf(change)) + ":" + field + ": error: "),
+              std::string::npos)
+        << result.output;
+}
+
+// A source that lies outside the description's folder, given absolute, climbing or through a link:
+// a warning naming where it leads, which --strict makes fail the build.
+TEST_F(PackBuildTest, ASourceOutsideTheDescriptionsFolderIsAWarning) {
+  fs::create_directories(folder_ / "inner" / "bin");
+  const fs::path outside = write("fuori.nota", "fuori\n");
+  fs::create_symlink(outside, folder_ / "inner" / "link.nota");
+  fs::copy(folder_ / "bin" / "blocco.exe", folder_ / "inner" / "bin" / "blocco.exe");
+  fs::copy(folder_ / "leggimi.txt", folder_ / "inner" / "leggimi.txt");
+  fs::copy(folder_ / "figura.bmp", folder_ / "inner" / "figura.bmp");
+  for (const std::string& source :
+       {outside.string(), std::string("../fuori.nota"), std::string("link.nota")}) {
+    const fs::path description = folder_ / "inner" / "small.toml";
+    const Change change{"source = \"esempio.nota\"", "source = \"" + source + "\""};
+    std::ofstream(description) << changed(kSmall, change);
+    const auto run = [&](std::vector<std::string> options) {
+      options.insert(options.begin(), {"build", description.string(), "-o",
+                                       (folder_ / "package").string(), "--sandbox"});
+      return runProgram("", VLQ_PACK, options);
+    };
+    const Result result = run({});
+    EXPECT_EQ(result.exitCode, 0) << source << ": " << result.output;
+    const std::string named = "small.toml:" + std::to_string(lineOf(change)) +
+                              ":file.source: warning: leads to " + fs::canonical(outside).string() +
+                              ", outside the description's folder";
+    EXPECT_NE(result.output.find(named), std::string::npos) << source << ": " << result.output;
+    EXPECT_NE(result.output.find("[source-outside]"), std::string::npos) << result.output;
+    fs::remove_all(folder_ / "package");
+    EXPECT_EQ(run({"--strict"}).exitCode, 2) << source;
+    EXPECT_FALSE(fs::exists(folder_ / "package")) << source;
+  }
+}
+
+// What the description's rules leave to the check of the package written (bytes that read as
+// UTF-8 in code page 1252) is reported at the description's line and field, in UTF-8, the
+// package's file and line as its note; a warning does not fail the build.
+TEST_F(PackBuildTest, ABuiltPackagesFindingsAreReportedAtTheDescriptionsLine) {
+  const Result result =
+      build(changed(kSmall, {"name = \"Blocco note è\"", "name = \"Blocco note Ã¨\""}));
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_NE(result.output.find("small.toml:4:program.name: warning: \"Ã¨\" is UTF-8 text"),
+            std::string::npos)
+      << result.output;
+  EXPECT_NE(result.output.find("[code-page]\n  note: setup.in1:1:ProgramName\n"), std::string::npos)
+      << result.output;
+  EXPECT_TRUE(fs::exists(folder_ / "package" / "setup.in1"));
+}
+
+// The picture against the image box of 167x220: proportions more than a tenth off, an alpha
+// channel.
+TEST_F(PackBuildTest, APictureThatTheImageBoxSpoilsIsAWarning) {
+  const struct {
+    std::string picture;
+    const char* id;
+  } cases[] = {{bitmap(1, 1), "picture-proportions"},
+               {bitmap(220, 167), "picture-proportions"},
+               {bitmap(167, 220, 32, 0xFF000000), "picture-alpha"}};
+  for (const auto& c : cases) {
+    write("figura.bmp", c.picture);
+    const Result result = build(kSmall);
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find(std::string("small.toml:11:program.picture: warning: ")),
+              std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find(std::string("[") + c.id + "]"), std::string::npos)
+        << result.output;
+  }
+  write("figura.bmp", bitmap(160, 210));
+  EXPECT_EQ(build(kSmall).output, "");
+}
+
+TEST_F(PackBuildTest, ADescriptionOverSixteenMebibytesIsRefusedUnread) {
+  const Result result = build(kSmall + ("# " + std::string(16 << 20, 'x') + "\n"));
+  EXPECT_EQ(result.exitCode, 2) << result.output.substr(0, 200);
+  EXPECT_NE(result.output.find("small.toml:0:description: error: larger than 16 MiB"),
+            std::string::npos)
+      << result.output.substr(0, 200);
+  EXPECT_NE(result.output.find("[too-large]"), std::string::npos);
+}
+
+// build writes beside -o and puts the package in place when whole: a rebuild replaces the earlier
+// package whole, a failing build leaves it as it was, and a folder that holds no package is not
+// written into.
+TEST_F(PackBuildTest, BuildReplacesAnEarlierPackageWholeOrNotAtAll) {
+  ASSERT_EQ(build(kSmall).exitCode, 0);
+  const auto earlier = folderFiles(folder_ / "package");
+  ASSERT_TRUE(earlier.contains(dataFileName(1)));
+
+  EXPECT_EQ(build(changed(kSmall, {"name = \"Blocco note è\"", "name = \"\""})).exitCode, 2);
+  EXPECT_EQ(folderFiles(folder_ / "package"), earlier);
+
+  const std::size_t second = std::string(kSmall).find("[[file]]\nname = \"esempio.nota\"");
+  const std::string oneFile =
+      std::string(kSmall).erase(second, std::string(kSmall).find("[[shortcut]]") - second);
+  ASSERT_EQ(build(oneFile).exitCode, 0);
+  EXPECT_FALSE(fs::exists(folder_ / "package" / dataFileName(1)));
+  EXPECT_EQ(readHostFile(folder_ / "package" / "Setup.f"), "0,\"blocco.exe\",\"p\\\",6\r\n");
+
+  fs::create_directories(folder_ / "documenti");
+  write("documenti/lettera.txt", "cara");
+  const Result refused = build(kSmall, "documenti");
+  EXPECT_EQ(refused.exitCode, 1) << refused.output;
+  EXPECT_NE(refused.output.find("no package"), std::string::npos) << refused.output;
+  EXPECT_EQ(folderFiles(folder_ / "documenti").size(), 1u);
+  for (const auto& entry : fs::directory_iterator(folder_))
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
 }
 
 TEST_F(PackBuildTest, TheDemoDescriptionBuildsTheDemoPackage) {

@@ -17,14 +17,24 @@ std::optional<std::string> PackageCheck::read(const std::string& name) const {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+std::optional<std::string> PackageCheck::readStart(const std::string& name,
+                                                   std::size_t count) const {
+  std::ifstream in(dir / name, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes(count, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(count));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
+}
+
 void PackageCheck::error(const char* id, const std::string& file, int line,
                          const std::string& field, std::string text) {
-  findings.push_back({file, line, field, Severity::Error, std::move(text), id});
+  findings.push_back({file, line, field, Severity::Error, std::move(text), id, ""});
 }
 
 void PackageCheck::warning(const char* id, const std::string& file, int line,
                            const std::string& field, std::string text) {
-  findings.push_back({file, line, field, Severity::Warning, std::move(text), id});
+  findings.push_back({file, line, field, Severity::Warning, std::move(text), id, ""});
 }
 
 int PackageCheck::offeredInstallTypes() const {

@@ -20,7 +20,8 @@ int fileRank(const std::string& file) {
 
 std::string formatFinding(const Finding& f) {
   return f.file + ":" + std::to_string(f.line) + ":" + f.field + ": " +
-         (f.severity == Severity::Error ? "error" : "warning") + ": " + f.text + " [" + f.id + "]";
+         (f.severity == Severity::Error ? "error" : "warning") + ": " + f.text + " [" + f.id + "]" +
+         (f.note.empty() ? "" : "\n  note: " + f.note);
 }
 
 void sortFindings(std::vector<Finding>& findings) {

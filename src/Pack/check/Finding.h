@@ -16,11 +16,13 @@ struct Finding {
   Severity severity = Severity::Error;
   std::string text;  // "what is wrong; what setup would do"
   std::string id;    // the kind of mistake, a short kebab-case name such as "windows-name"
+  std::string note;  // where else it shows ("Setup.f:8:FileName"), or empty
 
   friend bool operator==(const Finding&, const Finding&) = default;
 };
 
-// FILE:LINE:FIELD: error|warning: TEXT [ID]
+// FILE:LINE:FIELD: error|warning: TEXT [ID], and a line "  note: NOTE" after it when there is a
+// note.
 std::string formatFinding(const Finding& finding);
 
 // Puts findings in the order of the package's files (setup.in1, its texts and picture, Setup.f and

@@ -32,6 +32,8 @@ struct PackageCheck {
 
   // The bytes of a package file, nullopt when it is missing or cannot be read.
   std::optional<std::string> read(const std::string& name) const;
+  // The first count bytes of a package file (all of a shorter one), without reading the rest.
+  std::optional<std::string> readStart(const std::string& name, std::size_t count) const;
   // A finding of the kind id (see Finding::id).
   void error(const char* id, const std::string& file, int line, const std::string& field,
              std::string text);

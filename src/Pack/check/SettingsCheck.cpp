@@ -78,14 +78,15 @@ void checkPicture(PackageCheck& check) {
 }
 
 void checkUninstaller(PackageCheck& check) {
-  const auto bytes = check.read("Un.e");
+  // Enough to tell the placeholder from a longer file and to see "MZ".
+  const auto bytes = check.readStart("Un.e", sizeof kPlaceholderUninstaller);
   if (!bytes)
     check.error("missing-file", "Un.e", 0, "uninstaller",
                 "missing; setup still registers an uninstall command naming a Zapura.exe that is "
                 "not there");
   else if (*bytes == kPlaceholderUninstaller) {
     // Accepted in a package for the sandbox; a package with setup.exe is for Windows.
-    if (check.read("setup.exe"))
+    if (check.readStart("setup.exe", 0))
       check.error("placeholder-uninstaller", "Un.e", 0, "uninstaller",
                   "the sandbox's placeholder in a package for Windows; setup installs it as "
                   "Zapura.exe and the uninstall cannot run");

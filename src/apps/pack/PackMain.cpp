@@ -2,11 +2,11 @@
 // each its usage line and its run.
 //
 // Exit codes of build: 0 done, 1 a file that could not be read or written (or a Windows program to
-// put in the package that is not in the folder of the Windows programs), 2 errors in the
-// description, or in the package written from it (listed as check lists them). Of check: 0 clean, 1
-// warnings only, 2 errors (with --strict, warnings count as errors). Of try: 0 every round passed,
-// 2 a round failed (the report names the cause). Of all: 64 usage; --help (the usage on the
-// standard output) and --version, 0.
+// put in the package that is not in the folder of the Windows programs, or -o naming a folder that
+// is no package), 2 errors in the description, or in the package written from it (with --strict,
+// warnings count as errors). Of check: 0 clean, 1 warnings only, 2 errors (with --strict, warnings
+// count as errors). Of try: 0 every round passed, 2 a round failed (the report names the cause). Of
+// all: 64 usage; --help (the usage on the standard output) and --version, 0.
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,12 +23,14 @@
 #include <string_view>
 #include <vector>
 
+#include "Pack/DescribedFinding.h"
 #include "Pack/Description.h"
 #include "Pack/PackageWriter.h"
 #include "Pack/check/CheckPackage.h"
 #include "Pack/try/PackTry.h"
 #include "Pack/try/SandboxTryMachines.h"
 #include "Pack/try/WineTryMachines.h"
+#include "platform/Ansi.h"
 
 namespace {
 
@@ -79,11 +81,24 @@ bool hasErrors(const std::vector<vlq::pack::Finding>& findings) {
   return false;
 }
 
-// build DESCRIPTION [-o DIR] [--sandbox] [--windows-programs FOLDER]
+// Whether findings fail the run: an error, or with --strict any finding.
+bool fails(const std::vector<vlq::pack::Finding>& findings, bool strict) {
+  return hasErrors(findings) || (strict && !findings.empty());
+}
+
+// Prints findings whose texts are UTF-8, one a line.
+void print(std::ostream& out, const std::vector<vlq::pack::Finding>& findings) {
+  for (const vlq::pack::Finding& finding : findings)
+    out << vlq::pack::formatFinding(finding) << '\n';
+}
+
+// build DESCRIPTION [-o DIR] [--sandbox] [--strict] [--windows-programs FOLDER]
 int build(const std::vector<std::string>& args) {
-  const Arguments parsed = parseArguments(args, {"--sandbox"}, {"-o", "--windows-programs"});
+  const Arguments parsed =
+      parseArguments(args, {"--sandbox", "--strict"}, {"-o", "--windows-programs"});
   const std::string& description = parsed.operand;
   const bool sandbox = parsed.flags.contains("--sandbox");
+  const bool strict = parsed.flags.contains("--strict");
   fs::path out = parsed.values.contains("-o") ? parsed.values.at("-o") : "";
   if (out.empty()) out = fs::path(description).stem().string() + "-package";
 
@@ -102,32 +117,38 @@ int build(const std::vector<std::string>& args) {
     std::cerr << "vlq-pack: cannot read " << description << '\n';
     return kFileError;
   }
+  const vlq::pack::DescriptionRead read = vlq::pack::readDescription(description);
+  print(std::cerr, read.findings);
+  if (fails(read.findings, strict)) return kDescriptionError;
+  for (const fs::path& program :
+       {programs.setup,
+        read.description.uninstaller.empty() ? programs.uninstaller : read.description.uninstaller})
+    if (!program.empty() && !fs::is_regular_file(program)) {
+      std::cerr << "vlq-pack: no " << program.filename().string() << " in "
+                << program.parent_path().string()
+                << ": --windows-programs FOLDER names the folder of the Windows build's "
+                   "setup.exe and Zapura.exe (by default " VLQ_WINDOWS_PROGRAMS
+                   "); a package for the sandbox: --sandbox\n";
+      return kFileError;
+    }
   try {
-    const vlq::pack::Description read = vlq::pack::readDescription(description);
-    for (const fs::path& program :
-         {programs.setup, read.uninstaller.empty() ? programs.uninstaller : read.uninstaller})
-      if (!program.empty() && !fs::is_regular_file(program)) {
-        std::cerr << "vlq-pack: no " << program.filename().string() << " in "
-                  << program.parent_path().string()
-                  << ": --windows-programs FOLDER names the folder of the Windows build's "
-                     "setup.exe and Zapura.exe (by default " VLQ_WINDOWS_PROGRAMS
-                     "); a package for the sandbox: --sandbox\n";
-        return kFileError;
-      }
-    vlq::pack::writePackage(read, out, programs);
-  } catch (const vlq::pack::DescriptionError& error) {
-    std::cerr << error.what() << '\n';
-    return kDescriptionError;
+    // Written beside -o and put in its place only when whole and checked: a failing build leaves
+    // what -o held before.
+    vlq::pack::StagedPackage staged(out);
+    vlq::pack::writePackage(read.description, staged.dir(), programs);
+    // What the description's rules leave to the package (text that looks like UTF-8 in code page
+    // 1252) the check of the package finds, reported at the description's line.
+    std::vector<vlq::pack::Finding> findings;
+    for (const vlq::pack::Finding& finding : vlq::pack::checkPackage(staged.dir()))
+      findings.push_back(vlq::pack::describedFinding(read.description, description, finding));
+    print(std::cerr, findings);
+    if (fails(findings, strict)) return kDescriptionError;
+    staged.putInPlace();
   } catch (const vlq::pack::WriteError& error) {
     std::cerr << "vlq-pack: " << error.what() << '\n';
     return kFileError;
   }
-  // What the description's format cannot refuse (a name Windows cannot hold, text that looks like
-  // UTF-8) the check of the package finds: the package is written, its mistakes listed.
-  const std::vector<vlq::pack::Finding> findings = vlq::pack::checkPackage(out);
-  for (const vlq::pack::Finding& finding : findings)
-    std::cerr << vlq::pack::formatFinding(finding) << '\n';
-  return hasErrors(findings) ? kDescriptionError : kDone;
+  return kDone;
 }
 
 // check DIR [--strict]
@@ -140,9 +161,10 @@ int check(const std::vector<std::string>& args) {
     return kUsage;
   }
   const std::vector<vlq::pack::Finding> findings = vlq::pack::checkPackage(dir);
+  // The findings quote the package's bytes, code page 1252; the terminal takes UTF-8.
   for (const vlq::pack::Finding& finding : findings)
-    std::cout << vlq::pack::formatFinding(finding) << '\n';
-  if (hasErrors(findings) || (strict && !findings.empty())) return kCheckErrors;
+    std::cout << vlq::ansiToUtf8(vlq::pack::formatFinding(finding)) << '\n';
+  if (fails(findings, strict)) return kCheckErrors;
   return findings.empty() ? kDone : kCheckWarnings;
 }
 
@@ -182,11 +204,12 @@ struct Subcommand {
 
 constexpr Subcommand kSubcommands[] = {
     {"build",
-     "build DESCRIPTION [-o DIR] [--sandbox] [--windows-programs FOLDER]\n"
-     "        write the package that DESCRIPTION describes into DIR (default: NAME-package), with\n"
-     "        setup.exe and Zapura.exe of FOLDER (default: " VLQ_WINDOWS_PROGRAMS ");\n"
+     "build DESCRIPTION [-o DIR] [--sandbox] [--strict] [--windows-programs FOLDER]\n"
+     "        write the package that DESCRIPTION describes into DIR (default: NAME-package; an\n"
+     "        earlier package there is replaced whole), with setup.exe and Zapura.exe of FOLDER\n"
+     "        (default: " VLQ_WINDOWS_PROGRAMS ");\n"
      "        --sandbox: with the native setup, for the sandbox (and Zapura.exe only from a\n"
-     "        FOLDER given)",
+     "        FOLDER given); --strict: warnings fail the build as errors do",
      build},
     {"check",
      "check DIR [--strict]                     report every mistake that setup would meet in "

@@ -26,11 +26,11 @@ void createFolderIfMissing(FileSystem& fs, const std::string& path) {
 
 }  // namespace
 
-void layOutItalianWindows(Platform& platform, const std::string& windowsFolder,
-                          const std::string& systemFolder) {
+std::vector<std::pair<const char*, std::string>> italianShellFolders(
+    const std::string& windowsFolder) {
   const std::string startMenu = windowsFolder + "\\Menu Avvio";
   const std::string programs = startMenu + "\\Programmi";
-  const std::vector<std::pair<const char*, std::string>> shellFolders = {
+  return {
       {"Programs", programs},
       {"Start Menu", startMenu},
       {"Desktop", windowsFolder + "\\Desktop"},
@@ -40,13 +40,16 @@ void layOutItalianWindows(Platform& platform, const std::string& windowsFolder,
       {"Fonts", windowsFolder + "\\FONTS"},
       {"Personal", "C:\\Documenti"},
   };
+}
+
+void layOutItalianWindows(Platform& platform, const std::string& windowsFolder,
+                          const std::string& systemFolder) {
+  const auto shellFolders = italianShellFolders(windowsFolder);
 
   FileSystem& fs = platform.fileSystem;
   for (const std::string& folder : {windowsFolder, systemFolder}) createFolderIfMissing(fs, folder);
-  createFolderIfMissing(fs, startMenu);
-  createFolderIfMissing(fs, programs);
   for (const auto& [name, folder] : shellFolders) createFolderIfMissing(fs, folder);
-  createFolderIfMissing(fs, "C:\\Programmi");
+  createFolderIfMissing(fs, kProgramFilesFolder);
 
   // The values an Italian Windows holds that the programs read: the shell folders, the folder for
   // programs, and the file type of text documents.
@@ -58,7 +61,7 @@ void layOutItalianWindows(Platform& platform, const std::string& windowsFolder,
   for (const auto& [name, folder] : shellFolders)
     values.push_back({regroot::CurrentUser, kShellFoldersKey, name, folder});
   values.push_back({regroot::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion",
-                    "ProgramFilesDir", "C:\\Programmi"});
+                    "ProgramFilesDir", kProgramFilesFolder});
   values.push_back({regroot::ClassesRoot, ".txt", "", "txtfile"});
   values.push_back({regroot::ClassesRoot, "txtfile", "", "Documento di testo"});
   values.push_back({regroot::ClassesRoot, "txtfile\\shell\\open\\command", "",
