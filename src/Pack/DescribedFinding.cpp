@@ -3,14 +3,16 @@
 #include <string_view>
 #include <vector>
 
+#include "Package/PackageFormat.h"
 #include "platform/Ansi.h"
 
 namespace vlq::pack {
 
 namespace {
 
-// The description's field that a package field is written from; an empty package field stands
-// for the whole file, or for any field the table does not name.
+// The description's field that a package field is written from, the package's fields named by the
+// package layout's tables; an empty package field stands for the whole file, or for any field the
+// table does not name.
 struct Origin {
   const char* file;
   const char* field;
@@ -18,45 +20,46 @@ struct Origin {
 };
 
 constexpr Origin kOrigins[] = {
-    {"setup.in1", "ShowDescription", "program.description"},
-    {"setup.in1", "ProgramName", "program.name"},
-    {"setup.in1", "ProgramVersion", "program.version"},
-    {"setup.in1", "DefaultFolderName", "program.folder"},
-    {"setup.in1", "DefaultGroupName", "program.group"},
-    {"setup.in1", "BackdropScheme", "program.backdrop"},
-    {"setup.in1", "FileCount", "file"},
-    {"setup.in1", "RegistryEntryCount", "registry"},
-    {"setup.in1", "ShortcutCount", "shortcut"},
-    {"setup.in1", "ExtensionCount", "extension"},
-    {"setup.in1", "ShowContract", "program.contract"},
-    {"setup.in1", "OfferRestart", "program.restart"},
+    {"setup.in1", kSettingsFields[in1::ShowDescription].name, "program.description"},
+    {"setup.in1", kSettingsFields[in1::ProgramName].name, "program.name"},
+    {"setup.in1", kSettingsFields[in1::ProgramVersion].name, "program.version"},
+    {"setup.in1", kSettingsFields[in1::DefaultFolderName].name, "program.folder"},
+    {"setup.in1", kSettingsFields[in1::DefaultGroupName].name, "program.group"},
+    {"setup.in1", kSettingsFields[in1::BackdropScheme].name, "program.backdrop"},
+    {"setup.in1", kSettingsFields[in1::FileCount].name, "file"},
+    {"setup.in1", kSettingsFields[in1::RegistryEntryCount].name, "registry"},
+    {"setup.in1", kSettingsFields[in1::ShortcutCount].name, "shortcut"},
+    {"setup.in1", kSettingsFields[in1::ExtensionCount].name, "extension"},
+    {"setup.in1", kSettingsFields[in1::ShowContract].name, "program.contract"},
+    {"setup.in1", kSettingsFields[in1::OfferRestart].name, "program.restart"},
     {"setup.in1", "", "install_types"},  // InstallTypeCount and the captions
     {"setup.tx_", "", "program.description"},
     {"setup.ct_", "", "program.contract"},
     {"setup.fig", "", "program.picture"},
     {"Un.e", "", "program.uninstaller"},
-    {"Setup.f", "FileNumber", "file.source"},
-    {"Setup.f", "FileName", "file.name"},
-    {"Setup.f", "FileDestination", "file.path"},
-    {"Setup.f", "FileKind", "file.types"},
-    {"Setup.f", "", "file"},
-    {"Setup.l", "ShortcutTarget", "shortcut.target"},
-    {"Setup.l", "ShortcutName", "shortcut.name"},
-    {"Setup.l", "ShortcutArguments", "shortcut.arguments"},
-    {"Setup.l", "ShortcutLocation", "shortcut.location"},
-    {"Setup.l", "", "shortcut"},
-    {"setup.es", "Target", "extension.target"},
-    {"setup.es", "Extension", "extension.extension"},
-    {"setup.es", "TypeDescription", "extension.description"},
-    {"setup.es", "IconIndex", "extension.icon_index"},
-    {"setup.es", "ShowExtension", "extension.always_show_extension"},
-    {"setup.es", "", "extension.verbs"},
-    {"setup.r", "RootCode", "registry.root"},
-    {"setup.r", "KeyPath", "registry.key"},
-    {"setup.r", "ValueName", "registry.name"},
-    {"setup.r", "ValueData", "registry.data"},
-    {"setup.r", "TypeCode", "registry.type"},
-    {"setup.r", "", "registry"},
+    {kFileList.file, kFileFields[filecol::Number].name, "file.source"},
+    {kFileList.file, kFileFields[filecol::Name].name, "file.name"},
+    {kFileList.file, kFileFields[filecol::Destination].name, "file.path"},
+    {kFileList.file, kFileFields[filecol::Kind].name, "file.types"},
+    {kFileList.file, "", "file"},
+    {kShortcutList.file, kShortcutFields[shortcutcol::Target].name, "shortcut.target"},
+    {kShortcutList.file, kShortcutFields[shortcutcol::Name].name, "shortcut.name"},
+    {kShortcutList.file, kShortcutFields[shortcutcol::Arguments].name, "shortcut.arguments"},
+    {kShortcutList.file, kShortcutFields[shortcutcol::Location].name, "shortcut.location"},
+    {kShortcutList.file, "", "shortcut"},
+    {kExtensionList.file, kExtensionFields[extcol::Target].name, "extension.target"},
+    {kExtensionList.file, kExtensionFields[extcol::Name].name, "extension.extension"},
+    {kExtensionList.file, kExtensionFields[extcol::TypeDescription].name, "extension.description"},
+    {kExtensionList.file, kExtensionFields[extcol::IconIndex].name, "extension.icon_index"},
+    {kExtensionList.file, kExtensionFields[extcol::ShowExtensionCode].name,
+     "extension.always_show_extension"},
+    {kExtensionList.file, "", "extension.verbs"},
+    {kRegistryList.file, kRegistryFields[regcol::Root].name, "registry.root"},
+    {kRegistryList.file, kRegistryFields[regcol::Key].name, "registry.key"},
+    {kRegistryList.file, kRegistryFields[regcol::Name].name, "registry.name"},
+    {kRegistryList.file, kRegistryFields[regcol::Data].name, "registry.data"},
+    {kRegistryList.file, kRegistryFields[regcol::Type].name, "registry.type"},
+    {kRegistryList.file, "", "registry"},
 };
 
 std::string originOf(const Finding& f) {

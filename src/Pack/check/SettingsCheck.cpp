@@ -9,6 +9,8 @@
 #include "Pack/check/TextChecks.h"
 #include "platform/Errors.h"
 #include "platform/PictureFile.h"
+#include "platform/WindowsNames.h"
+#include "platform/sandbox/ItalianLayout.h"
 
 namespace vlq::pack {
 
@@ -145,6 +147,14 @@ void checkSettings(PackageCheck& check) {
                   *problem + "; setup cannot make the program folder it proposes");
     start = end + 1;
   }
+  const std::string folder = std::string(sandbox::kProgramFilesFolder) + "\\" + s.DefaultFolderName;
+  if (folder.size() > kMaxFolderLength)
+    check.error("too-long", kIn1, check.settingsLine(in1::DefaultFolderName), "DefaultFolderName",
+                "the folder \"" + folder + "\" is " + std::to_string(folder.size()) +
+                    " characters on the Italian machine, more than the " +
+                    std::to_string(kMaxFolderLength) +
+                    " of a Windows folder; setup cannot make the proposed program folder and "
+                    "ends without installing");
   const std::string* captions[] = {&s.InstallTypeCaption1, &s.InstallTypeCaption2,
                                    &s.InstallTypeCaption3};
   // The captions are given to the install types only while the count switches them on.
