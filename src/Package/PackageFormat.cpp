@@ -5,15 +5,17 @@
 namespace vlq {
 
 std::string writtenField(ValueKind kind, const std::string& value) {
-  const bool quoted = kind == ValueKind::Text || kind == ValueKind::Code;
-  return quoted ? '"' + value + '"' : value;
+  if (kind != ValueKind::Text && kind != ValueKind::Code) return value;
+  std::string field(1, '"');
+  field.append(value).push_back('"');
+  return field;
 }
 
 std::string writtenRecord(const ListFileSpec& list, std::span<const std::string> values) {
   assert(values.size() == list.fields.size());
   std::string line;
   for (std::size_t i = 0; i < values.size(); ++i)
-    line += (i == 0 ? "" : ",") + writtenField(list.fields[i].kind, values[i]);
+    line.append(i == 0 ? "" : ",").append(writtenField(list.fields[i].kind, values[i]));
   return line + "\r\n";
 }
 

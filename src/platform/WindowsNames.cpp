@@ -50,8 +50,10 @@ std::optional<std::string> windowsNameProblem(std::string_view name) {
 std::optional<std::string> subPathProblem(std::string_view subPath) {
   if (subPath.find(':') != std::string_view::npos) return "names a drive";
   if (!subPath.empty() && subPath.front() == '\\') return "begins at a root";
-  if (("\\" + std::string(subPath) + "\\").find("\\..\\") != std::string::npos)
-    return "climbs out with a \"..\" level";
+  // Every level between separators, the first and the last too.
+  std::string levels(1, '\\');
+  levels.append(subPath).push_back('\\');
+  if (levels.find("\\..\\") != std::string::npos) return "climbs out with a \"..\" level";
   return std::nullopt;
 }
 

@@ -76,14 +76,8 @@ std::vector<PageShot> pageShots(const std::string& report) {
 }
 
 TEST_F(PackTryWineTest, DemoPassesEveryRoundWithAScreenshotOfEachPage) {
-  // The demo's description names the sandbox's placeholder as its uninstaller: without that line
-  // the package gets the built Zapura.exe.
-  fs::copy(VLQ_SOURCE_DIR "/demo", folder_ / "demo", fs::copy_options::recursive);
-  std::string description = readHostFile(folder_ / "demo" / "demo.toml");
-  const std::string uninstaller = "uninstaller = \"Un.e\"\n";
-  ASSERT_NE(description.find(uninstaller), std::string::npos);
-  description.erase(description.find(uninstaller), uninstaller.size());
-  const fs::path package = build(write("demo/demo.toml", description), "Demo");
+  // The demo's description names no uninstaller: the package gets the built Zapura.exe.
+  const fs::path package = build(VLQ_SOURCE_DIR "/demo/demo.toml", "Demo");
   const Result tried = tryPackage(package);
   EXPECT_EQ(tried.exitCode, 0) << tried.output;
   EXPECT_EQ(count(tried.output, "== Round "), 4u);
