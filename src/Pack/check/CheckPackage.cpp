@@ -84,6 +84,17 @@ void PackageCheck::checkCount(const ListFileSpec& list, std::size_t records,
     warning("count-mismatch", "setup.in1", line, name,
             std::string(name) + " is greater than 0 while " + list.file +
                 " has no record; setup makes nothing of it");
+  // A list longer than a count can hold is written with the largest count.
+  const std::size_t counted = static_cast<std::size_t>(count);
+  if (records > 0 && countSwitchesOn(count) && counted != records &&
+      !(counted == INT16_MAX && records > counted))
+    warning("count-mismatch", "setup.in1", line, name,
+            std::string(name) + " is " + std::to_string(count) + " while " + list.file + " has " +
+                std::to_string(records) + " records; setup reads every record (the count only " +
+                "switches the stage on" +
+                (list.countField == in1::FileCount
+                     ? ", and its summary shows " + std::to_string(count) + " files)"
+                     : ")"));
 }
 
 void PackageCheck::cutShort(const std::string& file, int line, const std::string& field, int fields,

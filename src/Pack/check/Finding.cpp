@@ -9,8 +9,9 @@ namespace vlq::pack {
 namespace {
 
 int fileRank(const std::string& file) {
-  static const char* const order[] = {"setup.in1", "setup.tx_", "setup.ct_", "setup.fig", "Setup.f",
-                                      "",          "Setup.l",   "setup.es",  "setup.r",   "Un.e"};
+  static const char* const order[] = {"setup.in1", "setup.tx_", "setup.ct_", "setup.fig",
+                                      "Setup.f",   "",          "Setup.l",   "setup.es",
+                                      "setup.r",   "Un.e",      "setup.exe"};
   for (auto it = std::begin(order); it != std::end(order); ++it)
     if (file == *it) return static_cast<int>(it - std::begin(order));
   return 5;  // a data file: after the list that names it

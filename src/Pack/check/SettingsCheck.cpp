@@ -79,6 +79,18 @@ void checkPicture(PackageCheck& check) {
                 "not a whole BMP picture; setup shows an empty picture");
 }
 
+// The program that starts the package: setup.exe for Windows, or the sandbox's setup.
+void checkSetupProgram(PackageCheck& check) {
+  if (const auto windows = check.readStart("setup.exe", 2)) {
+    if (windows->compare(0, 2, "MZ") != 0)
+      check.error("not-executable", "setup.exe", 0, "setup",
+                  "not a Windows executable (no \"MZ\"); the package cannot be started");
+  } else if (!check.readStart("setup", 0)) {
+    check.error("missing-file", "setup.exe", 0, "setup",
+                "missing, and no setup of the sandbox either; the package cannot be started");
+  }
+}
+
 void checkUninstaller(PackageCheck& check) {
   // Enough to tell the placeholder from a longer file and to see "MZ".
   const auto bytes = check.readStart("Un.e", sizeof kPlaceholderUninstaller);
@@ -175,6 +187,7 @@ void checkSettings(PackageCheck& check) {
   checkTextFile(check, "setup.ct_", s.ShowContract, "ShowContract");
   checkPicture(check);
   checkUninstaller(check);
+  checkSetupProgram(check);
 }
 
 }  // namespace vlq::pack
