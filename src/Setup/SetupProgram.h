@@ -15,7 +15,7 @@
 
 #include <memory>
 
-#include "Setup/InstallCollaborators.h"
+#include "Setup/WizardCollaborators.h"
 #include "forms/Host.h"
 #include "platform/ExitCodes.h"
 #include "platform/Platform.h"
@@ -31,7 +31,7 @@ class F_Principale;
 class F_S;
 class F_Informazioni;
 
-class SetupProgram final : public InstallCollaborators {
+class SetupProgram final : public WizardCollaborators {
  public:
   // The exit code of a run ended by a programming error.
   static constexpr int kProgramFault = exitcode::ProgramFault;
@@ -48,8 +48,8 @@ class SetupProgram final : public InstallCollaborators {
   forms::Application& app() const override { return *app_; }
   SetupState& state() const override { return *state_; }
   F_Principale& backdrop() const { return *backdrop_; }
-  F_S& wizard() const { return *wizard_; }
-  F_Informazioni& aboutBox() const { return *aboutBox_; }
+  F_S& wizard() const override { return *wizard_; }
+  F_Informazioni& aboutBox() const override { return *aboutBox_; }
   // The last overwrite dialog stays until the next is made.
   F_File& newOverwriteDialog() override;
   const F_File* overwriteDialog() const { return overwriteDialog_.get(); }

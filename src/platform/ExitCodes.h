@@ -1,5 +1,5 @@
 #pragma once
-// The exit codes of both programs, the same on both builds; the README lists them.
+// The exit codes of both programs, the same on both builds; docs/exit-codes.md lists them.
 
 namespace vlq::exitcode {
 

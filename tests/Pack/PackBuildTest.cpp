@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "Package/PackageCodes.h"
 #include "Package/FileList.h"
+#include "Package/PackageCodes.h"
 #include "support/HostProgramTest.h"
 
 namespace vlq::test {
@@ -505,11 +505,11 @@ TEST_F(PackBuildTest, TheDemoDescriptionBuildsTheDemoPackage) {
   EXPECT_EQ(built, demo);
 }
 
-// The README's example description, as it stands there (indented by four), with its source files:
-// it builds, checks clean and passes try.
-TEST_F(PackBuildTest, TheReadmesDescriptionBuildsChecksCleanAndPassesTry) {
-  const std::string readme = readHostFile(VLQ_SOURCE_DIR "/README.md");
-  const std::size_t start = readme.find("    install_types", readme.find("## Making a package"));
+// The example description of docs/packages.md, as it stands there (indented by four), with its
+// source files: it builds, checks clean and passes try.
+TEST_F(PackBuildTest, TheDocumentedDescriptionBuildsChecksCleanAndPassesTry) {
+  const std::string readme = readHostFile(VLQ_SOURCE_DIR "/docs/packages.md");
+  const std::size_t start = readme.find("    install_types");
   const std::size_t end = readme.find("\nEvery field of a description", start);
   ASSERT_NE(end, std::string::npos);
   std::string description;

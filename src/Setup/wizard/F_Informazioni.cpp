@@ -1,9 +1,10 @@
 #include "Setup/wizard/F_Informazioni.h"
 
 #include "Setup/FormDesign.h"
-#include "Setup/SetupProgram.h"
+#include "Setup/WizardCollaborators.h"
 #include "common/ErrorModes.h"
 #include "platform/Ansi.h"
+#include "platform/Platform.h"
 #include "platform/Shell.h"
 
 #ifndef VLQ_MAKER_EMAIL
@@ -17,7 +18,7 @@ namespace vlq {
 
 using design::place;
 
-F_Informazioni::F_Informazioni(SetupProgram& program)
+F_Informazioni::F_Informazioni(WizardCollaborators& program)
     : Form(program.app(), "F_Informazioni"), program_(program) {
   const forms::Color olive = forms::rgb(192, 192, 0);
   setCaption("Informazioni sull'autore del Setup");

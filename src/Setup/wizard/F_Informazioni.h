@@ -9,11 +9,11 @@
 
 namespace vlq {
 
-class SetupProgram;
+class WizardCollaborators;
 
 class F_Informazioni : public forms::Form {
  public:
-  explicit F_Informazioni(SetupProgram& program);
+  explicit F_Informazioni(WizardCollaborators& program);
 
   forms::Label Label1{*this, "Label1"};
   forms::Label Label2{*this, "Label2"};  // the maker's e-mail address
@@ -30,7 +30,7 @@ class F_Informazioni : public forms::Form {
  private:
   void open(const std::string& target);
 
-  SetupProgram& program_;
+  WizardCollaborators& program_;
 };
 
 }  // namespace vlq

@@ -4,17 +4,18 @@
 #include "Setup/wizard/F_Principale.h"
 
 #include "Setup/FormDesign.h"
-#include "Setup/SetupProgram.h"
 #include "Setup/SetupState.h"
+#include "Setup/WizardCollaborators.h"
 #include "Setup/wizard/BackdropBands.h"
 #include "Setup/wizard/F_S.h"
+#include "platform/Platform.h"
 
 namespace vlq {
 
 using design::arial;
 using design::place;
 
-F_Principale::F_Principale(SetupProgram& program)
+F_Principale::F_Principale(WizardCollaborators& program)
     : Form(program.app(), "F_Principale"), program_(program) {
   setCaption("VLQ-Setup");
   windowState = forms::WindowState::Maximized;

@@ -10,12 +10,12 @@
 
 namespace vlq {
 
-class SetupProgram;
+class WizardCollaborators;
 struct SetupState;
 
 class F_Principale : public forms::Form, public ProgressPanel {
  public:
-  explicit F_Principale(SetupProgram& program);
+  explicit F_Principale(WizardCollaborators& program);
 
   forms::Label Label1{*this, "Label1"};  // the title
   forms::Frame Frame1{*this, "Frame1"};  // the progress panel, hidden until the install run
@@ -32,7 +32,7 @@ class F_Principale : public forms::Form, public ProgressPanel {
  private:
   SetupState& state() const;
 
-  SetupProgram& program_;
+  WizardCollaborators& program_;
   bool wizardShown_ = false;
 };
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "Setup/Modulo1.h"
-#include "Setup/SetupProgram.h"
 #include "Setup/SetupState.h"
+#include "Setup/WizardCollaborators.h"
 #include "Setup/wizard/ExtensionListReading.h"
 #include "Setup/wizard/F_Principale.h"
 #include "Setup/wizard/F_S.h"
@@ -17,6 +17,7 @@
 #include "forms/Picture.h"
 #include "platform/Ansi.h"
 #include "platform/FolderPath.h"
+#include "platform/Platform.h"
 
 namespace vlq {
 

@@ -5,10 +5,11 @@
 #include "common/ErrorModes.h"
 
 #include "Setup/FormDesign.h"
-#include "Setup/SetupProgram.h"
 #include "Setup/SetupState.h"
+#include "Setup/WizardCollaborators.h"
 #include "forms/Application.h"
 #include "platform/Ansi.h"
+#include "platform/Platform.h"
 
 namespace vlq {
 
@@ -16,7 +17,7 @@ using design::arial;
 using design::place;
 using forms::Alignment;
 
-F_S::F_S(SetupProgram& program)
+F_S::F_S(WizardCollaborators& program)
     : Form(program.app(), "F_S"),
       program_(program),
       Drive1(Fr(2), "Drive1", program.platform().fileSystem),

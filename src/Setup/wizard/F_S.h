@@ -11,15 +11,15 @@
 
 namespace vlq {
 
-class SetupProgram;
+class WizardCollaborators;
 struct SetupState;
 
 class F_S : public forms::Form, public WizardChoices {
  private:
-  SetupProgram& program_;  // first: the drive and folder lists below use its file system
+  WizardCollaborators& program_;  // first: the drive and folder lists below use its file system
 
  public:
-  explicit F_S(SetupProgram& program);
+  explicit F_S(WizardCollaborators& program);
 
   // Outside the pages.
   forms::Image Image1{*this, "Image1"};

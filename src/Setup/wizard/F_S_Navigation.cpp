@@ -1,8 +1,8 @@
 // F_S: the wizard's navigation (forward, backward, quit, about, the install run), the destination
 // folder and the group choice.
 
-#include "Setup/SetupProgram.h"
 #include "Setup/SetupState.h"
+#include "Setup/WizardCollaborators.h"
 #include "Setup/wizard/F_Informazioni.h"
 #include "Setup/wizard/F_S.h"
 #include "common/ErrorModes.h"
@@ -10,6 +10,7 @@
 #include "platform/Ansi.h"
 #include "platform/Errors.h"
 #include "platform/FolderPath.h"
+#include "platform/Platform.h"
 
 namespace vlq {
 

@@ -1,9 +1,9 @@
 #pragma once
-// What an uninstall leaves on a sandbox machine by the installer's rules (README, "What the
-// uninstall leaves"): Zapura.exe with the file type of uninstall logs, the files copied straight
-// into the Windows, system or fonts folder, the file types that the extensions' associations made,
-// the key of the machine's list of logs, which every installed program shares, and the key of
-// the system's list of programs.
+// What an uninstall leaves on a sandbox machine by the installer's rules (docs/packages.md, "What
+// the uninstall leaves"): Zapura.exe with the file type of uninstall logs, the files copied
+// straight into the Windows, system or fonts folder, the file types that the extensions'
+// associations made, the key of the machine's list of logs, which every installed program shares,
+// and the key of the system's list of programs.
 
 #include <string>
 #include <vector>
