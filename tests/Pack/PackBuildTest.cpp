@@ -15,6 +15,7 @@
 #include "Package/FileList.h"
 #include "Package/PackageCodes.h"
 #include "support/HostProgramTest.h"
+#include "support/TestBitmap.h"
 
 namespace vlq::test {
 namespace {
@@ -77,28 +78,6 @@ type = "number"
 data = -2
 )";
 
-// A whole BMP: the file header (its size, the pixels' offset), the information header (40 bytes,
-// or 108 with the colour masks, alpha last) and the pixel rows.
-std::string bitmap(uint32_t width, uint32_t height, uint16_t bits = 24, uint32_t alphaMask = 0) {
-  const auto le32 = [](uint32_t value) {
-    return std::string{static_cast<char>(value), static_cast<char>(value >> 8),
-                       static_cast<char>(value >> 16), static_cast<char>(value >> 24)};
-  };
-  const uint32_t header = alphaMask ? 108 : 40;
-  const uint32_t rows = (width * bits + 31) / 32 * 4 * height;
-  std::string info = le32(header) + le32(width) + le32(height) +
-                     std::string{1, 0, static_cast<char>(bits), 0} + le32(alphaMask ? 3 : 0) +
-                     le32(rows) + le32(0) + le32(0) + le32(0) + le32(0);
-  if (alphaMask) info += le32(0xFF0000) + le32(0xFF00) + le32(0xFF) + le32(alphaMask);
-  info.resize(header, '\0');
-  return "BM" + le32(14 + header + rows) + le32(0) + le32(14 + header) + info +
-         std::string(rows, '\x40');
-}
-
-std::string onePixelBmp() {
-  return bitmap(1, 1);
-}
-
 class PackBuildTest : public HostProgramTest {
  protected:
   void SetUp() override {
@@ -107,7 +86,7 @@ class PackBuildTest : public HostProgramTest {
     write("bin/blocco.exe", "MZ programma");
     write("esempio.nota", "una nota\n");
     write("leggimi.txt", "Sarà installato.\nFine.\n");
-    write("figura.bmp", onePixelBmp());
+    write("figura.bmp", test::boxBitmap());
   }
 
   Result build(const std::string& description, const std::string& out = "package",
@@ -130,7 +109,7 @@ TEST_F(PackBuildTest, ASmallDescriptionGivesThePackageFilesAsSetupReadsThem) {
       {"setup.es", "0,\".nota\",\"Nota \x80\",1,0,\"Apri\",\"%1\",\"\",\"\",\"\",\"\"\r\n"},
       {"setup.r", "2,\"Software\\Blocco\",\"Prove\",-2,1\r\n"},
       {"setup.tx_", "Sar\xE0 installato.\r\nFine.\r\n"},
-      {"setup.fig", onePixelBmp()},
+      {"setup.fig", test::boxBitmap()},
       // The sandbox's placeholder: no folder of Windows programs was named.
       {"Un.e", "Segnaposto per il disinstallatore Zapura\r\n"},
       {dataFileName(0), "MZ programma"},
@@ -436,9 +415,9 @@ TEST_F(PackBuildTest, APictureThatTheImageBoxSpoilsIsAWarning) {
   const struct {
     std::string picture;
     const char* id;
-  } cases[] = {{bitmap(1, 1), "picture-proportions"},
-               {bitmap(220, 167), "picture-proportions"},
-               {bitmap(167, 220, 32, 0xFF000000), "picture-alpha"}};
+  } cases[] = {{test::bitmap(1, 1), "picture-proportions"},
+               {test::bitmap(220, 167), "picture-proportions"},
+               {test::bitmap(167, 220, 32, 0xFF000000), "picture-alpha"}};
   for (const auto& c : cases) {
     write("figura.bmp", c.picture);
     const Result result = build(kSmall);
@@ -449,7 +428,7 @@ TEST_F(PackBuildTest, APictureThatTheImageBoxSpoilsIsAWarning) {
     EXPECT_NE(result.output.find(std::string("[") + c.id + "]"), std::string::npos)
         << result.output;
   }
-  write("figura.bmp", bitmap(160, 210));
+  write("figura.bmp", test::bitmap(160, 210));
   EXPECT_EQ(build(kSmall).output, "");
 }
 

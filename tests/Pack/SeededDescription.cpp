@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Package/PackageCodes.h"
+#include "support/TestBitmap.h"
 
 namespace vlq::test {
 
@@ -37,16 +38,6 @@ std::string list(const std::vector<std::string>& captions) {
 
 // A whole BMP of width by one pixels of 24 bits: the file header, the information header, the
 // row (padded to four bytes).
-std::string bmp(uint32_t width) {
-  const auto le32 = [](uint32_t value) {
-    return std::string{static_cast<char>(value), static_cast<char>(value >> 8),
-                       static_cast<char>(value >> 16), static_cast<char>(value >> 24)};
-  };
-  const uint32_t row = (width * 3 + 3) / 4 * 4;
-  return "BM" + le32(54 + row) + le32(0) + le32(54) + le32(40) + le32(width) + le32(1) +
-         std::string("\x01\x00\x18\x00", 4) + le32(0) + le32(row) + le32(0) + le32(0) + le32(0) +
-         le32(0) + std::string(row, '\x40');
-}
 
 }  // namespace
 
@@ -73,7 +64,9 @@ SeededDescription seededDescription(uint32_t seed) {
     t += "description.text = \"Una riga sola.\"\n";
   }
   t += "picture = \"figura.bmp\"\n";
-  d.sources["figura.bmp"] = bmp(static_cast<uint32_t>(c.between(1, 5)));
+  // A picture of about the image box's proportions, 3 to 5 pixels wide.
+  const auto width = static_cast<uint32_t>(c.between(3, 5));
+  d.sources["figura.bmp"] = test::bitmap(width, (width * 220 + 83) / 167);
   if (c.chance()) t += "contract.text = \"\"\"\nUso libero.\nNessuna garanzia.\n\"\"\"\n";
 
   // The files: the first few are taken by every install type (the targets of shortcuts and

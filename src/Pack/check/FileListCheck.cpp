@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <unordered_set>
 
 #include "Pack/check/ListListener.h"
 #include "Pack/check/PackageCheck.h"
@@ -55,6 +56,19 @@ void checkDestination(PackageCheck& check, int line, const FileEntry& entry) {
                     "; setup joins it to the destination folder as it stands, outside it");
 }
 
+// A data file that no record names, as a package rebuilt without one of its files would hold.
+void checkUnnamedDataFiles(PackageCheck& check) {
+  std::unordered_set<std::string> named;
+  for (const FileEntry& entry : check.files) named.insert(dataFileName(entry.FileNumber));
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(check.dir, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("file") && name.ends_with(".setup") && !named.contains(name))
+      check.warning("unnamed-data-file", name, 0, "data file",
+                    "no record of Setup.f names it; setup never installs it");
+  }
+}
+
 }  // namespace
 
 void checkFileList(PackageCheck& check) {
@@ -92,6 +106,7 @@ void checkFileList(PackageCheck& check) {
       check.error("missing-file", kList, line, name(filecol::Number),
                   "its data file \"" + data + "\" is missing; setup installs nothing for it");
   }
+  checkUnnamedDataFiles(check);
 }
 
 }  // namespace vlq::pack

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 
 #include "Pack/SandboxPlaceholder.h"
 #include "Pack/check/PackageCheck.h"
+#include "Pack/check/PictureProblems.h"
 #include "Pack/check/TextChecks.h"
 #include "platform/Errors.h"
 #include "platform/PictureFile.h"
@@ -68,15 +70,27 @@ void checkTextFile(PackageCheck& check, const char* name, bool shown, const char
 }
 
 void checkPicture(PackageCheck& check) {
-  const auto bytes = check.read("setup.fig");
-  if (!bytes) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(check.dir / "setup.fig", error);
+  if (error) {
     check.warning("missing-file", "setup.fig", 0, "picture", "missing; setup shows no picture");
     return;
   }
+  if (size > kMaxPictureSize) {
+    check.error("too-large", "setup.fig", 0, "picture",
+                "larger than " + std::to_string(kMaxPictureSize >> 20) +
+                    " MiB; it is not read, and setup holds the whole file in memory to show it");
+    return;
+  }
+  const auto bytes = check.read("setup.fig");
   // As the image box reads it: a whole BMP, or no picture.
-  if (pictureKind(*bytes) != PictureKind::Bitmap)
+  if (!bytes || pictureKind(*bytes) != PictureKind::Bitmap) {
     check.error("not-bmp", "setup.fig", 0, "picture",
                 "not a whole BMP picture; setup shows an empty picture");
+    return;
+  }
+  for (const PictureProblem& problem : pictureProblems(*bytes))
+    check.warning(problem.id, "setup.fig", 0, "picture", problem.text);
 }
 
 // The program that starts the package: setup.exe for Windows, or the sandbox's setup.

@@ -19,6 +19,7 @@
 #include "Setup/wizard/SetupTestRun.h"
 #include "platform/Registry.h"
 #include "support/HostFiles.h"
+#include "support/TestBitmap.h"
 
 namespace vlq::pack {
 
@@ -187,6 +188,20 @@ const Row kRows[] = {
         W,
         "count-mismatch",
         "Setup.f has 2 records"},
+    Row{"DataFileNamedByNoRecord",
+        {"file 7.setup", 0, "left by an earlier build"},
+        "file 7.setup",
+        0,
+        "data file",
+        W,
+        "unnamed-data-file"},
+    Row{"PictureOutOfShape",
+        {"setup.fig", 0, test::bitmap(1, 1)},
+        "setup.fig",
+        0,
+        "picture",
+        W,
+        "picture-proportions"},
     Row{"SetupProgramMissing",
         {"setup.exe", 0, std::nullopt},
         "setup.exe",

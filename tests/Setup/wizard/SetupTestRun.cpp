@@ -1,6 +1,7 @@
 #include "Setup/wizard/SetupTestRun.h"
 
 #include "forms/Controls.h"
+#include "support/TestBitmap.h"
 
 namespace vlq::test {
 
@@ -16,13 +17,7 @@ std::string SettingsFields::file() const {
 }
 
 std::string smallBitmap() {
-  // A 1 x 1 24-bit BMP: file header, info header, one pixel padded to 4 bytes.
-  const unsigned char bytes[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0,   0, 0,  40,
-                                 0,   0,   0,  1, 0, 0, 0, 1, 0, 0, 0,  1,   0, 24, 0,
-                                 0,   0,   0,  0, 4, 0, 0, 0, 0, 0, 0,  0,   0, 0,  0,
-                                 0,   0,   0,  0, 0, 0, 0, 0, 0, 0, 0,  255, 0};
-  static_assert(sizeof bytes == 58);
-  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+  return boxBitmap();
 }
 
 SetupTestRun::SetupTestRun(const PackageFiles& package) : machine_(newWizardMachine()) {
@@ -30,12 +25,9 @@ SetupTestRun::SetupTestRun(const PackageFiles& package) : machine_(newWizardMach
   machine_->makeFolder(dir);
   machine_->setProgramFolder(dir.substr(0, dir.size() - 1));
   const std::pair<const std::optional<std::string>*, const char*> files[] = {
-      {&package.settings, "setup.in1"},
-      {&package.description, "setup.tx_"},
-      {&package.contract, "setup.ct_"},
-      {&package.picture, "setup.fig"},
-      {&package.extensions, "setup.es"},
-      {&package.uninstaller, "Un.e"}};
+      {&package.settings, "setup.in1"},  {&package.description, "setup.tx_"},
+      {&package.contract, "setup.ct_"},  {&package.picture, "setup.fig"},
+      {&package.extensions, "setup.es"}, {&package.uninstaller, "Un.e"}};
   for (const auto& [bytes, name] : files)
     if (*bytes) machine_->writeFile(dir + name, **bytes);
 }
