@@ -108,6 +108,11 @@ const Fault kFaults[] = {
      "1,\"Software\\" + kLongKey + "\",\"Versione\"",
      {"FAILED: a registry value the package holds is missing: HKEY_CURRENT_USER\\Software\\" +
       kLongKey + "\\Versione"}},
+    {"root code outside its table, which setup passes over",
+     "setup.r",
+     "1,\"Software\\VLQ Demo\\Demo Editor\",\"Versione\"",
+     "7,\"Software\\VLQ Demo\\Demo Editor\",\"Versione\"",
+     {"setup.r:1:RootCode: error: RootCode 7 is outside 0 to 4", "FAILED: the package has errors"}},
     {"uninstaller missing",
      "Un.e",
      "",

@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "Pack/check/CheckPackage.h"
+#include "Pack/check/Finding.h"
 #include "Pack/try/ChangeReasons.h"
 #include "Pack/try/HostFile.h"
 #include "Pack/try/PackageOnMachine.h"
@@ -291,6 +293,20 @@ class Tryer {
 };
 
 // The package's settings as setup reads them; none when setup would stop at a field.
+// A package with an error of the package check never passes: its errors are listed first, and
+// the rounds still run, so that the report shows what they do.
+bool checkedClean(const fs::path& package, Report& report) {
+  bool clean = true;
+  for (const Finding& finding : checkPackage(package))
+    if (finding.severity == Severity::Error) {
+      if (clean) report.line("== The package check finds errors (vlq-pack check)");
+      report.line("  " + ansiToUtf8(formatFinding(finding)));
+      clean = false;
+    }
+  if (!clean) report.line("  FAILED: the package has errors");
+  return clean;
+}
+
 std::optional<PackageSettings> settingsOf(const fs::path& package, Report& report) {
   PackageSettings settings;
   try {
@@ -345,8 +361,10 @@ bool runRounds(const fs::path& package, const PackageSettings& settings,
 bool tryPackage(const fs::path& package, const std::optional<fs::path>& keep, TryMachines& machines,
                 std::ostream& out, RoundPlan plan) {
   Report report(out);
+  const bool checked = checkedClean(package, report);
   const std::optional<PackageSettings> settings = settingsOf(package, report);
-  return settings && runRounds(package, *settings, plan(*settings), keep, machines, report);
+  return settings && runRounds(package, *settings, plan(*settings), keep, machines, report) &&
+         checked;
 }
 
 }  // namespace vlq::pack

@@ -92,6 +92,9 @@ TEST(TryPlanTest, NoRoundIsNothingToTry) {
   fs::create_directories(package);
   std::ofstream(package / "setup.in1", std::ios::binary)
       << "0,\"Prova\",\"1.0\",\"Prova\",\"Prova\"\r\n0\r\n0,0,0\r\n0,\"\",\"\",\"\"\r\n0,0,0\r\n";
+  // A package the check finds no error in: the sandbox's setup and an uninstaller.
+  std::ofstream(package / "setup", std::ios::binary) << "setup";
+  std::ofstream(package / "Un.e", std::ios::binary) << "MZ";
   NoMachines machines;
   std::ostringstream report;
   EXPECT_FALSE(tryPackage(package, std::nullopt, machines, report,
