@@ -5,15 +5,19 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "platform/Errors.h"
 
 namespace vlq::test {
 
 std::string readHostFile(const std::filesystem::path& path) {
+  // In blocks: the tests read whole programs, which byte by byte take minutes under the sanitizers.
   std::ifstream in(path, std::ios::binary);
-  return std::string{std::istreambuf_iterator<char>(in), {}};
+  std::string bytes;
+  char block[1 << 16];
+  while (in.read(block, sizeof block) || in.gcount() > 0)
+    bytes.append(block, static_cast<std::size_t>(in.gcount()));
+  return bytes;
 }
 
 TemporaryFolder::TemporaryFolder(std::string_view prefix) {
