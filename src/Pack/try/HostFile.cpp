@@ -1,7 +1,6 @@
 #include "Pack/try/HostFile.h"
 
 #include <fstream>
-#include <iterator>
 
 #include "platform/Errors.h"
 
@@ -10,7 +9,12 @@ namespace vlq::pack {
 std::string readHostFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw Error("cannot read " + path.string());
-  return std::string{std::istreambuf_iterator<char>(in), {}};
+  // In blocks, as a package's data files may be large.
+  std::string bytes;
+  char block[1 << 16];
+  while (in.read(block, sizeof block) || in.gcount() > 0)
+    bytes.append(block, static_cast<std::size_t>(in.gcount()));
+  return bytes;
 }
 
 void writeHostFile(const std::filesystem::path& path, const std::string& bytes) {
