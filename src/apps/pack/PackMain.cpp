@@ -78,21 +78,16 @@ Arguments parseArguments(const std::vector<std::string>& args,
   return parsed;
 }
 
-bool hasErrors(const std::vector<vlq::pack::Finding>& findings) {
+bool has(const std::vector<vlq::pack::Finding>& findings, vlq::pack::Severity severity) {
   for (const vlq::pack::Finding& finding : findings)
-    if (finding.severity == vlq::pack::Severity::Error) return true;
-  return false;
-}
-
-bool hasWarnings(const std::vector<vlq::pack::Finding>& findings) {
-  for (const vlq::pack::Finding& finding : findings)
-    if (finding.severity == vlq::pack::Severity::Warning) return true;
+    if (finding.severity == severity) return true;
   return false;
 }
 
 // Whether findings fail the run: an error, or with --strict a warning.
 bool fails(const std::vector<vlq::pack::Finding>& findings, bool strict) {
-  return hasErrors(findings) || (strict && hasWarnings(findings));
+  return has(findings, vlq::pack::Severity::Error) ||
+         (strict && has(findings, vlq::pack::Severity::Warning));
 }
 
 // Prints findings whose texts are UTF-8, one a line.
@@ -201,7 +196,7 @@ int check(const std::vector<std::string>& args) {
   for (const vlq::pack::Finding& finding : findings)
     std::cout << vlq::ansiToUtf8(vlq::pack::formatFinding(finding)) << '\n';
   if (fails(findings, strict)) return kCheckErrors;
-  return hasWarnings(findings) ? kCheckWarnings : kDone;
+  return has(findings, vlq::pack::Severity::Warning) ? kCheckWarnings : kDone;
 }
 
 // The wine-exec that runs the Windows programs: VLQ_WINE_EXEC, or the source tree's.
