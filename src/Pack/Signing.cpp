@@ -87,8 +87,11 @@ void signExecutable(const std::filesystem::path& path, const SignOptions& option
       message.pop_back();
     throw WriteError("osslsigncode could not sign " + name + ":\n" + message);
   }
+  // The signed program keeps the permissions of the program it replaces.
   std::error_code error;
-  std::filesystem::rename(signedFile.path(), path, error);
+  const std::filesystem::perms permissions = std::filesystem::status(path, error).permissions();
+  if (!error) std::filesystem::permissions(signedFile.path(), permissions, error);
+  if (!error) std::filesystem::rename(signedFile.path(), path, error);
   if (error) throw WriteError("cannot put the signed " + name + " in place");
 }
 

@@ -70,6 +70,7 @@ TEST_F(PackSignTest, SignedProgramsVerifyAndTheSameBuildGivesTheSameBytes) {
   ASSERT_EQ(build("first", signing()).exitCode, 0) << readHostFile(folder_ / "output.txt");
   ASSERT_EQ(build("second", signing()).exitCode, 0);
   ASSERT_EQ(build("dated", signing(), "1700000000").exitCode, 0);
+  ASSERT_EQ(build("unsigned", {}).exitCode, 0);
   for (const char* program : kPrograms) {
     SCOPED_TRACE(program);
     const Result verified = verify(folder_ / "first" / program);
@@ -84,6 +85,8 @@ TEST_F(PackSignTest, SignedProgramsVerifyAndTheSameBuildGivesTheSameBytes) {
     EXPECT_NE(bytes, readHostFile(fs::path(VLQ_WINDOWS_PROGRAMS) /
                                   (program == std::string("Un.e") ? "Zapura.exe" : program)));
     EXPECT_EQ(bytes, readHostFile(folder_ / "second" / program));
+    EXPECT_EQ(fs::status(folder_ / "first" / program).permissions(),
+              fs::status(folder_ / "unsigned" / program).permissions());
 
     // One byte changed halfway through the program.
     std::string changed = bytes;
