@@ -37,6 +37,11 @@ void PackageCheck::warning(const char* id, const std::string& file, int line,
   findings.push_back({file, line, field, Severity::Warning, std::move(text), id, ""});
 }
 
+void PackageCheck::note(const char* id, const std::string& file, int line, const std::string& field,
+                        std::string text) {
+  findings.push_back({file, line, field, Severity::Note, std::move(text), id, ""});
+}
+
 int PackageCheck::offeredInstallTypes() const {
   // Without the page the first type applies.
   return std::max(1, vlq::offeredInstallTypes(settings.InstallTypeCount));

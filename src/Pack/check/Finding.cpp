@@ -17,12 +17,23 @@ int fileRank(const std::string& file) {
   return 5;  // a data file: after the list that names it
 }
 
+const char* severityName(Severity severity) {
+  switch (severity) {
+    case Severity::Error:
+      return "error";
+    case Severity::Warning:
+      return "warning";
+    case Severity::Note:
+      return "note";
+  }
+  return "error";
+}
+
 }  // namespace
 
 std::string formatFinding(const Finding& f) {
-  return f.file + ":" + std::to_string(f.line) + ":" + f.field + ": " +
-         (f.severity == Severity::Error ? "error" : "warning") + ": " + f.text + " [" + f.id + "]" +
-         (f.note.empty() ? "" : "\n  note: " + f.note);
+  return f.file + ":" + std::to_string(f.line) + ":" + f.field + ": " + severityName(f.severity) +
+         ": " + f.text + " [" + f.id + "]" + (f.note.empty() ? "" : "\n  note: " + f.note);
 }
 
 void sortFindings(std::vector<Finding>& findings) {

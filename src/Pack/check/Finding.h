@@ -7,7 +7,9 @@
 
 namespace vlq::pack {
 
-enum class Severity { Error, Warning };
+// A note tells of what setup does not meet (a program not signed); with --strict it counts as a
+// warning.
+enum class Severity { Error, Warning, Note };
 
 struct Finding {
   std::string file;   // the package file's name, as setup opens it
@@ -21,8 +23,8 @@ struct Finding {
   friend bool operator==(const Finding&, const Finding&) = default;
 };
 
-// FILE:LINE:FIELD: error|warning: TEXT [ID], and a line "  note: NOTE" after it when there is a
-// note.
+// FILE:LINE:FIELD: error|warning|note: TEXT [ID], and a line "  note: NOTE" after it when there is
+// a note.
 std::string formatFinding(const Finding& finding);
 
 // Puts findings in the order of the package's files (setup.in1, its texts and picture, Setup.f and

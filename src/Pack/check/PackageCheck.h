@@ -39,6 +39,8 @@ struct PackageCheck {
              std::string text);
   void warning(const char* id, const std::string& file, int line, const std::string& field,
                std::string text);
+  void note(const char* id, const std::string& file, int line, const std::string& field,
+            std::string text);
   // How many install types the package offers: without the install-type page (InstallTypeCount
   // 0) the first applies; 1 offers two; 2 or more, three.
   int offeredInstallTypes() const;

@@ -7,6 +7,7 @@
 
 #include "Pack/SandboxPlaceholder.h"
 #include "Pack/check/PackageCheck.h"
+#include "Pack/check/PeSignature.h"
 #include "Pack/check/PictureProblems.h"
 #include "Pack/check/TextChecks.h"
 #include "platform/Errors.h"
@@ -93,12 +94,24 @@ void checkPicture(PackageCheck& check) {
     check.warning(problem.id, "setup.fig", 0, "picture", problem.text);
 }
 
+// A Windows program of the package without an Authenticode signature.
+void checkSigned(PackageCheck& check, const std::string& file, const std::string& field,
+                 const std::string& shownAs) {
+  const auto start = check.readStart(file, kPeHeadersRead);
+  if (start && peSigned(*start) == false)
+    check.note("unsigned", file, 0, field,
+               "not signed; Windows shows " + shownAs +
+                   " as from an unknown publisher (vlq-pack build --sign signs it)");
+}
+
 // The program that starts the package: setup.exe for Windows, or the sandbox's setup.
 void checkSetupProgram(PackageCheck& check) {
   if (const auto windows = check.readStart("setup.exe", 2)) {
     if (windows->compare(0, 2, "MZ") != 0)
       check.error("not-executable", "setup.exe", 0, "setup",
                   "not a Windows executable (no \"MZ\"); the package cannot be started");
+    else
+      checkSigned(check, "setup.exe", "setup", "the installer");
   } else if (!check.readStart("setup", 0)) {
     check.error("missing-file", "setup.exe", 0, "setup",
                 "missing, and no setup of the sandbox either; the package cannot be started");
@@ -122,6 +135,8 @@ void checkUninstaller(PackageCheck& check) {
     check.error("not-executable", "Un.e", 0, "uninstaller",
                 "not a Windows executable (no \"MZ\"); setup installs it as Zapura.exe and the "
                 "uninstall cannot run");
+  else
+    checkSigned(check, "Un.e", "uninstaller", "the uninstaller (Zapura.exe)");
 }
 
 void readSettings(PackageCheck& check) {

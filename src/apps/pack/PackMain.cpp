@@ -7,6 +7,8 @@
 // warnings count as errors). Of check: 0 clean, 1 warnings only, 2 errors (with --strict, warnings
 // count as errors). Of try: 0 every round passed, 2 a round failed (the report names the cause). Of
 // all: 64 usage; --help (the usage on the standard output) and --version, 0.
+// A program that build --sign could not sign is a file error (1). check's notes (a program not
+// signed) leave its exit code as it is, and count as warnings with --strict.
 
 #include <algorithm>
 #include <cstdlib>
@@ -26,6 +28,7 @@
 #include "Pack/DescribedFinding.h"
 #include "Pack/Description.h"
 #include "Pack/PackageWriter.h"
+#include "Pack/Signing.h"
 #include "Pack/check/CheckPackage.h"
 #include "Pack/try/PackTry.h"
 #include "Pack/try/SandboxTryMachines.h"
@@ -75,15 +78,16 @@ Arguments parseArguments(const std::vector<std::string>& args,
   return parsed;
 }
 
-bool hasErrors(const std::vector<vlq::pack::Finding>& findings) {
+bool has(const std::vector<vlq::pack::Finding>& findings, vlq::pack::Severity severity) {
   for (const vlq::pack::Finding& finding : findings)
-    if (finding.severity == vlq::pack::Severity::Error) return true;
+    if (finding.severity == severity) return true;
   return false;
 }
 
-// Whether findings fail the run: an error, or with --strict any finding.
+// Whether findings fail the run: an error, or with --strict a warning.
 bool fails(const std::vector<vlq::pack::Finding>& findings, bool strict) {
-  return hasErrors(findings) || (strict && !findings.empty());
+  return has(findings, vlq::pack::Severity::Error) ||
+         (strict && has(findings, vlq::pack::Severity::Warning));
 }
 
 // Prints findings whose texts are UTF-8, one a line.
@@ -93,14 +97,30 @@ void print(std::ostream& out, const std::vector<vlq::pack::Finding>& findings) {
 }
 
 // build DESCRIPTION [-o DIR] [--sandbox] [--strict] [--windows-programs FOLDER]
+//       [--sign CERTIFICATE [--password-file FILE] [--timestamp URL]]
 int build(const std::vector<std::string>& args) {
   const Arguments parsed =
-      parseArguments(args, {"--sandbox", "--strict"}, {"-o", "--windows-programs"});
+      parseArguments(args, {"--sandbox", "--strict"},
+                     {"-o", "--windows-programs", "--sign", "--password-file", "--timestamp"});
   const std::string& description = parsed.operand;
   const bool sandbox = parsed.flags.contains("--sandbox");
   const bool strict = parsed.flags.contains("--strict");
   fs::path out = parsed.values.contains("-o") ? parsed.values.at("-o") : "";
   if (out.empty()) out = fs::path(description).stem().string() + "-package";
+  std::optional<vlq::pack::SignOptions> signing;
+  if (parsed.values.contains("--sign"))
+    signing = vlq::pack::SignOptions{
+        parsed.values.at("--sign"),
+        parsed.values.contains("--password-file") ? parsed.values.at("--password-file") : "",
+        parsed.values.contains("--timestamp") ? parsed.values.at("--timestamp") : "",
+        vlq::pack::reproducibleSigningTime()};
+  else if (parsed.values.contains("--password-file") || parsed.values.contains("--timestamp"))
+    throw UsageError{};
+  if (signing && sandbox) {
+    std::cerr << "vlq-pack: --sign signs the Windows programs of a package for Windows; a sandbox "
+                 "package has none\n";
+    return kUsage;
+  }
 
   // A package for Windows takes setup.exe and Zapura.exe from the folder of the Windows programs;
   // a sandbox package takes the native setup, and Zapura.exe only from a folder named for it
@@ -136,11 +156,17 @@ int build(const std::vector<std::string>& args) {
     // what -o held before.
     vlq::pack::StagedPackage staged(out);
     vlq::pack::writePackage(read.description, staged.dir(), programs);
+    if (signing)
+      for (const char* program : {"setup.exe", "Un.e"})
+        vlq::pack::signExecutable(staged.dir() / program, *signing);
     // What the description's rules leave to the package (text that looks like UTF-8 in code page
     // 1252) the check of the package finds, reported at the description's line.
+    // Whether the programs are signed is the builder's own choice (--sign): build leaves the
+    // check's notes of it out.
     std::vector<vlq::pack::Finding> findings;
     for (const vlq::pack::Finding& finding : vlq::pack::checkPackage(staged.dir()))
-      findings.push_back(vlq::pack::describedFinding(read.description, description, finding));
+      if (finding.severity != vlq::pack::Severity::Note)
+        findings.push_back(vlq::pack::describedFinding(read.description, description, finding));
     print(std::cerr, findings);
     if (fails(findings, strict)) return kDescriptionError;
     staged.putInPlace();
@@ -160,12 +186,17 @@ int check(const std::vector<std::string>& args) {
     std::cerr << "vlq-pack: " << dir << " is not a folder\n";
     return kUsage;
   }
-  const std::vector<vlq::pack::Finding> findings = vlq::pack::checkPackage(dir);
+  std::vector<vlq::pack::Finding> findings = vlq::pack::checkPackage(dir);
+  // With --strict a note is a warning, and so an error.
+  if (strict)
+    for (vlq::pack::Finding& finding : findings)
+      if (finding.severity == vlq::pack::Severity::Note)
+        finding.severity = vlq::pack::Severity::Warning;
   // The findings quote the package's bytes, code page 1252; the terminal takes UTF-8.
   for (const vlq::pack::Finding& finding : findings)
     std::cout << vlq::ansiToUtf8(vlq::pack::formatFinding(finding)) << '\n';
   if (fails(findings, strict)) return kCheckErrors;
-  return findings.empty() ? kDone : kCheckWarnings;
+  return has(findings, vlq::pack::Severity::Warning) ? kCheckWarnings : kDone;
 }
 
 // The wine-exec that runs the Windows programs: VLQ_WINE_EXEC, or the source tree's.
@@ -205,16 +236,22 @@ struct Subcommand {
 constexpr Subcommand kSubcommands[] = {
     {"build",
      "build DESCRIPTION [-o DIR] [--sandbox] [--strict] [--windows-programs FOLDER]\n"
+     "        [--sign CERTIFICATE.pfx [--password-file FILE] [--timestamp URL]]\n"
      "        write the package that DESCRIPTION describes into DIR (default: NAME-package; an\n"
      "        earlier package there is replaced whole), with setup.exe and Zapura.exe of FOLDER\n"
      "        (default: " VLQ_WINDOWS_PROGRAMS ");\n"
      "        --sandbox: with the native setup, for the sandbox (and Zapura.exe only from a\n"
-     "        FOLDER given); --strict: warnings fail the build as errors do",
+     "        FOLDER given); --strict: warnings fail the build as errors do;\n"
+     "        --sign: setup.exe and Un.e signed with Authenticode (osslsigncode) by the\n"
+     "        certificate, its password read from FILE, time-stamped by the RFC 3161 service at\n"
+     "        URL (without it, signed at a fixed time: SOURCE_DATE_EPOCH, else 2000-01-01)",
      build},
     {"check",
      "check DIR [--strict]                     report every mistake that setup would meet in "
      "the package in DIR,\n"
-     "        one a line as FILE:LINE:FIELD: error|warning: what is wrong; what setup would do",
+     "        one a line as FILE:LINE:FIELD: error|warning|note: what is wrong; what setup would "
+     "do\n"
+     "        (a note: a program not signed; with --strict, a warning)",
      check},
     {"try",
      "try DIR [--wine] [--keep FOLDER]         install and uninstall the package in DIR on fresh "

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -49,6 +50,28 @@ Files validPackage() {
       {"Un.e", "MZ uninstaller"},
       {"setup.exe", "MZ setup"},
   };
+}
+
+// The headers of a 32-bit Windows program (the DOS header, "PE\0\0", the file header and the
+// optional header with its 16 data directories), signed when its security directory has a size.
+std::string portableExecutable(bool isSigned) {
+  std::string bytes(0x40 + 4 + 20 + 224, '\0');
+  const auto put = [&](std::size_t at, uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<char>(value >> 8 * i);
+  };
+  bytes.replace(0, 2, "MZ");
+  put(0x3C, 0x40, 4);
+  bytes.replace(0x40, 4, std::string("PE\0\0", 4));
+  put(0x44, 0x14C, 2);     // i386
+  put(0x44 + 16, 224, 2);  // the optional header's size
+  const std::size_t optional = 0x44 + 20;
+  put(optional, 0x10B, 2);    // PE32
+  put(optional + 92, 16, 4);  // data directories
+  if (isSigned) {
+    put(optional + 96 + 4 * 8, 0x1000, 4);  // the certificate table's offset and size
+    put(optional + 96 + 4 * 8 + 4, 0x800, 4);
+  }
+  return bytes;
 }
 
 // A change to the package: line `line` of `file` becomes `text`, or goes when text is nullopt;
@@ -99,6 +122,12 @@ std::vector<Finding> check(const Files& files) {
 
 TEST(CheckPackage, TheValidPackageChecksClean) {
   EXPECT_EQ(check(validPackage()), std::vector<Finding>{});
+}
+
+TEST(CheckPackage, SignedProgramsCheckClean) {
+  Files files = validPackage();
+  files["setup.exe"] = files["Un.e"] = portableExecutable(true);
+  EXPECT_EQ(check(files), std::vector<Finding>{});
 }
 
 TEST(CheckPackage, RecordsMayShareALineOrSpanLines) {
@@ -156,6 +185,7 @@ TEST_P(MutatedPackage, IsReportedAtItsFileLineAndField) {
 
 constexpr Severity E = Severity::Error;
 constexpr Severity W = Severity::Warning;
+constexpr Severity N = Severity::Note;
 
 const Row kRows[] = {
     Row{"SubPathWithoutBackslash",
@@ -372,6 +402,21 @@ const Row kRows[] = {
         "picture",
         E,
         "not-bmp"},
+    Row{"SetupProgramUnsigned",
+        {"setup.exe", 0, portableExecutable(false)},
+        "setup.exe",
+        0,
+        "setup",
+        N,
+        "unsigned",
+        "the installer as from an unknown publisher"},
+    Row{"UninstallerUnsigned",
+        {"Un.e", 0, portableExecutable(false)},
+        "Un.e",
+        0,
+        "uninstaller",
+        N,
+        "unsigned"},
     Row{"UninstallerMissing",
         {"Un.e", 0, std::nullopt},
         "Un.e",
