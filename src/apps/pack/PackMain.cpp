@@ -26,11 +26,14 @@
 #include "Pack/DescribedFinding.h"
 #include "Pack/Description.h"
 #include "Pack/PackageWriter.h"
+#include "Pack/bundle/SingleFile.h"
 #include "Pack/check/CheckPackage.h"
 #include "Pack/try/PackTry.h"
 #include "Pack/try/SandboxTryMachines.h"
 #include "Pack/try/WineTryMachines.h"
+#include "Package/PackageSettings.h"
 #include "platform/Ansi.h"
+#include "platform/Errors.h"
 
 namespace {
 
@@ -92,15 +95,50 @@ void print(std::ostream& out, const std::vector<vlq::pack::Finding>& findings) {
     out << vlq::pack::formatFinding(finding) << '\n';
 }
 
-// build DESCRIPTION [-o DIR] [--sandbox] [--strict] [--windows-programs FOLDER]
+// The program at the head of a single file, from the folder of the Windows programs.
+fs::path singleFileProgram(const Arguments& parsed) {
+  return fs::path(parsed.values.contains("--windows-programs")
+                      ? parsed.values.at("--windows-programs")
+                      : VLQ_WINDOWS_PROGRAMS) /
+         "vlq-single.exe";
+}
+
+// Writes the package folder as the single file out, put in place only when whole.
+int writeSingle(const fs::path& program, const fs::path& package, const std::string& name,
+                const fs::path& out) {
+  if (!fs::is_regular_file(program)) {
+    std::cerr << "vlq-pack: no vlq-single.exe in " << program.parent_path().string()
+              << ": --windows-programs FOLDER names the folder of the Windows build's programs\n";
+    return kFileError;
+  }
+  const fs::path part = out.string() + ".part";
+  try {
+    vlq::pack::writeSingleFile(program, package, name, part);
+    fs::permissions(part, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                    fs::perm_options::add);
+    // The single file is whole here: a signature is added to it at this point, before it is put
+    // in place.
+    fs::rename(part, out);
+  } catch (const std::exception& error) {
+    fs::remove(part);
+    std::cerr << "vlq-pack: " << error.what() << '\n';
+    return kFileError;
+  }
+  return kDone;
+}
+
+// build DESCRIPTION [-o DIR|FILE] [--sandbox|--single-file] [--strict] [--windows-programs FOLDER]
 int build(const std::vector<std::string>& args) {
-  const Arguments parsed =
-      parseArguments(args, {"--sandbox", "--strict"}, {"-o", "--windows-programs"});
+  const Arguments parsed = parseArguments(args, {"--sandbox", "--strict", "--single-file"},
+                                          {"-o", "--windows-programs"});
   const std::string& description = parsed.operand;
   const bool sandbox = parsed.flags.contains("--sandbox");
   const bool strict = parsed.flags.contains("--strict");
+  const bool single = parsed.flags.contains("--single-file");
+  if (sandbox && single) throw UsageError{};
   fs::path out = parsed.values.contains("-o") ? parsed.values.at("-o") : "";
-  if (out.empty()) out = fs::path(description).stem().string() + "-package";
+  const std::string stem = fs::path(description).stem().string();
+  if (out.empty()) out = stem + (single ? "-setup.exe" : "-package");
 
   // A package for Windows takes setup.exe and Zapura.exe from the folder of the Windows programs;
   // a sandbox package takes the native setup, and Zapura.exe only from a folder named for it
@@ -134,7 +172,11 @@ int build(const std::vector<std::string>& args) {
   try {
     // Written beside -o and put in its place only when whole and checked: a failing build leaves
     // what -o held before.
-    vlq::pack::StagedPackage staged(out);
+    // A single file's package is staged in a folder of its own, removed once it is carried.
+    const fs::path folder =
+        single ? fs::absolute(out).parent_path() / ("." + out.filename().string() + ".package")
+               : out;
+    vlq::pack::StagedPackage staged(folder);
     vlq::pack::writePackage(read.description, staged.dir(), programs);
     // What the description's rules leave to the package (text that looks like UTF-8 in code page
     // 1252) the check of the package finds, reported at the description's line.
@@ -143,12 +185,35 @@ int build(const std::vector<std::string>& args) {
       findings.push_back(vlq::pack::describedFinding(read.description, description, finding));
     print(std::cerr, findings);
     if (fails(findings, strict)) return kDescriptionError;
+    if (single)
+      return writeSingle(singleFileProgram(parsed), staged.dir(), read.description.programName,
+                         out);
     staged.putInPlace();
   } catch (const vlq::pack::WriteError& error) {
     std::cerr << "vlq-pack: " << error.what() << '\n';
     return kFileError;
   }
   return kDone;
+}
+
+// bundle DIR -o FILE [--windows-programs FOLDER]
+int bundle(const std::vector<std::string>& args) {
+  const Arguments parsed = parseArguments(args, {}, {"-o", "--windows-programs"});
+  if (!parsed.values.contains("-o")) throw UsageError{};
+  const fs::path package = parsed.operand;
+  if (!fs::is_regular_file(package / "setup.exe") || !fs::is_regular_file(package / "setup.in1")) {
+    std::cerr << "vlq-pack: " << package.string()
+              << " holds no package for Windows (setup.in1 and setup.exe)\n";
+    return kFileError;
+  }
+  const std::vector<vlq::pack::Finding> findings = vlq::pack::checkPackage(package);
+  print(std::cerr, findings);
+  if (hasErrors(findings)) return kDescriptionError;
+  vlq::PackageSettings settings;
+  std::ifstream in(package / "setup.in1", std::ios::binary);
+  vlq::readPackageSettings(std::string(std::istreambuf_iterator<char>(in), {}), settings);
+  return writeSingle(singleFileProgram(parsed), package, vlq::ansiToUtf8(settings.ProgramName),
+                     parsed.values.at("-o"));
 }
 
 // check DIR [--strict]
@@ -208,9 +273,17 @@ constexpr Subcommand kSubcommands[] = {
      "        write the package that DESCRIPTION describes into DIR (default: NAME-package; an\n"
      "        earlier package there is replaced whole), with setup.exe and Zapura.exe of FOLDER\n"
      "        (default: " VLQ_WINDOWS_PROGRAMS ");\n"
+     "        --single-file: as one program, -o FILE (default: NAME-setup.exe), as bundle "
+     "writes it;\n"
      "        --sandbox: with the native setup, for the sandbox (and Zapura.exe only from a\n"
      "        FOLDER given); --strict: warnings fail the build as errors do",
      build},
+    {"bundle",
+     "bundle DIR -o FILE [--windows-programs FOLDER]\n"
+     "        write the package for Windows in DIR as one program, FILE, that checks, unpacks "
+     "and\n"
+     "        starts it (vlq-single.exe of FOLDER at its head)",
+     bundle},
     {"check",
      "check DIR [--strict]                     report every mistake that setup would meet in "
      "the package in DIR,\n"
