@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <string_view>
@@ -28,6 +29,7 @@
 #include "Pack/PackageWriter.h"
 #include "Pack/bundle/SingleFile.h"
 #include "Pack/check/CheckPackage.h"
+#include "Pack/try/DamagedCopies.h"
 #include "Pack/try/PackTry.h"
 #include "Pack/try/SandboxTryMachines.h"
 #include "Pack/try/WineTryMachines.h"
@@ -239,26 +241,48 @@ std::filesystem::path wineExec() {
   return chosen && *chosen ? chosen : VLQ_WINE_EXEC;
 }
 
-// try DIR [--wine] [--keep FOLDER]
+// try DIR|FILE [--wine] [--keep FOLDER]
 int tryPackage(const std::vector<std::string>& args) {
   const Arguments parsed = parseArguments(args, {"--wine"}, {"--keep"});
-  const std::string& dir = parsed.operand;
+  fs::path dir = parsed.operand;
   const bool wine = parsed.flags.contains("--wine");
   std::optional<fs::path> keep;
   if (parsed.values.contains("--keep")) keep = parsed.values.at("--keep");
+  // A single file is tried as it is started, its package unpacked here for the rounds to
+  // compare the machines with.
+  fs::path singleFile, unpacked;
+  if (fs::is_regular_file(dir) && wine) {
+    singleFile = fs::absolute(dir);
+    unpacked = fs::temp_directory_path() /
+               ("vlq-pack-single-" + std::to_string(std::random_device{}())) / dir.stem();
+    try {
+      vlq::pack::unpackSingleFile(singleFile, unpacked);
+    } catch (const std::exception& error) {
+      std::cerr << "vlq-pack: " << error.what() << '\n';
+      return kUsage;
+    }
+    dir = unpacked;
+  }
   const char* setup = wine ? "setup.exe" : "setup";
-  if (!fs::is_regular_file(fs::path(dir) / setup)) {
-    std::cerr << "vlq-pack: " << dir << " holds no " << setup
+  if (!fs::is_regular_file(dir / setup)) {
+    std::cerr << "vlq-pack: " << dir.string() << " holds no " << setup
               << (wine ? " (build the package without --sandbox)\n"
                        : " (build the package with --sandbox, or try it with --wine)\n");
     return kUsage;
   }
   std::unique_ptr<vlq::pack::TryMachines> machines;
   if (wine)
-    machines = std::make_unique<vlq::pack::WineTryMachines>(wineExec());
+    machines = std::make_unique<vlq::pack::WineTryMachines>(wineExec(), singleFile);
   else
     machines = std::make_unique<vlq::pack::SandboxTryMachines>(VLQ_NATIVE_ZAPURA);
-  return vlq::pack::tryPackage(dir, keep, *machines, std::cout) ? kDone : kTryFailed;
+  bool passed = vlq::pack::tryPackage(dir, keep, *machines, std::cout);
+  if (!singleFile.empty()) {
+    const fs::path base = keep ? fs::absolute(*keep) : unpacked.parent_path();
+    passed =
+        vlq::pack::tryDamagedCopies(singleFile, unpacked, base, wineExec(), std::cout) && passed;
+    fs::remove_all(unpacked.parent_path());
+  }
+  return passed ? kDone : kTryFailed;
 }
 
 struct Subcommand {
@@ -290,14 +314,16 @@ constexpr Subcommand kSubcommands[] = {
      "        one a line as FILE:LINE:FIELD: error|warning: what is wrong; what setup would do",
      check},
     {"try",
-     "try DIR [--wine] [--keep FOLDER]         install and uninstall the package in DIR on fresh "
+     "try DIR|FILE [--wine] [--keep FOLDER]    install and uninstall the package in DIR on fresh "
      "machines,\n"
      "        once per install type and once without extensions; report the pages, the "
      "changes, the leftovers.\n"
      "        A sandbox package on sandbox machines; with --wine, a package with setup.exe in "
      "fresh\n"
      "        32-bit Wine prefixes, through wine-exec (VLQ_WINE_EXEC, else " VLQ_WINE_EXEC ")\n"
-     "        with a screenshot of each page (in FOLDER, else in NAME-screenshots here)",
+     "        with a screenshot of each page (in FOLDER, else in NAME-screenshots here); with\n"
+     "        --wine, a single file FILE is started in its place, and two damaged copies of it\n"
+     "        must each say so and change nothing",
      tryPackage},
 };
 
