@@ -1,10 +1,12 @@
 // The demo built as a single file and tried under Wine as a user starts it: every round passes
-// and leaves no unpacking folder, each round's changes those of the demo's package folder, and
+// and leaves no unpacking folder, each round's changes those of the demo's package folder (the same
+// uninstall log, the same machine afterwards), and
 // both damaged copies say so, end with 4 and change nothing. DLLs of the names a program might
 // load, planted beside the single file, are never loaded.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -19,6 +21,20 @@ std::size_t count(const std::string& text, const std::string& part) {
   std::size_t n = 0;
   for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
   return n;
+}
+
+// A round's changes without the digests of its shortcuts, which hold the times of their targets,
+// new at each install.
+std::string withoutShortcutDigests(const std::string& changes) {
+  std::string out;
+  for (std::size_t at = 0; at < changes.size();) {
+    const std::size_t end = std::min(changes.find('\n', at), changes.size());
+    std::string line = changes.substr(at, end - at);
+    if (line.find(".lnk  ") != std::string::npos) line = line.substr(0, line.rfind(' '));
+    out += line + "\n";
+    at = end + 1;
+  }
+  return out;
 }
 
 class PackSingleFileWineTest : public HostProgramTest {
@@ -53,8 +69,8 @@ TEST_F(PackSingleFileWineTest, InstallsAsTheFolderDoesAndDamagedCopiesChangeNoth
   const Result folder = tryPackage(build({}, "demo"), "folder");
   EXPECT_EQ(folder.exitCode, 0) << folder.output;
   for (const char* round : {"round-1", "round-2", "round-3", "round-4"})
-    EXPECT_EQ(readHostFile(folder_ / "single" / round / "changes.txt"),
-              readHostFile(folder_ / "folder" / round / "changes.txt"))
+    EXPECT_EQ(withoutShortcutDigests(readHostFile(folder_ / "single" / round / "changes.txt")),
+              withoutShortcutDigests(readHostFile(folder_ / "folder" / round / "changes.txt")))
         << round;
 }
 
