@@ -179,6 +179,12 @@ std::string loggedFolder(const std::vector<std::string>& changes, const MachineS
   return "";
 }
 
+// A single file's unpacking folder that outlived its run fails the round.
+void failUnpackingLeft(const TryMachine& machine, RoundReport& report) {
+  for (const std::string& left : machine.unpackingLeft())
+    report.fail("the single file left its unpacking folder " + left);
+}
+
 class Tryer {
  public:
   Tryer(fs::path package, TryMachines& machines, PackageSettings settings)
@@ -199,6 +205,7 @@ class Tryer {
     // The first start lays out what a fresh machine lacks; quitting at once changes nothing on it.
     writeHostFile(folder / "quit.script", "click Cm_Esci\nanswer Yes\n");
     machine.runSetup(folder / "quit.script", folder / "quit.txt", {});
+    failUnpackingLeft(machine, report);
     MachineSnapshot before = MachineSnapshot::take(*machine.read());
 
     const Walk walk = walkOf(settings_, round);
@@ -208,6 +215,7 @@ class Tryer {
     writeHostFile(folder / "install.script", walk.script);
     const fs::path transcript = folder / "install.txt";
     const int status = machine.runSetup(folder / "install.script", transcript, screenshots);
+    failUnpackingLeft(machine, report);
     if (machine.takesScreenshots())
       for (std::size_t i = 0; i < walk.pages.size(); ++i) {
         const auto shot = screenshotOf(screenshots / (walk.screenshots[i] + ".bmp"));

@@ -31,6 +31,9 @@ class TryMachine {
                            const std::filesystem::path& transcript) = 0;
   // The machine as it is now, to be read.
   virtual std::unique_ptr<sandbox::SandboxMachine> read() = 0;
+  // The unpacking folders that the last run of setup left, where the package is started as a
+  // single file: none should outlive its run.
+  virtual std::vector<std::string> unpackingLeft() const { return {}; }
   // Whether the screenshot steps of setup's script save pictures.
   virtual bool takesScreenshots() const = 0;
   // Removes what only the machine needs when it is large (a Wine prefix and its readings), once

@@ -135,6 +135,21 @@ class WineTryMachine : public TryMachine {
 
   bool takesScreenshots() const override { return true; }
 
+  // The single file's folders (vlq-setup-*) in the users' temporary folders.
+  std::vector<std::string> unpackingLeft() const override {
+    std::vector<std::string> left;
+    const fs::path users = prefix() / "drive_c" / "users";
+    if (!fs::is_directory(users)) return left;
+    for (auto it = fs::recursive_directory_iterator(users);
+         it != fs::recursive_directory_iterator(); ++it) {
+      if (it->is_symlink()) it.disable_recursion_pending();
+      if (it->path().filename().string().starts_with("vlq-setup-"))
+        left.push_back(it->path().lexically_relative(prefix()).string());
+      if (it.depth() >= 4) it.disable_recursion_pending();
+    }
+    return left;
+  }
+
   // The prefix, its readings and the exports they are made of: hundreds of megabytes a round.
   void dropMachine() override {
     endServer();
@@ -195,9 +210,11 @@ std::unique_ptr<TryMachine> WineTryMachines::make(const fs::path& folder, const 
     throw Error("cannot copy the Wine prefix " + template_.string());
   const fs::path copy = folder / "prefix" / "drive_c" / "Temp" / package.filename();
   fs::create_directories(copy);
-  fs::copy(package, copy, fs::copy_options::recursive);
+  const std::string started = singleFile_.empty() ? "setup.exe" : singleFile_.filename().string();
+  fs::copy(singleFile_.empty() ? package : singleFile_, singleFile_.empty() ? copy : copy / started,
+           fs::copy_options::recursive);
   return std::make_unique<WineTryMachine>(
-      folder, wineExec_, "C:\\Temp\\" + package.filename().string() + "\\setup.exe");
+      folder, wineExec_, "C:\\Temp\\" + package.filename().string() + "\\" + started);
 }
 
 void WineTryMachines::dropShared() {

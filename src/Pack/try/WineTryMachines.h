@@ -27,8 +27,10 @@ namespace vlq::pack {
 
 class WineTryMachines : public TryMachines {
  public:
-  // wineExec: the project's scripts/wine-exec.
-  explicit WineTryMachines(std::filesystem::path wineExec) : wineExec_(std::move(wineExec)) {}
+  // wineExec: the project's scripts/wine-exec. With singleFile, each round starts that single
+  // file, copied into C:\Temp\<name>\, as a user would, in place of the package's setup.exe.
+  explicit WineTryMachines(std::filesystem::path wineExec, std::filesystem::path singleFile = {})
+      : wineExec_(std::move(wineExec)), singleFile_(std::move(singleFile)) {}
   // The first making lays out the prefix that every round copies, in wine-prefix beside folder.
   std::unique_ptr<TryMachine> make(const std::filesystem::path& folder,
                                    const std::filesystem::path& package) override;
@@ -38,6 +40,7 @@ class WineTryMachines : public TryMachines {
 
  private:
   std::filesystem::path wineExec_;
+  std::filesystem::path singleFile_;
   std::filesystem::path template_;
 };
 

@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <string_view>
@@ -29,11 +30,15 @@
 #include "Pack/Description.h"
 #include "Pack/PackageWriter.h"
 #include "Pack/Signing.h"
+#include "Pack/bundle/SingleFile.h"
 #include "Pack/check/CheckPackage.h"
+#include "Pack/try/DamagedCopies.h"
 #include "Pack/try/PackTry.h"
 #include "Pack/try/SandboxTryMachines.h"
 #include "Pack/try/WineTryMachines.h"
+#include "Package/PackageSettings.h"
 #include "platform/Ansi.h"
+#include "platform/Errors.h"
 
 namespace {
 
@@ -96,17 +101,51 @@ void print(std::ostream& out, const std::vector<vlq::pack::Finding>& findings) {
     out << vlq::pack::formatFinding(finding) << '\n';
 }
 
-// build DESCRIPTION [-o DIR] [--sandbox] [--strict] [--windows-programs FOLDER]
+// The program at the head of a single file, from the folder of the Windows programs.
+fs::path singleFileProgram(const Arguments& parsed) {
+  return fs::path(parsed.values.contains("--windows-programs")
+                      ? parsed.values.at("--windows-programs")
+                      : VLQ_WINDOWS_PROGRAMS) /
+         "vlq-single.exe";
+}
+
+// Writes the package folder as the single file out, put in place only when whole.
+int writeSingle(const fs::path& program, const fs::path& package, const std::string& name,
+                const fs::path& out, const std::optional<vlq::pack::SignOptions>& signing) {
+  if (!fs::is_regular_file(program)) {
+    std::cerr << "vlq-pack: no vlq-single.exe in " << program.parent_path().string()
+              << ": --windows-programs FOLDER names the folder of the Windows build's programs\n";
+    return kFileError;
+  }
+  const fs::path part = out.string() + ".part";
+  try {
+    vlq::pack::writeSingleFile(program, package, name, part);
+    fs::permissions(part, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                    fs::perm_options::add);
+    if (signing) vlq::pack::signExecutable(part, *signing);
+    fs::rename(part, out);
+  } catch (const std::exception& error) {
+    fs::remove(part);
+    std::cerr << "vlq-pack: " << error.what() << '\n';
+    return kFileError;
+  }
+  return kDone;
+}
+
+// build DESCRIPTION [-o DIR|FILE] [--sandbox|--single-file] [--strict] [--windows-programs FOLDER]
 //       [--sign CERTIFICATE [--password-file FILE] [--timestamp URL]]
 int build(const std::vector<std::string>& args) {
   const Arguments parsed =
-      parseArguments(args, {"--sandbox", "--strict"},
+      parseArguments(args, {"--sandbox", "--strict", "--single-file"},
                      {"-o", "--windows-programs", "--sign", "--password-file", "--timestamp"});
   const std::string& description = parsed.operand;
   const bool sandbox = parsed.flags.contains("--sandbox");
   const bool strict = parsed.flags.contains("--strict");
+  const bool single = parsed.flags.contains("--single-file");
+  if (sandbox && single) throw UsageError{};
   fs::path out = parsed.values.contains("-o") ? parsed.values.at("-o") : "";
-  if (out.empty()) out = fs::path(description).stem().string() + "-package";
+  const std::string stem = fs::path(description).stem().string();
+  if (out.empty()) out = stem + (single ? "-setup.exe" : "-package");
   std::optional<vlq::pack::SignOptions> signing;
   if (parsed.values.contains("--sign"))
     signing = vlq::pack::SignOptions{
@@ -154,7 +193,11 @@ int build(const std::vector<std::string>& args) {
   try {
     // Written beside -o and put in its place only when whole and checked: a failing build leaves
     // what -o held before.
-    vlq::pack::StagedPackage staged(out);
+    // A single file's package is staged in a folder of its own, removed once it is carried.
+    const fs::path folder =
+        single ? fs::absolute(out).parent_path() / ("." + out.filename().string() + ".package")
+               : out;
+    vlq::pack::StagedPackage staged(folder);
     vlq::pack::writePackage(read.description, staged.dir(), programs);
     if (signing)
       for (const char* program : {"setup.exe", "Un.e"})
@@ -169,12 +212,35 @@ int build(const std::vector<std::string>& args) {
         findings.push_back(vlq::pack::describedFinding(read.description, description, finding));
     print(std::cerr, findings);
     if (fails(findings, strict)) return kDescriptionError;
+    if (single)
+      return writeSingle(singleFileProgram(parsed), staged.dir(), read.description.programName, out,
+                         signing);
     staged.putInPlace();
   } catch (const vlq::pack::WriteError& error) {
     std::cerr << "vlq-pack: " << error.what() << '\n';
     return kFileError;
   }
   return kDone;
+}
+
+// bundle DIR -o FILE [--windows-programs FOLDER]
+int bundle(const std::vector<std::string>& args) {
+  const Arguments parsed = parseArguments(args, {}, {"-o", "--windows-programs"});
+  if (!parsed.values.contains("-o")) throw UsageError{};
+  const fs::path package = parsed.operand;
+  if (!fs::is_regular_file(package / "setup.exe") || !fs::is_regular_file(package / "setup.in1")) {
+    std::cerr << "vlq-pack: " << package.string()
+              << " holds no package for Windows (setup.in1 and setup.exe)\n";
+    return kFileError;
+  }
+  const std::vector<vlq::pack::Finding> findings = vlq::pack::checkPackage(package);
+  print(std::cerr, findings);
+  if (has(findings, vlq::pack::Severity::Error)) return kDescriptionError;
+  vlq::PackageSettings settings;
+  std::ifstream in(package / "setup.in1", std::ios::binary);
+  vlq::readPackageSettings(std::string(std::istreambuf_iterator<char>(in), {}), settings);
+  return writeSingle(singleFileProgram(parsed), package, vlq::ansiToUtf8(settings.ProgramName),
+                     parsed.values.at("-o"), std::nullopt);
 }
 
 // check DIR [--strict]
@@ -205,26 +271,48 @@ std::filesystem::path wineExec() {
   return chosen && *chosen ? chosen : VLQ_WINE_EXEC;
 }
 
-// try DIR [--wine] [--keep FOLDER]
+// try DIR|FILE [--wine] [--keep FOLDER]
 int tryPackage(const std::vector<std::string>& args) {
   const Arguments parsed = parseArguments(args, {"--wine"}, {"--keep"});
-  const std::string& dir = parsed.operand;
+  fs::path dir = parsed.operand;
   const bool wine = parsed.flags.contains("--wine");
   std::optional<fs::path> keep;
   if (parsed.values.contains("--keep")) keep = parsed.values.at("--keep");
+  // A single file is tried as it is started, its package unpacked here for the rounds to
+  // compare the machines with.
+  fs::path singleFile, unpacked;
+  if (fs::is_regular_file(dir) && wine) {
+    singleFile = fs::absolute(dir);
+    unpacked = fs::temp_directory_path() /
+               ("vlq-pack-single-" + std::to_string(std::random_device{}())) / dir.stem();
+    try {
+      vlq::pack::unpackSingleFile(singleFile, unpacked);
+    } catch (const std::exception& error) {
+      std::cerr << "vlq-pack: " << error.what() << '\n';
+      return kUsage;
+    }
+    dir = unpacked;
+  }
   const char* setup = wine ? "setup.exe" : "setup";
-  if (!fs::is_regular_file(fs::path(dir) / setup)) {
-    std::cerr << "vlq-pack: " << dir << " holds no " << setup
+  if (!fs::is_regular_file(dir / setup)) {
+    std::cerr << "vlq-pack: " << dir.string() << " holds no " << setup
               << (wine ? " (build the package without --sandbox)\n"
                        : " (build the package with --sandbox, or try it with --wine)\n");
     return kUsage;
   }
   std::unique_ptr<vlq::pack::TryMachines> machines;
   if (wine)
-    machines = std::make_unique<vlq::pack::WineTryMachines>(wineExec());
+    machines = std::make_unique<vlq::pack::WineTryMachines>(wineExec(), singleFile);
   else
     machines = std::make_unique<vlq::pack::SandboxTryMachines>(VLQ_NATIVE_ZAPURA);
-  return vlq::pack::tryPackage(dir, keep, *machines, std::cout) ? kDone : kTryFailed;
+  bool passed = vlq::pack::tryPackage(dir, keep, *machines, std::cout);
+  if (!singleFile.empty()) {
+    const fs::path base = keep ? fs::absolute(*keep) : unpacked.parent_path();
+    passed =
+        vlq::pack::tryDamagedCopies(singleFile, unpacked, base, wineExec(), std::cout) && passed;
+    fs::remove_all(unpacked.parent_path());
+  }
+  return passed ? kDone : kTryFailed;
 }
 
 struct Subcommand {
@@ -240,12 +328,20 @@ constexpr Subcommand kSubcommands[] = {
      "        write the package that DESCRIPTION describes into DIR (default: NAME-package; an\n"
      "        earlier package there is replaced whole), with setup.exe and Zapura.exe of FOLDER\n"
      "        (default: " VLQ_WINDOWS_PROGRAMS ");\n"
+     "        --single-file: as one program, -o FILE (default: NAME-setup.exe), as bundle "
+     "writes it;\n"
      "        --sandbox: with the native setup, for the sandbox (and Zapura.exe only from a\n"
      "        FOLDER given); --strict: warnings fail the build as errors do;\n"
      "        --sign: setup.exe and Un.e signed with Authenticode (osslsigncode) by the\n"
      "        certificate, its password read from FILE, time-stamped by the RFC 3161 service at\n"
      "        URL (without it, signed at a fixed time: SOURCE_DATE_EPOCH, else 2000-01-01)",
      build},
+    {"bundle",
+     "bundle DIR -o FILE [--windows-programs FOLDER]\n"
+     "        write the package for Windows in DIR as one program, FILE, that checks, unpacks "
+     "and\n"
+     "        starts it (vlq-single.exe of FOLDER at its head)",
+     bundle},
     {"check",
      "check DIR [--strict]                     report every mistake that setup would meet in "
      "the package in DIR,\n"
@@ -254,14 +350,16 @@ constexpr Subcommand kSubcommands[] = {
      "        (a note: a program not signed; with --strict, a warning)",
      check},
     {"try",
-     "try DIR [--wine] [--keep FOLDER]         install and uninstall the package in DIR on fresh "
+     "try DIR|FILE [--wine] [--keep FOLDER]    install and uninstall the package in DIR on fresh "
      "machines,\n"
      "        once per install type and once without extensions; report the pages, the "
      "changes, the leftovers.\n"
      "        A sandbox package on sandbox machines; with --wine, a package with setup.exe in "
      "fresh\n"
      "        32-bit Wine prefixes, through wine-exec (VLQ_WINE_EXEC, else " VLQ_WINE_EXEC ")\n"
-     "        with a screenshot of each page (in FOLDER, else in NAME-screenshots here)",
+     "        with a screenshot of each page (in FOLDER, else in NAME-screenshots here); with\n"
+     "        --wine, a single file FILE is started in its place, and two damaged copies of it\n"
+     "        must each say so and change nothing",
      tryPackage},
 };
 
