@@ -109,6 +109,22 @@ TEST_F(PackSignTest, SignedProgramsVerifyAndTheSameBuildGivesTheSameBytes) {
   EXPECT_EQ(checked.output, "");
 }
 
+TEST_F(PackSignTest, TheSignedSingleFileVerifiesAndAChangedByteOfItsPackageFailsIt) {
+  std::vector<std::string> arguments = signing();
+  arguments.push_back("--single-file");
+  ASSERT_EQ(build("demo-setup.exe", arguments).exitCode, 0) << readHostFile(folder_ / "output.txt");
+  const fs::path single = folder_ / "demo-setup.exe";
+  const Result verified = verify(single);
+  EXPECT_EQ(verified.exitCode, 0) << verified.output;
+  // The carried package follows the program's image.
+  std::string bytes = readHostFile(single);
+  const std::size_t image = fs::file_size(fs::path(VLQ_WINDOWS_PROGRAMS) / "vlq-single.exe");
+  ASSERT_GT(bytes.size(), image + 1000);
+  bytes[image + 500] ^= 1;
+  const Result broken = verify(write("changed-setup.exe", bytes));
+  EXPECT_NE(broken.exitCode, 0) << broken.output;
+}
+
 TEST_F(PackSignTest, CheckNotesUnsignedProgramsAndStrictFailsThem) {
   const Result built = build("unsigned", {});
   ASSERT_EQ(built.exitCode, 0) << built.output;
