@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -56,6 +59,58 @@ Int roundToInt(double value) {
   return static_cast<Int>(rounded);
 }
 
+// The text of magnitude, read back from digits × 10^(exponent - digits + 1), as to_chars writes
+// it: plain ("1.5", "0.001", "1500") where that is no longer than the exponent form ("1.5e+20",
+// "1e-07"). A whole number in plain digits is written exactly (2^55 as 36028797018963968).
+std::string layOut(bool negative, double magnitude, const std::string& digits, int exponent) {
+  const int count = static_cast<int>(digits.size());
+  std::string plain;
+  if (exponent >= count - 1) {
+    char whole[320];
+    std::snprintf(whole, sizeof whole, "%.0f", magnitude);
+    plain = whole;
+  } else if (exponent >= 0)
+    plain = digits.substr(0, static_cast<std::size_t>(exponent) + 1) + "." +
+            digits.substr(static_cast<std::size_t>(exponent) + 1);
+  else
+    plain = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  const std::string power = std::to_string(exponent < 0 ? -exponent : exponent);
+  const std::string scientific = digits.substr(0, 1) + (count > 1 ? "." + digits.substr(1) : "") +
+                                 (exponent < 0 ? "e-" : "e+") + (power.size() < 2 ? "0" : "") +
+                                 power;
+  return (negative ? "-" : "") + (plain.size() <= scientific.size() ? plain : scientific);
+}
+
+// The shortest text that reads back as value, the one nearest to it among those (to_chars's
+// choice), through the C library's correctly rounded conversions: for each count of digits, the
+// value rounded to that many digits, or where that misses, its neighbour on value's other side
+// (at a power of two the doubles above lie twice as far apart as those below, and the rounded
+// digits may fall short below while the next ones up still read back).
+std::string shortestText(double value) {
+  if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
+  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+  const double magnitude = std::fabs(value);
+  for (int count = 1; count <= 17; ++count) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.*e", count - 1, magnitude);
+    const char* exponentText = std::strchr(text, 'e');
+    int exponent = std::atoi(exponentText + 1);
+    std::string digits(text, static_cast<std::size_t>(exponentText - text));
+    if (digits.size() > 1) digits.erase(1, 1);  // the decimal point
+    if (std::strtod(text, nullptr) != magnitude) {
+      if (std::strtod(text, nullptr) > magnitude) continue;
+      uint64_t next = std::strtoull(digits.c_str(), nullptr, 10) + 1;
+      if (std::to_string(next).size() > digits.size()) next /= 10, ++exponent;
+      digits = std::to_string(next);
+      std::snprintf(text, sizeof text, "%se%d", digits.c_str(), exponent - count + 1);
+      if (std::strtod(text, nullptr) != magnitude) continue;
+    }
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    return layOut(std::signbit(value), magnitude, digits, exponent);
+  }
+  return {};  // not reached: 17 digits always read back
+}
+
 }  // namespace
 
 std::optional<double> parseDecimal(std::string_view text) {
@@ -78,9 +133,7 @@ std::string decimalText(double value) {
   if (value == 0) return "0";  // also -0
   if (std::trunc(value) == value && std::fabs(value) < 1e15)
     return std::to_string(static_cast<long long>(value));
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
+  return shortestText(value);
 }
 
 int16_t roundToInt16(double value) {
