@@ -63,22 +63,25 @@ Int roundToInt(double value) {
 // it: plain ("1.5", "0.001", "1500") where that is no longer than the exponent form ("1.5e+20",
 // "1e-07"). A whole number in plain digits is written exactly (2^55 as 36028797018963968).
 std::string layOut(bool negative, double magnitude, const std::string& digits, int exponent) {
-  const int count = static_cast<int>(digits.size());
-  std::string plain;
-  if (exponent >= count - 1) {
+  std::string plain = digits;
+  if (exponent >= static_cast<int>(digits.size()) - 1) {
     char whole[320];
     std::snprintf(whole, sizeof whole, "%.0f", magnitude);
     plain = whole;
-  } else if (exponent >= 0)
-    plain = digits.substr(0, static_cast<std::size_t>(exponent) + 1) + "." +
-            digits.substr(static_cast<std::size_t>(exponent) + 1);
-  else
-    plain = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
-  const std::string power = std::to_string(exponent < 0 ? -exponent : exponent);
-  const std::string scientific = digits.substr(0, 1) + (count > 1 ? "." + digits.substr(1) : "") +
-                                 (exponent < 0 ? "e-" : "e+") + (power.size() < 2 ? "0" : "") +
-                                 power;
-  return (negative ? "-" : "") + (plain.size() <= scientific.size() ? plain : scientific);
+  } else if (exponent >= 0) {
+    plain.insert(static_cast<std::size_t>(exponent) + 1, 1, '.');
+  } else {
+    plain.assign(static_cast<std::size_t>(-exponent), '0').insert(1, 1, '.');
+    plain += digits;
+  }
+  std::string scientific = digits;
+  if (digits.size() > 1) scientific.insert(1, 1, '.');
+  char power[8];
+  std::snprintf(power, sizeof power, "e%+03d", exponent);
+  scientific += power;
+  std::string text = negative ? "-" : "";
+  text += plain.size() <= scientific.size() ? plain : scientific;
+  return text;
 }
 
 // The shortest text that reads back as value, the one nearest to it among those (to_chars's
