@@ -59,6 +59,14 @@ Int roundToInt(double value) {
   return static_cast<Int>(rounded);
 }
 
+// The number that a text of digits and exponent reads as, through the same exact conversion that
+// parseDecimal uses (the Windows C library's strtod misses the nearest double now and then).
+double readBack(const char* text) {
+  double value = 0;
+  std::from_chars(text, text + std::strlen(text), value);
+  return value;
+}
+
 // The text of magnitude, read back from digits × 10^(exponent - digits + 1), as to_chars writes
 // it: plain ("1.5", "0.001", "1500") where that is no longer than the exponent form ("1.5e+20",
 // "1e-07"). A whole number in plain digits is written exactly (2^55 as 36028797018963968).
@@ -85,7 +93,7 @@ std::string layOut(bool negative, double magnitude, const std::string& digits, i
 }
 
 // The shortest text that reads back as value, the one nearest to it among those (to_chars's
-// choice), through the C library's correctly rounded conversions: for each count of digits, the
+// choice), through the C library's correctly rounded formatting: for each count of digits, the
 // value rounded to that many digits, or where that misses, its neighbour on value's other side
 // (at a power of two the doubles above lie twice as far apart as those below, and the rounded
 // digits may fall short below while the next ones up still read back).
@@ -100,13 +108,13 @@ std::string shortestText(double value) {
     int exponent = std::atoi(exponentText + 1);
     std::string digits(text, static_cast<std::size_t>(exponentText - text));
     if (digits.size() > 1) digits.erase(1, 1);  // the decimal point
-    if (std::strtod(text, nullptr) != magnitude) {
-      if (std::strtod(text, nullptr) > magnitude) continue;
+    if (readBack(text) != magnitude) {
+      if (readBack(text) > magnitude) continue;
       uint64_t next = std::strtoull(digits.c_str(), nullptr, 10) + 1;
       if (std::to_string(next).size() > digits.size()) next /= 10, ++exponent;
       digits = std::to_string(next);
       std::snprintf(text, sizeof text, "%se%d", digits.c_str(), exponent - count + 1);
-      if (std::strtod(text, nullptr) != magnitude) continue;
+      if (readBack(text) != magnitude) continue;
     }
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
     return layOut(std::signbit(value), magnitude, digits, exponent);

@@ -1,7 +1,13 @@
 // A library planted beside a downloaded installer: when any program loads it, it leaves a file
-// named after itself with ".loaded" added, beside itself.
+// named after itself with ".loaded" added, beside itself. It stands in for the common controls
+// (their one function that the programs used to import), so that a program that takes it runs on
+// and the mark tells.
 
 #include "platform/win32/WindowsApi.h"
+
+extern "C" __declspec(dllexport) BOOL WINAPI InitCommonControlsEx(const void*) {
+  return TRUE;
+}
 
 BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID) {
   if (reason != DLL_PROCESS_ATTACH) return TRUE;
