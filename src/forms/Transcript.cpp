@@ -7,16 +7,17 @@
 
 namespace vlq::forms {
 
-Transcript::Transcript(const std::string& path) : file_(path, std::ios::binary | std::ios::trunc) {
-  if (!file_.is_open()) throw Error("cannot write the transcript " + path);
+Transcript::Transcript(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {
+  if (!file_) throw Error("cannot write the transcript " + path);
 }
 
 void Transcript::add(const std::string& ansiLine) {
   if (keeping_ == Keeping::Nothing) return;
   lines_.push_back(ansiToUtf8(ansiLine));
-  if (file_.is_open()) {
-    file_ << lines_.back() << '\n';
-    file_.flush();
+  if (file_) {
+    std::fwrite(lines_.back().data(), 1, lines_.back().size(), file_.get());
+    std::fputc('\n', file_.get());
+    std::fflush(file_.get());
   }
 }
 

@@ -5,10 +5,11 @@
 // UTF-8; each reaches the file at once. A run of a script without a transcript file keeps none: its
 // record would only grow, with a line for every file.
 
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "platform/CFile.h"
 
 namespace vlq::forms {
 
@@ -48,7 +49,7 @@ class Transcript {
 
   Keeping keeping_ = Keeping::Lines;
   std::vector<std::string> lines_;
-  std::ofstream file_;
+  CFile file_;
   std::map<std::string, std::string> captions_;  // the caption last recorded per "form label"
 };
 

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "Package/DecimalNumber.h"
 #include "Package/NumberText.h"
@@ -35,6 +40,24 @@ TEST(DecimalText, WholeNumbersInPlainDigits) {
 TEST(DecimalText, ReadsBackAsTheSameNumber) {
   for (const double value : {0.1, -2.5e-7, 1e300, 123456.789, 4294967296.0, 1e15, -1e16})
     EXPECT_EQ(parseDecimal(decimalText(value)), value) << decimalText(value);
+}
+
+// Beyond the whole numbers, the text is std::to_chars's shortest form: every power of two (where
+// the doubles below lie closer than those above) and many numbers of random bits.
+TEST(DecimalText, AsToCharsWritesIt) {
+  std::vector<double> values;
+  for (int power = -1074; power <= 1023; ++power) values.push_back(std::ldexp(1.0, power));
+  std::mt19937_64 bits(24);
+  while (values.size() < 30000) {
+    const double value = std::bit_cast<double>(bits());
+    if (std::isfinite(value)) values.push_back(value);
+  }
+  for (const double value : values) {
+    if (std::trunc(value) == value && std::fabs(value) < 1e15) continue;
+    char expected[64];
+    const auto end = std::to_chars(expected, expected + sizeof expected, value).ptr;
+    ASSERT_EQ(decimalText(value), std::string(expected, end));
+  }
 }
 
 TEST(ParseDecimal, WholeTextMustBeTheNumber) {

@@ -121,6 +121,10 @@ void SetupCase::copyFixture(const std::string& fixture, const std::string& asNam
                 fs::copy_options::overwrite_existing);
 }
 
+void SetupCase::copyBuilt(const std::string& buildPath, const std::string& asName) {
+  fs::copy_file(windowsPath(buildPath), folder_ + asName, fs::copy_options::overwrite_existing);
+}
+
 void SetupCase::writeFile(const std::string& name, const std::string& bytes) const {
   std::ofstream(folder_ + name, std::ios::binary | std::ios::trunc) << bytes;
 }

@@ -45,6 +45,8 @@ class SetupCase {
   void copyDemoPackage();
   // A file of the test's fixtures (tests/e2e/fixtures) as a package file.
   void copyFixture(const std::string& fixture, const std::string& asName);
+  // A file that the build made (its path as the build gives it) as a file of the case.
+  void copyBuilt(const std::string& buildPath, const std::string& asName);
   void writeFile(const std::string& name, const std::string& bytes) const;
   void removeFile(const std::string& name);
 

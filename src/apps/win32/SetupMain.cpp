@@ -3,10 +3,12 @@
 
 #include "Setup/SetupProgram.h"
 #include "forms/win32/Win32Run.h"
+#include "platform/win32/SystemLibraries.h"
 #include "platform/win32/Win32Platform.h"
 #include "platform/win32/WindowsApi.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  vlq::win32::loadLibrariesFromSystemFolderOnly();
   return vlq::forms::runOnWin32Host([](vlq::forms::Host& host) {
     vlq::win32::Win32Platform machine;
     return vlq::runSetup(machine.platform(), host);

@@ -4,10 +4,12 @@
 
 #include "Uninstall/UninstallProgram.h"
 #include "forms/win32/Win32Run.h"
+#include "platform/win32/SystemLibraries.h"
 #include "platform/win32/Win32Platform.h"
 #include "platform/win32/WindowsApi.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
+  vlq::win32::loadLibrariesFromSystemFolderOnly();
   const std::string line = commandLine ? commandLine : "";
   return vlq::forms::runOnWin32Host([&](vlq::forms::Host& host) {
     vlq::win32::Win32Platform machine;

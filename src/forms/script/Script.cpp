@@ -1,13 +1,14 @@
 #include "forms/script/Script.h"
 
-#include <filesystem>
-#include <fstream>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <set>
-#include <sstream>
 
 #include "forms/Transcript.h"
 #include "forms/Types.h"
 #include "platform/Ansi.h"
+#include "platform/CFile.h"
 
 namespace vlq::forms {
 
@@ -36,10 +37,11 @@ Script Script::parse(const std::string& utf8Text) {
                                                    "answer", "screenshot", "measure"};
   static const std::set<std::string> withArgument = {"type", "pick", "drive", "folder"};
   Script script;
-  std::istringstream in(utf8Text);
-  std::string raw;
   int number = 0;
-  while (std::getline(in, raw)) {
+  for (std::size_t start = 0; start < utf8Text.size();) {
+    const std::size_t end = std::min(utf8Text.find('\n', start), utf8Text.size());
+    const std::string raw = utf8Text.substr(start, end - start);
+    start = end + 1;
     ++number;
     std::string rest = trim(raw);
     if (rest.empty() || rest[0] == '#') continue;
@@ -74,14 +76,16 @@ Script Script::parse(const std::string& utf8Text) {
 }
 
 Script Script::load(const std::string& hostPath) {
-  std::error_code error;
-  if (std::filesystem::is_directory(hostPath, error))
+  struct stat status {};
+  if (stat(hostPath.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
     throw ScriptFailure{"cannot read the script " + hostPath + ": it is a folder"};
-  std::ifstream file(hostPath, std::ios::binary);
+  const CFile file(std::fopen(hostPath.c_str(), "rb"));
   if (!file) throw ScriptFailure{"cannot read the script " + hostPath};
-  std::ostringstream text;
-  text << file.rdbuf();
-  return parse(text.str());
+  std::string text;
+  char buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;)
+    text.append(buffer, got);
+  return parse(text);
 }
 
 int scriptRow(const std::string& argument, const std::vector<std::string>& rows) {

@@ -1,8 +1,7 @@
 #include "forms/win32/Screenshot.h"
 
-#include <fstream>
-
 #include "forms/win32/Handles.h"
+#include "platform/CFile.h"
 
 namespace vlq::forms::win32 {
 
@@ -40,11 +39,10 @@ bool saveScreenshot(const std::string& path) {
   file.bfType = 0x4D42;  // "BM"
   file.bfOffBits = sizeof file + sizeof header;
   file.bfSize = file.bfOffBits + header.biSizeImage;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(&file), sizeof file);
-  out.write(reinterpret_cast<const char*>(&header), sizeof header);
-  out.write(static_cast<const char*>(bits), static_cast<std::streamsize>(header.biSizeImage));
-  return static_cast<bool>(out);
+  const CFile out(std::fopen(path.c_str(), "wb"));
+  return out && std::fwrite(&file, sizeof file, 1, out.get()) == 1 &&
+         std::fwrite(&header, sizeof header, 1, out.get()) == 1 &&
+         std::fwrite(bits, 1, header.biSizeImage, out.get()) == header.biSizeImage;
 }
 
 }  // namespace vlq::forms::win32

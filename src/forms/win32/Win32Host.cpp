@@ -18,6 +18,7 @@
 #include "forms/win32/ScriptDriver.h"
 #include "forms/win32/WindowClasses.h"
 #include "platform/win32/ComHandles.h"
+#include "platform/win32/SystemLibraries.h"
 
 namespace vlq::forms {
 
@@ -25,11 +26,16 @@ using namespace win32;
 
 namespace {
 
+// The common controls are no library that Windows always takes from the system folder: loaded
+// from there, not imported.
 void initCommonControls() {
   INITCOMMONCONTROLSEX init{};
   init.dwSize = sizeof init;
   init.dwICC = ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES;
-  InitCommonControlsEx(&init);
+  if (const auto initControls =
+          vlq::win32::systemFunction<BOOL WINAPI(const INITCOMMONCONTROLSEX*)>(
+              L"comctl32.dll", "InitCommonControlsEx"))
+    initControls(&init);
 }
 
 }  // namespace
