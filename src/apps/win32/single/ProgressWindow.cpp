@@ -4,7 +4,8 @@ namespace vlq::single {
 
 namespace {
 
-constexpr DWORD kMoment = 400;  // milliseconds of unpacking without a window
+constexpr DWORD kMoment = 400;      // milliseconds of unpacking without a window
+constexpr DWORD kAnswerEvery = 50;  // milliseconds between two looks at the window's messages
 constexpr wchar_t kClass[] = L"VlqSingleProgress";
 constexpr int kWidth = 380, kHeight = 120;
 
@@ -33,6 +34,11 @@ void ProgressWindow::show(unsigned long long done, unsigned long long total) {
     if (!window_) return;
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   }
+  // The window is kept answering a few times a second, not at every block written: each look at
+  // its messages costs as much as a small file's writing.
+  const DWORD now = GetTickCount();
+  if (percent == percent_ && now - answered_ < kAnswerEvery) return;
+  answered_ = now;
   if (percent != percent_) {
     percent_ = percent;
     InvalidateRect(window_, nullptr, TRUE);

@@ -24,6 +24,7 @@ class ProgressWindow {
   DWORD start_;
   HWND window_ = nullptr;
   int percent_ = -1;
+  DWORD answered_ = 0;  // when the window's messages were last answered
 };
 
 }  // namespace vlq::single

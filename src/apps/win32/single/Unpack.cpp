@@ -83,6 +83,9 @@ bool safeName(const wchar_t* name) {
 bool unpack(OwnFile& own, const Text& folder, ProgressWindow& progress) {
   Inflated inflated(own.file.get(), own.trailer);
   unsigned long long done = 0;
+  // The folders of the file before: the files come in path order, so most share them.
+  wchar_t made[layout::kNameLimit + 1] = {};
+  std::size_t madeLength = 0;
   for (;;) {
     unsigned char header[layout::kEntryHeaderSize];
     if (!inflated.readAll(header, sizeof header)) return false;
@@ -94,7 +97,14 @@ bool unpack(OwnFile& own, const Text& folder, ProgressWindow& progress) {
     if (nameSize >= layout::kNameLimit || !inflated.readAll(name, nameSize)) return false;
     const int count = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name,
                                           static_cast<int>(nameSize), wide, layout::kNameLimit);
-    if (count <= 0 || !safeName(wide) || !makeParents(folder, wide)) return false;
+    if (count <= 0 || !safeName(wide)) return false;
+    const wchar_t* slash = wcsrchr(wide, L'\\');
+    const std::size_t parentLength = slash ? static_cast<std::size_t>(slash - wide) + 1 : 0;
+    if (parentLength != madeLength || wcsncmp(wide, made, parentLength) != 0) {
+      if (!makeParents(folder, wide)) return false;
+      wcsncpy(made, wide, parentLength);
+      madeLength = parentLength;
+    }
     Text path(folder.get());
     path.append(wide);
     if (path.overflowed()) return false;
