@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Pack/bundle/SingleFile.h"
 #include "support/HostProgramTest.h"
 
 namespace vlq::test {
@@ -52,6 +53,28 @@ class PackSingleFileWineTest : public HostProgramTest {
                       {"try", package.string(), "--wine", "--keep", (folder_ / keep).string()});
   }
 };
+
+// The single file carries the program's name in UTF-8, which its windows are titled with, built
+// from a description as bundled from a package.
+TEST_F(PackSingleFileWineTest, CarriesTheProgramsNameInUtf8) {
+  fs::copy(VLQ_SOURCE_DIR "/demo", folder_ / "demo", fs::copy_options::recursive);
+  std::string description = readHostFile(folder_ / "demo" / "demo.toml");
+  const std::string name = "name = \"Demo Editor\"";
+  ASSERT_NE(description.find(name), std::string::npos);
+  description.replace(description.find(name), name.size(), "name = \"Caffè Editor\"");
+  write("demo/demo.toml", description);
+  const fs::path single = folder_ / "caffe-setup.exe";
+  const Result built = runProgram(
+      "", VLQ_PACK,
+      {"build", (folder_ / "demo" / "demo.toml").string(), "--single-file", "-o", single.string()});
+  ASSERT_EQ(built.exitCode, 0) << built.output;
+  EXPECT_EQ(pack::unpackSingleFile(single, folder_ / "unpacked").programName, "Caffè Editor");
+  const Result bundled = runProgram(
+      "", VLQ_PACK,
+      {"bundle", (folder_ / "unpacked").string(), "-o", (folder_ / "again.exe").string()});
+  ASSERT_EQ(bundled.exitCode, 0) << bundled.output;
+  EXPECT_EQ(readHostFile(folder_ / "again.exe"), readHostFile(single));
+}
 
 TEST_F(PackSingleFileWineTest, InstallsAsTheFolderDoesAndDamagedCopiesChangeNothing) {
   const Result single = tryPackage(build({"--single-file"}, "demo-setup.exe"), "single");

@@ -213,8 +213,10 @@ int build(const std::vector<std::string>& args) {
     print(std::cerr, findings);
     if (fails(findings, strict)) return kDescriptionError;
     if (single)
-      return writeSingle(singleFileProgram(parsed), staged.dir(), read.description.programName, out,
-                         signing);
+      // The single file carries the name in UTF-8, as bundle gives it; the description's texts
+      // are in code page 1252.
+      return writeSingle(singleFileProgram(parsed), staged.dir(),
+                         vlq::ansiToUtf8(read.description.programName), out, signing);
     staged.putInPlace();
   } catch (const vlq::pack::WriteError& error) {
     std::cerr << "vlq-pack: " << error.what() << '\n';
