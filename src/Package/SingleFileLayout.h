@@ -24,6 +24,13 @@ inline constexpr std::size_t kEntryHeaderSize = 10;
 inline constexpr std::size_t kAlignment = 8;
 inline constexpr std::size_t kNameLimit = 1024;
 
+// The place the program's version resource keeps for the package's name: its FileDescription is
+// kGenericDescription padded with blanks to kDescriptionUnits UTF-16 units, which the writer of a
+// single file overwrites with "Setup di NAME", padded alike.
+inline constexpr char kGenericDescription[] =
+    "VLQ-Setup, programma di installazione in un solo file";
+inline constexpr std::size_t kDescriptionUnits = 128;
+
 struct Trailer {
   std::uint64_t payloadOffset = 0;
   std::uint64_t payloadSize = 0;

@@ -69,6 +69,13 @@ TEST_F(PackSingleFileWineTest, CarriesTheProgramsNameInUtf8) {
       {"build", (folder_ / "demo" / "demo.toml").string(), "--single-file", "-o", single.string()});
   ASSERT_EQ(built.exitCode, 0) << built.output;
   EXPECT_EQ(pack::unpackSingleFile(single, folder_ / "unpacked").programName, "Caffè Editor");
+  // The version resource describes the program by the package's name, in the place it keeps.
+  std::u16string described = u"Setup di Caffè Editor";
+  described.resize(127, u' ');
+  std::string bytes;
+  for (const char16_t unit : described)
+    bytes += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+  EXPECT_NE(readHostFile(single).find(bytes), std::string::npos);
   const Result bundled = runProgram(
       "", VLQ_PACK,
       {"bundle", (folder_ / "unpacked").string(), "-o", (folder_ / "again.exe").string()});

@@ -12,6 +12,7 @@
 
 #include "Package/SingleFileLayout.h"
 #include "platform/Errors.h"
+#include "platform/sandbox/Utf16.h"
 
 namespace vlq::pack {
 
@@ -116,13 +117,31 @@ std::optional<Located> locate(const std::vector<unsigned char>& bytes) {
   return located;
 }
 
+// The program's description made the package's: the place its version resource keeps (the generic
+// description padded with blanks, in UTF-16) gets "Setup di NAME", padded alike. A program without
+// that place is left as it is.
+void describe(std::vector<unsigned char>& program, const std::string& programName) {
+  const auto padded = [](std::u16string text) {
+    text.resize(layout::kDescriptionUnits - 1, u' ');
+    return sandbox::utf16ToLittleEndian(text);
+  };
+  const std::string place = padded(*sandbox::utf8ToUtf16(layout::kGenericDescription));
+  const auto at = std::search(program.begin(), program.end(), place.begin(), place.end());
+  if (at == program.end()) return;
+  const std::optional<std::u16string> name = sandbox::utf8ToUtf16("Setup di " + programName);
+  if (!name) throw Error("the program's name is no UTF-8 text");
+  const std::string description = padded(*name);
+  std::copy(description.begin(), description.end(), at);
+}
+
 }  // namespace
 
 void writeSingleFile(const fs::path& stub, const fs::path& package, const std::string& programName,
                      const fs::path& file) {
   if (programName.size() > layout::kNameLimit)
     throw Error("the program's name is too long for a single file");
-  const std::vector<unsigned char> program = readWhole(stub);
+  std::vector<unsigned char> program = readWhole(stub);
+  describe(program, programName);
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   if (!out) throw Error("cannot write " + file.string());
   out.write(reinterpret_cast<const char*>(program.data()),
