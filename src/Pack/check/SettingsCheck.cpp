@@ -1,5 +1,6 @@
 // setup.in1 read field by field as setup reads it, its texts, the picture and the uninstaller.
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -42,7 +43,7 @@ void checkKind(PackageCheck& check, const SettingsFieldSpec& at, const PackageFi
   }
   if (at.kind() == ValueKind::Count) {
     const auto value = field.numericValue();
-    if (value && *value != static_cast<double>(static_cast<int64_t>(*value)))
+    if (value && *value != std::trunc(*value))
       check.warning("not-whole", kIn1, line, at.name,
                     field.text + " is not a whole number; setup rounds it to the nearest one");
   }
