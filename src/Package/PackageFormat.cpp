@@ -11,7 +11,7 @@ std::string writtenField(ValueKind kind, const std::string& value) {
   return field;
 }
 
-std::string writtenRecord(const ListFileSpec& list, std::span<const std::string> values) {
+std::string writtenRecord(const ListLayout& list, std::span<const std::string> values) {
   assert(values.size() == list.fields.size());
   std::string line;
   for (std::size_t i = 0; i < values.size(); ++i)
@@ -22,7 +22,7 @@ std::string writtenRecord(const ListFileSpec& list, std::span<const std::string>
 std::string writtenSettings(const PackageSettings& settings) {
   std::string out;
   int line = 1;
-  for (const SettingsFieldSpec& field : kSettingsFields) {
+  for (const SettingsFieldLayout& field : kSettingsFields) {
     if (!out.empty()) out += field.line == line ? "," : "\r\n";
     line = field.line;
     std::visit(

@@ -24,7 +24,7 @@ enum class ValueKind {
   Data,    // setup.r's value data: a text in double quotes, a number's digits bare
 };
 
-struct FieldSpec {
+struct FieldLayout {
   const char* name;
   ValueKind kind;
 };
@@ -52,7 +52,7 @@ enum : std::size_t {
 };
 }  // namespace in1
 
-struct SettingsFieldSpec {
+struct SettingsFieldLayout {
   const char* name;
   int line;  // the line of setup.in1 the writer puts it on
   std::variant<bool PackageSettings::*, std::string PackageSettings::*, int16_t PackageSettings::*>
@@ -65,7 +65,7 @@ struct SettingsFieldSpec {
   }
 };
 
-inline constexpr SettingsFieldSpec kSettingsFields[in1::Count] = {
+inline constexpr SettingsFieldLayout kSettingsFields[in1::Count] = {
     {"ShowDescription", 1, &PackageSettings::ShowDescription},
     {"ProgramName", 1, &PackageSettings::ProgramName},
     {"ProgramVersion", 1, &PackageSettings::ProgramVersion},
@@ -87,16 +87,16 @@ inline constexpr SettingsFieldSpec kSettingsFields[in1::Count] = {
 namespace filecol {
 enum : std::size_t { Number, Name, Destination, Kind, Count };
 }
-inline constexpr FieldSpec kFileFields[filecol::Count] = {{"FileNumber", ValueKind::Number},
-                                                          {"FileName", ValueKind::Text},
-                                                          {"FileDestination", ValueKind::Code},
-                                                          {"FileKind", ValueKind::Number}};
+inline constexpr FieldLayout kFileFields[filecol::Count] = {{"FileNumber", ValueKind::Number},
+                                                            {"FileName", ValueKind::Text},
+                                                            {"FileDestination", ValueKind::Code},
+                                                            {"FileKind", ValueKind::Number}};
 
 // The columns of a record of Setup.l.
 namespace shortcutcol {
 enum : std::size_t { Target, Name, Arguments, Location, Count };
 }
-inline constexpr FieldSpec kShortcutFields[shortcutcol::Count] = {
+inline constexpr FieldLayout kShortcutFields[shortcutcol::Count] = {
     {"ShortcutTarget", ValueKind::Number},
     {"ShortcutName", ValueKind::Text},
     {"ShortcutArguments", ValueKind::Text},
@@ -119,7 +119,7 @@ enum : std::size_t {
   Count
 };
 }  // namespace extcol
-inline constexpr FieldSpec kExtensionFields[extcol::Count] = {
+inline constexpr FieldLayout kExtensionFields[extcol::Count] = {
     {"Target", ValueKind::Number},        {"Extension", ValueKind::Text},
     {"TypeDescription", ValueKind::Text}, {"IconIndex", ValueKind::Number},
     {"ShowExtension", ValueKind::Number}, {"Verb1", ValueKind::Text},
@@ -131,30 +131,30 @@ inline constexpr FieldSpec kExtensionFields[extcol::Count] = {
 namespace regcol {
 enum : std::size_t { Root, Key, Name, Data, Type, Count };
 }
-inline constexpr FieldSpec kRegistryFields[regcol::Count] = {{"RootCode", ValueKind::Number},
-                                                             {"KeyPath", ValueKind::Text},
-                                                             {"ValueName", ValueKind::Text},
-                                                             {"ValueData", ValueKind::Data},
-                                                             {"TypeCode", ValueKind::Number}};
+inline constexpr FieldLayout kRegistryFields[regcol::Count] = {{"RootCode", ValueKind::Number},
+                                                               {"KeyPath", ValueKind::Text},
+                                                               {"ValueName", ValueKind::Text},
+                                                               {"ValueData", ValueKind::Data},
+                                                               {"TypeCode", ValueKind::Number}};
 
 // A record list: its file, its fields and the field of setup.in1 that switches its stage on.
-struct ListFileSpec {
+struct ListLayout {
   const char* file;
-  std::span<const FieldSpec> fields;
+  std::span<const FieldLayout> fields;
   std::size_t countField;
 };
 
-inline constexpr ListFileSpec kFileList{"Setup.f", kFileFields, in1::FileCount};
-inline constexpr ListFileSpec kShortcutList{"Setup.l", kShortcutFields, in1::ShortcutCount};
-inline constexpr ListFileSpec kExtensionList{"setup.es", kExtensionFields, in1::ExtensionCount};
-inline constexpr ListFileSpec kRegistryList{"setup.r", kRegistryFields, in1::RegistryEntryCount};
+inline constexpr ListLayout kFileList{"Setup.f", kFileFields, in1::FileCount};
+inline constexpr ListLayout kShortcutList{"Setup.l", kShortcutFields, in1::ShortcutCount};
+inline constexpr ListLayout kExtensionList{"setup.es", kExtensionFields, in1::ExtensionCount};
+inline constexpr ListLayout kRegistryList{"setup.r", kRegistryFields, in1::RegistryEntryCount};
 
 // A field as the writer puts it: a number bare, a text or code in double quotes. The writer gives
 // setup.r's data its quotes itself.
 std::string writtenField(ValueKind kind, const std::string& value);
 
 // One record of a list: its fields by column, separated by commas, ending in CR LF.
-std::string writtenRecord(const ListFileSpec& list, std::span<const std::string> values);
+std::string writtenRecord(const ListLayout& list, std::span<const std::string> values);
 
 // setup.in1 as the writer lays it out: the fields of each line separated by commas.
 std::string writtenSettings(const PackageSettings& settings);

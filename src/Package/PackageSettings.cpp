@@ -13,7 +13,7 @@ void readPackageSettings(const std::string& bytes, PackageSettings& settings,
     if (onField) onField(field, reader.line());
     return field;
   };
-  for (const SettingsFieldSpec& spec : kSettingsFields)
+  for (const SettingsFieldLayout& layout : kSettingsFields)
     std::visit(
         [&](auto member) {
           auto& value = settings.*member;
@@ -26,7 +26,7 @@ void readPackageSettings(const std::string& bytes, PackageSettings& settings,
           else
             value = field.toInt16();
         },
-        spec.member);
+        layout.member);
 }
 
 int offeredInstallTypes(int16_t installTypeCount) {

@@ -62,11 +62,11 @@ const FileEntry* PackageCheck::fileOfNumber(const std::optional<double>& number)
   return found == firstOfNumber.end() ? nullptr : &files[found->second];
 }
 
-int16_t PackageCheck::countOf(const ListFileSpec& list) const {
+int16_t PackageCheck::countOf(const ListLayout& list) const {
   return settings.*std::get<int16_t PackageSettings::*>(kSettingsFields[list.countField].member);
 }
 
-std::optional<std::string> PackageCheck::readList(const ListFileSpec& list,
+std::optional<std::string> PackageCheck::readList(const ListLayout& list,
                                                   const std::string& consequence) {
   auto bytes = read(list.file);
   if (!bytes && countSwitchesOn(countOf(list)))
@@ -76,7 +76,7 @@ std::optional<std::string> PackageCheck::readList(const ListFileSpec& list,
   return bytes;
 }
 
-void PackageCheck::checkCount(const ListFileSpec& list, std::size_t records,
+void PackageCheck::checkCount(const ListLayout& list, std::size_t records,
                               const std::string& leftOut) {
   const char* name = kSettingsFields[list.countField].name;
   const int16_t count = countOf(list);

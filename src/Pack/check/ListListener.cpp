@@ -4,7 +4,7 @@
 
 namespace vlq::pack {
 
-ListListener::ListListener(PackageCheck& check, const ListFileSpec& list,
+ListListener::ListListener(PackageCheck& check, const ListLayout& list,
                            ListConsequences consequences)
     : check_(check), list_(list), consequences_(std::move(consequences)) {}
 

@@ -24,7 +24,7 @@ struct ListConsequences {
 
 class ListListener : public RecordListener {
  public:
-  ListListener(PackageCheck& check, const ListFileSpec& list, ListConsequences consequences);
+  ListListener(PackageCheck& check, const ListLayout& list, ListConsequences consequences);
 
   void recordGiven(int line, int lastLine) override;
   void recordLeftOut(int line, int lastLine, int field, int fieldLine,
@@ -38,7 +38,7 @@ class ListListener : public RecordListener {
   const char* name(int field) const { return list_.fields[static_cast<std::size_t>(field)].name; }
 
   PackageCheck& check_;
-  const ListFileSpec& list_;
+  const ListLayout& list_;
   ListConsequences consequences_;
   RecordSpan previous_;
 };

@@ -51,11 +51,11 @@ struct PackageCheck {
   // The line of the i-th field of setup.in1, 0 when it was not read.
   int settingsLine(std::size_t i) const { return i < settingsLines.size() ? settingsLines[i] : 0; }
   // The count field of setup.in1 that switches the list's stage on.
-  int16_t countOf(const ListFileSpec& list) const;
+  int16_t countOf(const ListLayout& list) const;
   // The bytes of a list file; a missing list is an error while its count switches its stage on.
-  std::optional<std::string> readList(const ListFileSpec& list, const std::string& consequence);
+  std::optional<std::string> readList(const ListLayout& list, const std::string& consequence);
   // A count that switches its stage off while the list has records, and the reverse.
-  void checkCount(const ListFileSpec& list, std::size_t records, const std::string& leftOut);
+  void checkCount(const ListLayout& list, std::size_t records, const std::string& leftOut);
   // A record that the end of the file cut short after fields of its size fields.
   void cutShort(const std::string& file, int line, const std::string& field, int fields, int size,
                 const std::string& consequence);

@@ -24,7 +24,7 @@ constexpr const char* kIn1 = "setup.in1";
 
 // A field of the kind its place asks for; a field of another kind is the sign of a field missing
 // or added before it, which shifts every later one.
-void checkKind(PackageCheck& check, const SettingsFieldSpec& at, const PackageField& field,
+void checkKind(PackageCheck& check, const SettingsFieldLayout& at, const PackageField& field,
                int line) {
   if (at.kind() == ValueKind::Flag && field.kind != FieldKind::Empty && !field.equalsNumber(0) &&
       !field.equalsNumber(1))
