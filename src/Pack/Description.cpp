@@ -3,14 +3,15 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
-#include <fstream>
 #include <initializer_list>
 #include <set>
 #include <utility>
 
 #include "Pack/CodeNames.h"
 #include "Pack/DescriptionRules.h"
+#include "Pack/HostFile.h"
 #include "platform/Ansi.h"
+#include "platform/Errors.h"
 #include "platform/PictureFile.h"
 
 namespace vlq::pack {
@@ -159,8 +160,11 @@ class Reader {
     if (error || size > kMaxDescriptionSize)
       fail("too-large", node, field,
            path.string() + " is larger than " + std::to_string(kMaxDescriptionSize >> 20) + " MiB");
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    try {
+      return readHostFile(path);
+    } catch (const Error&) {
+      fail("no-source", node, field, "cannot read " + path.string());
+    }
   }
 
   // A page text: inline (text = "...") or a UTF-8 file (file = "..."), not both.

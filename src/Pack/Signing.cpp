@@ -3,10 +3,10 @@
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "Pack/HostFile.h"
 #include "Pack/PackageWriter.h"
 #include "platform/Errors.h"
 #include "platform/sandbox/HostProgram.h"
@@ -40,11 +40,6 @@ class FileBeside {
 void requireReadable(const std::filesystem::path& file, const char* what) {
   if (!std::filesystem::is_regular_file(file) || !std::ifstream(file, std::ios::binary))
     throw WriteError(std::string("cannot read the ") + what + " " + file.string());
-}
-
-std::string readAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace
@@ -82,7 +77,11 @@ void signExecutable(const std::filesystem::path& path, const SignOptions& option
                      " (scripts/bootstrap native installs it)");
   }
   if (exitCode != 0 || !std::filesystem::is_regular_file(signedFile.path())) {
-    std::string message = readAll(output.path());
+    std::string message;
+    try {
+      message = readHostFile(output.path());
+    } catch (const Error&) {
+    }
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
       message.pop_back();
     throw WriteError("osslsigncode could not sign " + name + ":\n" + message);

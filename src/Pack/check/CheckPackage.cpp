@@ -3,18 +3,21 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <utility>
 
+#include "Pack/HostFile.h"
 #include "Pack/check/PackageCheck.h"
 #include "Pack/check/TextChecks.h"
+#include "platform/Errors.h"
 
 namespace vlq::pack {
 
 std::optional<std::string> PackageCheck::read(const std::string& name) const {
-  std::ifstream in(dir / name, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  try {
+    return readHostFile(dir / name);
+  } catch (const Error&) {
+    return std::nullopt;
+  }
 }
 
 std::optional<std::string> PackageCheck::readStart(const std::string& name,

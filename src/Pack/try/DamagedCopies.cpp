@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Pack/try/HostFile.h"
+#include "Pack/HostFile.h"
 #include "Pack/try/WineTryMachines.h"
 #include "platform/ExitCodes.h"
 #include "platform/sandbox/MachineSnapshot.h"

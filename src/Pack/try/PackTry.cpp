@@ -12,7 +12,7 @@
 #include "Pack/check/CheckPackage.h"
 #include "Pack/check/Finding.h"
 #include "Pack/try/ChangeReasons.h"
-#include "Pack/try/HostFile.h"
+#include "Pack/HostFile.h"
 #include "Pack/try/PackageOnMachine.h"
 #include "Pack/try/TryMachine.h"
 #include "Package/PackageSettings.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <span>
 
-#include "Pack/try/HostFile.h"
+#include "Pack/HostFile.h"
 #include "Package/ExtensionList.h"
 #include "Package/FileList.h"
 #include "Package/PackageCodes.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Pack/try/HostFile.h"
+#include "Pack/HostFile.h"
 #include "platform/Ansi.h"
 #include "platform/Errors.h"
 #include "platform/sandbox/HostProgram.h"

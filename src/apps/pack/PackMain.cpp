@@ -28,6 +28,7 @@
 
 #include "Pack/DescribedFinding.h"
 #include "Pack/Description.h"
+#include "Pack/HostFile.h"
 #include "Pack/PackageWriter.h"
 #include "Pack/Signing.h"
 #include "Pack/bundle/SingleFile.h"
@@ -239,8 +240,7 @@ int bundle(const std::vector<std::string>& args) {
   print(std::cerr, findings);
   if (has(findings, vlq::pack::Severity::Error)) return kDescriptionError;
   vlq::PackageSettings settings;
-  std::ifstream in(package / "setup.in1", std::ios::binary);
-  vlq::readPackageSettings(std::string(std::istreambuf_iterator<char>(in), {}), settings);
+  vlq::readPackageSettings(vlq::pack::readHostFile(package / "setup.in1"), settings);
   return writeSingle(singleFileProgram(parsed), package, vlq::ansiToUtf8(settings.ProgramName),
                      parsed.values.at("-o"), std::nullopt);
 }

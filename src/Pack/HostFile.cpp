@@ -1,4 +1,4 @@
-#include "Pack/try/HostFile.h"
+#include "Pack/HostFile.h"
 
 #include <fstream>
 

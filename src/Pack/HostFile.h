@@ -1,6 +1,6 @@
 #pragma once
-// Whole host files read and written by vlq-pack try: the scripts, transcripts, exports and
-// registry files of its rounds.
+// Whole host files read and written by vlq-pack: a package's files, a description's sources, the
+// scripts, transcripts, exports and registry files of try's rounds.
 
 #include <filesystem>
 #include <string>
