@@ -23,5 +23,11 @@ inline constexpr int HostFailure = 6;
 // The run ended, but something it should have made or removed is not there: the last message
 // names it, and an uninstall keeps its log and the program's entry for a second run.
 inline constexpr int DoneWithFailures = 7;
+// The install is done and the package asks for a restart, which the command line kept from
+// happening (/NORESTART, or a silent run); DoneWithFailures wins over it.
+inline constexpr int RestartNeeded = 8;
+// The command line's options cannot be followed (an unknown option, an install type the package
+// does not offer, a folder that cannot be made, ...): nothing was made.
+inline constexpr int OptionsRefused = 9;
 
 }  // namespace vlq::exitcode

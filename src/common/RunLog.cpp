@@ -1,0 +1,20 @@
+#include "common/RunLog.h"
+
+#include "platform/Ansi.h"
+#include "platform/Errors.h"
+
+namespace vlq {
+
+RunLog::RunLog(FileSystem& fileSystem, const std::string& path)
+    : writer_(fileSystem.createTextFile(path)) {}
+
+void RunLog::line(const std::string& text) {
+  if (!writer_) return;
+  try {
+    writer_->writeLine(ansiToUtf8(text));
+  } catch (const Error&) {
+    writer_.reset();
+  }
+}
+
+}  // namespace vlq
