@@ -22,8 +22,8 @@ std::optional<PictureImage> PictureImage::decode(const std::string& bytes) {
     return std::nullopt;
   }
   PictureImage image;
-  if (FAILED(OleLoadPicture(stream.get(), static_cast<LONG>(bytes.size()), FALSE, IID_IPicture,
-                            reinterpret_cast<void**>(image.picture_.put()))) ||
+  if (FAILED(OleLoadPicture(stream.get(), static_cast<LONG>(bytes.size()), FALSE,
+                            __uuidof(IPicture), reinterpret_cast<void**>(image.picture_.put()))) ||
       !image.picture_)
     return std::nullopt;
   OLE_XSIZE_HIMETRIC width = 0;

@@ -15,6 +15,11 @@ namespace vlq::win32 {
 
 namespace {
 
+// The shell's link class, named here rather than taken from the uuid library, whose one object of
+// every interface's number would bring them all into the program; the interfaces' numbers come
+// from their declarations (__uuidof).
+constexpr CLSID kShellLinkClass = {0x00021401, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+
 // A process's access token, closed with CloseHandle.
 using TokenHandle = UniqueHandle<HANDLE, CloseHandle, nullptr>;
 
@@ -81,7 +86,7 @@ void Win32Shell::createShortcut(const std::string& linkFolder, const std::string
   // The shell's link object needs COM on this thread, whether or not a window host set it up.
   const ComInitialization com;
   ComPtr<IShellLinkA> link;
-  check(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+  check(CoCreateInstance(kShellLinkClass, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IShellLinkA),
                          reinterpret_cast<void**>(link.put())),
         "CoCreateInstance(ShellLink) for", file);
   check(link->SetPath(target.c_str()), "IShellLinkA::SetPath", target);
@@ -92,7 +97,7 @@ void Win32Shell::createShortcut(const std::string& linkFolder, const std::string
   if (shortcut::isProgram(target))
     check(link->SetIconLocation(target.c_str(), 0), "IShellLinkA::SetIconLocation", target);
   ComPtr<IPersistFile> persist;
-  check(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(persist.put())),
+  check(link->QueryInterface(__uuidof(IPersistFile), reinterpret_cast<void**>(persist.put())),
         "IShellLinkA::QueryInterface(IPersistFile) for", file);
   // A link that could not be saved whole leaves no file.
   const HRESULT saved = persist->Save(wideText(file).c_str(), TRUE);
@@ -103,11 +108,11 @@ void Win32Shell::createShortcut(const std::string& linkFolder, const std::string
 std::string Win32Shell::shortcutTarget(const std::string& link) {
   const ComInitialization com;
   ComPtr<IShellLinkA> shellLink;
-  check(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+  check(CoCreateInstance(kShellLinkClass, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IShellLinkA),
                          reinterpret_cast<void**>(shellLink.put())),
         "CoCreateInstance(ShellLink) for", link);
   ComPtr<IPersistFile> persist;
-  check(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(persist.put())),
+  check(shellLink->QueryInterface(__uuidof(IPersistFile), reinterpret_cast<void**>(persist.put())),
         "IShellLinkA::QueryInterface(IPersistFile) for", link);
   check(persist->Load(wideText(link).c_str(), STGM_READ), "IPersistFile::Load", link);
   // The longest path a link holds; SLGP_RAWPATH gives it as stored, environment strings and all.
