@@ -120,6 +120,16 @@ void copyFile(const std::filesystem::path& from, const std::filesystem::path& to
   if (error) throw WriteError("cannot copy " + from.string() + " to " + to.string());
 }
 
+// A data file keeps its source's time of last change, which an install compares with the time of
+// a file it would replace.
+void copyDataFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+  copyFile(from, to);
+  std::error_code error;
+  const auto changed = std::filesystem::last_write_time(from, error);
+  if (!error) std::filesystem::last_write_time(to, changed, error);
+  if (error) throw WriteError("cannot give " + to.string() + " the time of " + from.string());
+}
+
 }  // namespace
 
 std::vector<TextFile> packageTexts(const Description& d) {
@@ -139,7 +149,7 @@ void writePackage(const Description& d, const std::filesystem::path& dir,
   std::filesystem::create_directories(dir, error);
   if (error) throw WriteError("cannot make the folder " + dir.string());
   for (const TextFile& text : packageTexts(d)) writeFile(dir / text.name, text.bytes);
-  for (const PackFile& f : d.files) copyFile(f.source, dir / dataFileName(f.number));
+  for (const PackFile& f : d.files) copyDataFile(f.source, dir / dataFileName(f.number));
   if (!d.picture.empty()) copyFile(d.picture, dir / "setup.fig");
   const std::filesystem::path& uninstaller =
       d.uninstaller.empty() ? programs.uninstaller : d.uninstaller;

@@ -1,5 +1,7 @@
 #include "Package/FileList.h"
 
+#include <charconv>
+
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
@@ -53,6 +55,18 @@ std::vector<FileEntry> readFileList(const std::string& bytes, RecordListener* li
 
 std::string dataFileName(int32_t fileNumber) {
   return "file" + numberText(fileNumber) + ".setup";
+}
+
+bool isDataFileName(std::string_view name) {
+  constexpr std::string_view head = "file", tail = ".setup";
+  if (name.size() <= head.size() + tail.size() || !name.starts_with(head) || !name.ends_with(tail))
+    return false;
+  std::string_view number = name.substr(head.size(), name.size() - head.size() - tail.size());
+  if (number.front() == ' ') number.remove_prefix(1);
+  int32_t value = 0;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  return error == std::errc{} && end == number.data() + number.size() &&
+         dataFileName(value) == name;
 }
 
 bool kindAccepted(int16_t fileKind, const int16_t (&acceptedKinds)[3]) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Package/PackageFieldReader.h"
@@ -43,6 +44,8 @@ std::vector<FileEntry> readFileList(const std::string& bytes, RecordListener* li
 
 // The name of a record's data file in the package: "file" + number text + ".setup".
 std::string dataFileName(int32_t fileNumber);
+// Whether name is the data file name of some record number.
+bool isDataFileName(std::string_view name);
 
 // The install types in the order the install run tests them: the option button of the type and the
 // kinds it accepts besides 6.

@@ -6,8 +6,9 @@
 //   [certificate table, where the file is signed]
 //
 // The payload is a zlib stream; inflated, it is a run of entries, each a 2-byte name length, an
-// 8-byte size, the name (UTF-8, '\' between folders) and the file's bytes, ended by an entry
-// with an empty name. The trailer's SHA-256 digest covers the payload and the name. The writer
+// 8-byte size, an 8-byte time of last change (a Windows FILETIME, 100-nanosecond steps since
+// 1601-01-01 UTC; 0 where the file keeps the time it is unpacked at), the name (UTF-8, '\'
+// between folders) and the file's bytes, ended by an entry with an empty name. The trailer's SHA-256 digest covers the payload and the name. The writer
 // pads the file to a multiple of 8 bytes, where a certificate table must start, so that signing
 // adds no padding of its own; the PE header's security directory tells where the table starts,
 // and so where the trailer ends. Numbers are little-endian.
@@ -18,9 +19,9 @@
 namespace vlq::singlefile {
 
 inline constexpr unsigned char kMagic[8] = {'V', 'L', 'Q', '-', 'S', 'F', 'X', '1'};
-inline constexpr std::uint32_t kVersion = 1;
+inline constexpr std::uint32_t kVersion = 2;
 inline constexpr std::size_t kTrailerSize = 80;
-inline constexpr std::size_t kEntryHeaderSize = 10;
+inline constexpr std::size_t kEntryHeaderSize = 18;
 inline constexpr std::size_t kAlignment = 8;
 inline constexpr std::size_t kNameLimit = 1024;
 

@@ -1,7 +1,8 @@
 #pragma once
 // What the install run works with besides what it makes for itself: the machine, the application
 // (its message boxes, its host, its end), the program-wide state, the user's choices, the progress
-// panel, the wizard it hides as it starts and the overwrite dialog it shows. The program
+// panel, the wizard it hides as it starts, the overwrite dialog it shows, the command line's
+// options and the record of the run. The program
 // (SetupProgram) implements it and keeps the forms; the run reaches the program through nothing
 // else, so that the install library links without the program that drives it.
 
@@ -12,7 +13,9 @@ class Application;
 }
 
 struct Platform;
+struct SetupOptions;
 struct SetupState;
+class RunLog;
 class WizardChoices;
 class ProgressPanel;
 class F_File;
@@ -28,6 +31,9 @@ class InstallCollaborators {
   // The overwrite dialog starts from its design state at every showing: each is a new form, and
   // the one before it is unloaded first.
   virtual F_File& newOverwriteDialog() = 0;
+  // The command line's options, and the record of the run for people (off without /LOG).
+  virtual const SetupOptions& options() const = 0;
+  virtual RunLog& runLog() const = 0;
 
  protected:
   ~InstallCollaborators() = default;

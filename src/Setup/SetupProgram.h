@@ -16,6 +16,8 @@
 #include <memory>
 
 #include "Setup/WizardCollaborators.h"
+#include "Setup/options/SetupOptions.h"
+#include "common/RunLog.h"
 #include "forms/Host.h"
 #include "platform/ExitCodes.h"
 #include "platform/Platform.h"
@@ -36,7 +38,7 @@ class SetupProgram final : public WizardCollaborators {
   // The exit code of a run ended by a programming error.
   static constexpr int kProgramFault = exitcode::ProgramFault;
 
-  SetupProgram(Platform& platform, forms::Host& host);
+  SetupProgram(Platform& platform, forms::Host& host, SetupOptions options = {});
   SetupProgram(const SetupProgram&) = delete;
   SetupProgram& operator=(const SetupProgram&) = delete;
   ~SetupProgram();
@@ -58,9 +60,17 @@ class SetupProgram final : public WizardCollaborators {
   WizardChoices& choices() const override;
   ProgressPanel& progressPanel() const override;
   void hideWizard() const override;
+  const SetupOptions& options() const override { return options_; }
+  RunLog& runLog() const override { return *runLog_; }
 
  private:
+  // Opens the record of the run, then refuses options that this package and machine cannot
+  // follow (exitcode::OptionsRefused, nothing made) and presets the wizard's pages with the rest.
+  void followOptions();
+
   Platform& platform_;
+  SetupOptions options_;
+  std::unique_ptr<RunLog> runLog_;
   std::unique_ptr<forms::Application> app_;
   std::unique_ptr<SetupState> state_;
   std::unique_ptr<F_Informazioni> aboutBox_;
@@ -69,7 +79,8 @@ class SetupProgram final : public WizardCollaborators {
   std::unique_ptr<F_File> overwriteDialog_;
 };
 
-// Runs the installer on the machine and the host; returns the exit code.
-int runSetup(Platform& platform, forms::Host& host);
+// Runs the installer on the machine and the host, with the command line's options; returns the
+// exit code.
+int runSetup(Platform& platform, forms::Host& host, const SetupOptions& options = {});
 
 }  // namespace vlq

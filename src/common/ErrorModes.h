@@ -33,6 +33,18 @@ bool skipStep(Step&& step) {
   }
 }
 
+// Runs step as skipStep does, handing a failure to onFailure before it is abandoned.
+template <class Step, class OnFailure>
+bool skipStep(Step&& step, OnFailure&& onFailure) {
+  try {
+    std::forward<Step>(step)();
+    return true;
+  } catch (const Error& failure) {
+    std::forward<OnFailure>(onFailure)(failure);
+    return false;
+  }
+}
+
 // Runs step, turning its failure into a FatalFailure.
 template <class Step>
 void failFatally(Step&& step) {

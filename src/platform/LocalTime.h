@@ -1,11 +1,13 @@
 #pragma once
-// A moment in the machine's local time.
+// A moment in the machine's local time; moments compare in time order.
+
+#include <compare>
 
 namespace vlq {
 
 struct LocalTime {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  friend bool operator==(const LocalTime&, const LocalTime&) = default;
+  friend auto operator<=>(const LocalTime&, const LocalTime&) = default;
 };
 
 }  // namespace vlq

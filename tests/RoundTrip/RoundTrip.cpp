@@ -119,7 +119,8 @@ RoundTripOutcome runRoundTrip(const RoundTripCase& c) {
   const MachineSnapshot twinBefore = snapshot(*twin);
 
   RoundTripOutcome outcome;
-  for (const InstallChoices& choices : c.installs) {
+  for (std::size_t install = 0; install < c.installs.size(); ++install) {
+    const InstallChoices& choices = c.installs[install];
     std::string answers;
     try {
       answers = model.install(choices);
@@ -131,10 +132,16 @@ RoundTripOutcome runRoundTrip(const RoundTripCase& c) {
       outcome.failure = "the model expects answers that the script does not give:\n" + answers;
       return outcome;
     }
+    const bool silent = install < c.commandLines.size();
     const std::string script =
-        c.script.value_or(walk(model.settings(), choices) + answers + endOfRun(model.settings()));
-    const int code = run.run(script);
-    const int expectedCode = model.incomplete() ? exitcode::DoneWithFailures : exitcode::Done;
+        silent ? c.commandLines[install]
+               : c.script.value_or(walk(model.settings(), choices) + answers +
+                                   endOfRun(model.settings()));
+    const int code = silent ? run.runSilent(script) : run.run(script);
+    // A silent run keeps the restart that the package asks for from happening, and says so.
+    const int expectedCode = model.incomplete()                         ? exitcode::DoneWithFailures
+                             : silent && model.settings().offerRestart ? exitcode::RestartNeeded
+                                                                       : exitcode::Done;
     if (code != expectedCode || run.failure || !run.host().script().empty()) {
       outcome.failure = "setup ended with " + std::to_string(code) +
                         (run.failure ? ": " + run.failure->message : "") + " after the script\n" +

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <map>
 
 #include "RoundTrip/RoundTrip.h"
@@ -281,6 +283,90 @@ TEST(RoundTrip, EdgeCases) {
     expectRoundTrip(outcome);
     EXPECT_EQ(changedNames(outcome.changes), edge.leftovers);
   }
+}
+
+// A run without a person is the run of a person who gives the same answers in the wizard: each
+// package and command line, run silently, gives the log and the machine that the rules give for
+// those answers, as the walked run with them does.
+struct SilentCase {
+  std::string name;
+  std::function<void(InstallPackage&)> package;
+  std::function<void(WizardMachine&)> arrange;
+  std::vector<InstallChoices> installs;
+  std::vector<std::string> commandLines;  // one per install
+};
+
+// The package of one program file "prog.exe" (kind 6, in the program folder), and the target
+// that an install puts it at.
+void oneProgram(InstallPackage& p) {
+  addFiles(p, {{"prog.exe", "p\\"}});
+}
+const std::string kProgramTarget = std::string(kProgramFolder) + "prog.exe";
+
+// An earlier prog.exe in the program folder, its last change a day before or after the package's.
+std::function<void(WizardMachine&)> earlierProgram(int daysAfterPackage) {
+  return [daysAfterPackage](WizardMachine& machine) {
+    machine.makeFolder("c:\\Programmi\\Demo");
+    machine.writeFile(kProgramTarget, "vecchio");
+    const auto packaged =
+        std::filesystem::last_write_time(machine.sandboxMachine().hostPath(
+            std::string(kPackageDir) + "file 0.setup"));
+    std::filesystem::last_write_time(machine.sandboxMachine().hostPath(kProgramTarget),
+                                     packaged + std::chrono::hours(24 * daysAfterPackage));
+  };
+}
+
+std::vector<SilentCase> silentCases() {
+  const OverwriteAnswer replaceAll{1, false}, replaceOne{0, false}, keep{2, false};
+  const auto always = [](OverwriteAnswer answer) {
+    return [answer](const std::string&) { return answer; };
+  };
+  return {
+      {"the second install type and one extension declined", extensionPackage, nullptr,
+       {{.installType = 1, .declined = {".txt"}}},
+       {"/S /TYPE=2 /EXT=.rta,.RTC,.rtd /GROUP=Gruppo"}},
+      {"no extension, the group and the third install type", extensionPackage, nullptr,
+       {{.group = "Altro Gruppo", .installType = 0, .noExtensions = true}},
+       {"/s /noext /group=\"Altro Gruppo\" /type=1"}},
+      {"an existing file replaced with /OVERWRITE=ALL, its question answered No", oneProgram,
+       earlierProgram(1), {{.overwrite = always(replaceAll)}}, {"/S /OVERWRITE=ALL"}},
+      {"an existing file kept with /OVERWRITE=NONE", oneProgram, earlierProgram(-1),
+       {{.overwrite = always(keep)}}, {"/S /OVERWRITE=NONE"}},
+      {"an older file replaced by the default rule", oneProgram, earlierProgram(-1),
+       {{.overwrite = always(replaceOne)}}, {"/S"}},
+      {"a newer file kept by the default rule", oneProgram, earlierProgram(1),
+       {{.overwrite = always(keep)}}, {"/S"}},
+      {"a second silent install over the first, to another folder of the same drive",
+       oneProgram, nullptr, {{}, {.overwrite = always(keep)}}, {"/S", "/S /D=C:\\Programmi"}},
+  };
+}
+
+TEST(RoundTrip, SilentRunsAreTheWizardsRuns) {
+  for (const SilentCase& silent : silentCases()) {
+    SCOPED_TRACE(silent.name);
+    InstallPackage package;
+    silent.package(package);
+    RoundTripCase walked{filesOf(package), silent.arrange, silent.installs};
+    RoundTripCase unattended = walked;
+    unattended.commandLines = silent.commandLines;
+    const RoundTripOutcome byWizard = runRoundTrip(walked);
+    const RoundTripOutcome bySilence = runRoundTrip(unattended);
+    expectRoundTrip(bySilence);
+    EXPECT_EQ(bySilence.log, byWizard.log);
+    EXPECT_EQ(bySilence.installed, byWizard.installed);
+    EXPECT_EQ(bySilence.changes, byWizard.changes);
+  }
+}
+
+TEST(RoundTrip, TheDemoPackageSilently) {
+  RoundTripCase demo = demoCase();
+  demo.script.reset();
+  const RoundTripOutcome byWizard = runRoundTrip(demo);
+  demo.commandLines = {"/S /GROUP=\"VLQ Demo Editor\""};
+  const RoundTripOutcome bySilence = runRoundTrip(demo);
+  expectRoundTrip(bySilence);
+  EXPECT_EQ(bySilence.log, byWizard.log);
+  EXPECT_EQ(bySilence.installed, byWizard.installed);
 }
 
 }  // namespace

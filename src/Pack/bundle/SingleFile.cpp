@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <iterator>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "Package/FileList.h"
 #include "Package/SingleFileLayout.h"
 #include "platform/Errors.h"
 #include "platform/sandbox/Utf16.h"
@@ -59,6 +62,23 @@ std::vector<std::pair<std::string, fs::path>> filesOf(const fs::path& package) {
   }
   std::sort(files.begin(), files.end());
   return files;
+}
+
+// Windows' FILETIME counts 100-nanosecond steps from 1601-01-01 UTC, 11,644,473,600 seconds
+// before the system clock's epoch.
+using FileTimeSteps = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
+constexpr std::chrono::seconds kFileTimeEpoch{11'644'473'600};
+
+std::uint64_t fileTimeOf(const fs::path& path) {
+  const auto since = fs::file_time_type::clock::to_sys(fs::last_write_time(path)).time_since_epoch();
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<FileTimeSteps>(since + kFileTimeEpoch).count());
+}
+
+fs::file_time_type fileTimeFrom(std::uint64_t steps) {
+  const std::chrono::sys_time<FileTimeSteps> time{
+      FileTimeSteps{static_cast<std::int64_t>(steps)} - kFileTimeEpoch};
+  return fs::file_time_type::clock::from_sys(time);
 }
 
 // A zlib stream written to out, its bytes counted and added to digest.
@@ -160,6 +180,9 @@ void writeSingleFile(const fs::path& stub, const fs::path& package, const std::s
       const std::uint64_t size = fs::file_size(path);
       layout::writeLittleEndian(header, name.size(), 2);
       layout::writeLittleEndian(header + 2, size, 8);
+      // The data files' times, which the install compares with the files it would replace; the
+      // other files' would only make the same package give other bytes.
+      layout::writeLittleEndian(header + 10, isDataFileName(name) ? fileTimeOf(path) : 0, 8);
       deflater.add(header, sizeof header);
       deflater.add(name.data(), name.size());
       for (std::uint64_t left = size; left > 0;) {
@@ -172,8 +195,7 @@ void writeSingleFile(const fs::path& stub, const fs::path& package, const std::s
       trailer.unpackedSize += size;
       ++trailer.fileCount;
     }
-    layout::writeLittleEndian(header, 0, 2);
-    layout::writeLittleEndian(header + 2, 0, 8);
+    std::fill(std::begin(header), std::end(header), 0);
     deflater.add(header, sizeof header);
     deflater.finish();
     trailer.payloadSize = deflater.written();
@@ -235,6 +257,7 @@ SingleFileContents unpackSingleFile(const fs::path& file, const fs::path& folder
     const std::size_t nameSize =
         static_cast<std::size_t>(layout::readLittleEndian(&inflated[at], 2));
     const std::uint64_t size = layout::readLittleEndian(&inflated[at + 2], 8);
+    const std::uint64_t time = layout::readLittleEndian(&inflated[at + 10], 8);
     at += layout::kEntryHeaderSize;
     if (nameSize == 0) break;
     if (inflated.size() - at < nameSize || inflated.size() - at - nameSize < size)
@@ -250,6 +273,8 @@ SingleFileContents unpackSingleFile(const fs::path& file, const fs::path& folder
     out.write(reinterpret_cast<const char*>(&inflated[at + nameSize]),
               static_cast<std::streamsize>(size));
     if (!out.flush()) throw Error("cannot write " + target.string());
+    out.close();
+    if (time != 0) fs::last_write_time(target, fileTimeFrom(time));
     at += nameSize + size;
     ++contents.fileCount;
   }

@@ -14,7 +14,9 @@
 #include "Setup/Modulo1.h"
 #include "Setup/SetupState.h"
 #include "Setup/WizardChoices.h"
+#include "Setup/InstallCollaborators.h"
 #include "Setup/install/InstallRun.h"
+#include "common/RunLog.h"
 #include "common/ErrorModes.h"
 
 namespace vlq {
@@ -83,7 +85,10 @@ void associate(InstallRun& run, const ExtensionRow& row) {
       return codes;
     });
   }
-  if (!whole) run.missing(extension);
+  if (!whole)
+    run.missing(extension);
+  else
+    run.program.runLog().line("Associazione: " + extension);
 }
 
 }  // namespace

@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "Package/NumberText.h"
+#include "Setup/InstallCollaborators.h"
 #include "Setup/Modulo1.h"
 #include "Setup/SetupState.h"
 #include "Setup/install/F_File.h"
 #include "Setup/install/InstallRun.h"
 #include "Setup/install/NameSets.h"
+#include "Setup/options/SetupOptions.h"
+#include "common/RunLog.h"
 #include "common/ErrorModes.h"
 #include "forms/Application.h"
 #include "platform/Ansi.h"
@@ -75,7 +78,18 @@ constexpr std::size_t kRecordsAhead = 64;
 
 enum class Overwrite { Copy, Skip };
 
-// Steps 2 to 4 for an existing target: the dialog (unless overwrite-all holds), then the question.
+// The dialog's button that a rule of the command line clicks for an existing target: overwrite
+// all, do not overwrite, or overwrite only a target older than the packaged file.
+int16_t ruledButton(FileSystem& files, OverwriteRule rule, const std::string& source,
+                    const std::string& target) {
+  if (rule == OverwriteRule::All) return 1;
+  if (rule == OverwriteRule::Older && files.lastWriteTime(target) < files.lastWriteTime(source))
+    return 0;
+  return 2;
+}
+
+// Steps 2 to 4 for an existing target: the dialog (unless overwrite-all holds, or a rule of the
+// command line answers it), then the question.
 // Any failure on the way leaves the copy to be tried at once.
 Overwrite askOverwrite(InstallRun& run, const std::string& source, const std::string& target,
                        bool& logForUninstall) {
@@ -83,13 +97,18 @@ Overwrite askOverwrite(InstallRun& run, const std::string& source, const std::st
   Overwrite decision = Overwrite::Copy;
   skipStep([&] {
     if (s.OverwriteMode != 1) {
-      const std::string existing = fileData(run.platform(), target);
-      const std::string packaged = fileData(run.platform(), source);
-      F_File& dialog = run.program.newOverwriteDialog();
-      dialog.setCaption(target);
-      dialog.T(0).setText(existing);
-      dialog.T(1).setText(packaged);
-      dialog.showModal();
+      const OverwriteRule rule = run.program.options().overwriteRule();
+      if (rule == OverwriteRule::Ask) {
+        const std::string existing = fileData(run.platform(), target);
+        const std::string packaged = fileData(run.platform(), source);
+        F_File& dialog = run.program.newOverwriteDialog();
+        dialog.setCaption(target);
+        dialog.T(0).setText(existing);
+        dialog.T(1).setText(packaged);
+        dialog.showModal();
+      } else {
+        s.OverwriteMode = ruledButton(run.platform().fileSystem, rule, source, target);
+      }
     }
     if (s.OverwriteMode == 2) {
       decision = Overwrite::Skip;
@@ -126,22 +145,30 @@ void CopyPackagedFile(InstallRun& run, const std::string& source, const std::str
     exists = false;
   else
     skipStep([&] { exists = files.probeRead(target); });
-  if (exists == true && askOverwrite(run, source, target, logForUninstall) == Overwrite::Skip)
+  RunLog& record = run.program.runLog();
+  if (exists == true && askOverwrite(run, source, target, logForUninstall) == Overwrite::Skip) {
+    record.line("Lasciato com'era: " + target);
     return;
-  const bool recordFirst = logForUninstall && exists == false;
-  const bool copied = skipStep([&] {
-    if (recordFirst) run.log.appendFile(target);
-    files.copyFile(source, target,
-                   {.targetExists = exists,
-                    .writable = true,
-                    .beforeLongCopy = [&] { run.paintSteps(); },
-                    .placeWhole = !logForUninstall});
-    if (logForUninstall && !recordFirst) run.log.appendFile(target);
-  });
-  if (!copied) {
-    run.missing(target);
-    run.copyFailed(target);
   }
+  const bool recordFirst = logForUninstall && exists == false;
+  std::string failure;
+  const bool copied = skipStep(
+      [&] {
+        if (recordFirst) run.log.appendFile(target);
+        files.copyFile(source, target,
+                       {.targetExists = exists,
+                        .writable = true,
+                        .beforeLongCopy = [&] { run.paintSteps(); },
+                        .placeWhole = !logForUninstall});
+        if (logForUninstall && !recordFirst) run.log.appendFile(target);
+      },
+      [&](const Error& error) { failure = error.what(); });
+  if (!copied) {
+    run.missing(target, failure);
+    run.copyFailed(target);
+    return;
+  }
+  record.line((exists == true ? "Sostituito: " : "Copiato: ") + target);
 }
 
 void copyFiles(InstallRun& run) {

@@ -78,10 +78,11 @@ class InstallRun {
   [[noreturn]] void packageFileError(const std::string& message);
 
   // What the run could not make (a file, a folder, a shortcut, an association, a registry value):
-  // named in its last message, which then tells the install is incomplete. The first
-  // kMissingNamed names are kept, and how many there are in all.
+  // named in its last message, which then tells the install is incomplete, and in the record of
+  // the run with why, when told. The first kMissingNamed names are kept, and how many there are
+  // in all.
   static constexpr std::size_t kMissingNamed = 10;
-  void missing(const std::string& name);
+  void missing(const std::string& name, const std::string& why = {});
   const std::vector<std::string>& missingNames() const { return missingNames_; }
   std::size_t missingCount() const { return missingCount_; }
   // The copy of a target that failed: its shortcuts and associations are not made.

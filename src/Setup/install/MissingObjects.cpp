@@ -6,14 +6,17 @@
 #include <vector>
 
 #include "Package/NumberText.h"
+#include "Setup/InstallCollaborators.h"
 #include "Setup/install/InstallRun.h"
+#include "common/RunLog.h"
 #include "platform/Ansi.h"
 
 namespace vlq {
 
-void InstallRun::missing(const std::string& name) {
+void InstallRun::missing(const std::string& name, const std::string& why) {
   // An object named again at once (a key that could be neither made nor written) counts once.
   if (missingCount_ > 0 && lastMissing_ == name) return;
+  program.runLog().line("Non installato: " + name + (why.empty() ? "" : " (" + why + ")"));
   lastMissing_ = name;
   if (missingNames_.size() < kMissingNamed) missingNames_.push_back(name);
   ++missingCount_;

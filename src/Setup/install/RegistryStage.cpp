@@ -10,7 +10,9 @@
 #include "Package/RegistryAdditions.h"
 #include "Setup/Modulo1.h"
 #include "Setup/SetupState.h"
+#include "Setup/InstallCollaborators.h"
 #include "Setup/install/InstallRun.h"
+#include "common/RunLog.h"
 #include "common/ErrorModes.h"
 
 namespace vlq {
@@ -44,7 +46,10 @@ void addRegistryValues(InstallRun& run) {
       code |= SetRegistryValue(platform.registry, addition.root, addition.keyPath,
                                addition.valueName, addition.data, addition.type);
     });
-    if (code != 0) run.missing(registryValueName(addition));
+    if (code != 0)
+      run.missing(registryValueName(addition));
+    else
+      run.program.runLog().line("Valore del Registro: " + registryValueName(addition));
   }
 }
 

@@ -12,8 +12,10 @@
 #include "Setup/SetupState.h"
 #include "Setup/WizardChoices.h"
 #include "Setup/install/InstallRun.h"
+#include "Setup/options/SetupOptions.h"
 #include "common/ErrorModes.h"
 #include "common/KnownLogs.h"
+#include "common/RunLog.h"
 #include "forms/Application.h"
 #include "platform/Ansi.h"
 #include "platform/Errors.h"
@@ -35,6 +37,30 @@ void setAcceptedKinds(InstallRun& run) {
   }
 }
 
+// The user's answers, as the run reads them, into the record of the run.
+void logChoices(InstallRun& run) {
+  RunLog& log = run.program.runLog();
+  if (!log.on()) return;
+  const WizardChoices& choices = run.choices();
+  const PackageSettings& settings = run.state().PackageSettings;
+  log.line("Cartella del programma: " + run.programFolder());
+  log.line("Gruppo nel menu di avvio: " + choices.groupName());
+  if (countSwitchesOn(settings.InstallTypeCount)) {
+    const std::string* captions[] = {&settings.InstallTypeCaption1, &settings.InstallTypeCaption2,
+                                     &settings.InstallTypeCaption3};
+    for (std::size_t type = 0; type < std::size(kInstallTypeKinds); ++type)
+      if (choices.installTypeChosen(kInstallTypeKinds[type].option))
+        log.line("Tipo di installazione: " + *captions[type]);
+  }
+  if (extensionPageShown(settings.ExtensionCount)) {
+    std::string chosen;
+    for (int entry = 0; entry < choices.extensionCount(); ++entry)
+      if (!choices.noExtensions() && choices.extensionSelected(entry))
+        chosen += " " + choices.extension(entry);
+    log.line("Estensioni da associare:" + (chosen.empty() ? std::string(" nessuna") : chosen));
+  }
+}
+
 }  // namespace
 
 std::string fatalInstallMessage() {
@@ -50,6 +76,7 @@ void RunInstall(InstallCollaborators& program) {
   const PackageSettings& settings = s.PackageSettings;
   const auto fatalMessage = [&] { program.app().msgBox(fatalInstallMessage()); };
 
+  logChoices(run);
   std::vector<std::string> levels;
   runFatal(
       [&] {
@@ -122,13 +149,19 @@ void RunInstall(InstallCollaborators& program) {
     program.app().msgBox(incompleteInstallMessage(run.missingNames(), run.missingCount()),
                          forms::msgbox::Ok, std::string("Installazione incompleta"));
   }
-  if (s.OfferRestart) {
+  // A restart that the command line keeps from happening is told by the exit code instead.
+  const SetupOptions& options = program.options();
+  const bool restartKept = s.OfferRestart && (options.noRestart || options.silent);
+  if (s.OfferRestart && !restartKept) {
     const int answer = program.app().msgBox(
         "Il programma installato potrebbe avere bisogno che Windows venga riavviato. Riavvio ora?",
         forms::msgbox::YesNo, std::string("Riavvio il sistema?"));
     if (answer == forms::msgbox::AnswerYes) run.platform().shell.restartWindows();
   }
-  program.app().end(complete ? exitcode::Done : exitcode::DoneWithFailures);
+  if (restartKept) program.runLog().line("Riavvio di Windows necessario, non eseguito");
+  program.app().end(!complete     ? exitcode::DoneWithFailures
+                    : restartKept ? exitcode::RestartNeeded
+                                  : exitcode::Done);
 }
 
 }  // namespace vlq

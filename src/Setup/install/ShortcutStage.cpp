@@ -13,7 +13,9 @@
 #include "Setup/Modulo1.h"
 #include "Setup/SetupState.h"
 #include "Setup/WizardChoices.h"
+#include "Setup/InstallCollaborators.h"
 #include "Setup/install/InstallRun.h"
+#include "common/RunLog.h"
 #include "common/ErrorModes.h"
 #include "platform/FolderPath.h"
 
@@ -107,6 +109,8 @@ void createShortcuts(InstallRun& run) {
           platform.shell.createShortcut(linkFolder, name.toText(), targetPath, arguments.toText());
         }))
       run.missing(link);
+    else
+      run.program.runLog().line("Collegamento: " + link);
     ++made;
   }
 }

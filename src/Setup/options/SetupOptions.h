@@ -34,6 +34,8 @@ namespace vlq {
 enum class OverwriteRule { Ask, All, None, Older };
 
 struct SetupOptions {
+  // The command line they were read from, for the record of the run.
+  std::string commandLine;
   bool help = false;
   bool silent = false;
   std::optional<std::string> folder;  // code-page text, as given
@@ -63,6 +65,10 @@ struct OptionsRefusal {
 // off), code-page text. Throws OptionsRefusal for an unknown option, a value of the wrong form, an
 // option given twice, /EXT with /NOEXT, or /OVERWRITE=ASK with /S. An empty line gives no options.
 SetupOptions parseSetupOptions(std::string_view commandLine);
+
+// Whether /S is one of the command line's words, case-blind, whatever else it holds: a command
+// line meant for a silent run shows nothing even when it is refused.
+bool mentionsSilent(std::string_view commandLine);
 
 // Whether this package and this machine can follow the options, checked before anything is made:
 // the install type is one the package offers; the folder is a full path whose drive is ready,

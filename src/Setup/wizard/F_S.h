@@ -12,6 +12,7 @@
 namespace vlq {
 
 class WizardCollaborators;
+struct SetupOptions;
 struct SetupState;
 
 class F_S : public forms::Form, public WizardChoices {
@@ -76,6 +77,12 @@ class F_S : public forms::Form, public WizardChoices {
   void List_avvio_Click();
   void ListEstensioni_Click();
   void O_Est_Click(int index);
+
+  // Puts the command line's answers into the pages, as the user would give them there.
+  void presetChoices(const SetupOptions& options);
+
+  // Writes the page now shown into the record of the run.
+  void logPage();
 
   // The installation; never returns.
   [[noreturn]] void RunInstall();

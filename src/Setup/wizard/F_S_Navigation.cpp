@@ -6,6 +6,7 @@
 #include "Setup/wizard/F_Informazioni.h"
 #include "Setup/wizard/F_S.h"
 #include "common/ErrorModes.h"
+#include "common/RunLog.h"
 #include "forms/Application.h"
 #include "platform/Ansi.h"
 #include "platform/Errors.h"
@@ -25,6 +26,7 @@ void F_S::Cm_Avanti_Click() {
         forms::msgbox::Information, "Setup di " + settings.ProgramName);
     return;
   }
+  if (s.CurrentPage == 1) program_.runLog().line("Contratto accettato");
   Cm_Dietro.setEnabled(true);
   if (T_Contratto.text().empty() && s.CurrentPage == 0) s.CurrentPage = 1;
   if (s.CurrentPage == 3 && offeredInstallTypes(settings.InstallTypeCount) == 0) s.CurrentPage = 4;
@@ -32,6 +34,11 @@ void F_S::Cm_Avanti_Click() {
   if (s.CurrentPage == 5 && !extensionPageShown(settings.ExtensionCount)) s.CurrentPage = 6;
   if (s.CurrentPage == 7) RunInstall();
   Fr(s.CurrentPage).bringToFront();
+  logPage();
+}
+
+void F_S::logPage() {
+  program_.runLog().line("Pagina: " + Fr(state().CurrentPage).caption());
 }
 
 void F_S::RunInstall() {
@@ -46,6 +53,7 @@ void F_S::Cm_Dietro_Click() {
   if (T_Contratto.text().empty() && s.CurrentPage == 2) s.CurrentPage = 1;
   Fr(s.CurrentPage - 1).bringToFront();
   --s.CurrentPage;
+  logPage();
   // No page lies before the one now shown.
   const bool noDescription = T_Descrizione.text().empty();
   const bool noContract = T_Contratto.text().empty();

@@ -1,6 +1,7 @@
 #pragma once
 // The frame that the native programs share: a sandbox machine named by VLQ_MACHINE, the script host
-// driven by VLQ_SCRIPT, the transcript VLQ_TRANSCRIPT (optional), and the exit codes. Everything
+// driven by VLQ_SCRIPT (or, for a run without a person, a host of the program's own), the
+// transcript VLQ_TRANSCRIPT (optional), and the exit codes. Everything
 // that can fail is checked before the machine is opened (and so before a new one is laid out).
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "forms/Host.h"
+#include "forms/Transcript.h"
 #include "platform/ExitCodes.h"
 #include "platform/Platform.h"
 #include "platform/sandbox/SandboxMachine.h"
@@ -24,6 +26,7 @@ struct RunRefused {
 using MachineOpener =
     std::function<std::unique_ptr<sandbox::SandboxMachine>(const std::filesystem::path& folder)>;
 using Program = std::function<int(Platform& platform, forms::Host& host)>;
+using UnattendedProgram = std::function<int(Platform& platform, forms::Transcript& transcript)>;
 
 // Runs program on the machine under the script host; messages go to the standard error after
 // "name: ". Besides the program's own exit codes: exitcode::HostFailure when the run cannot start
@@ -32,5 +35,10 @@ using Program = std::function<int(Platform& platform, forms::Host& host)>;
 // VLQ_SCRIPT.
 int runNative(const std::string& name, const std::string& scriptPurpose,
               const MachineOpener& openMachine, const Program& program);
+
+// Runs program on the machine without a script: the program presents its forms to no one, on a
+// host of its own, and writes what they show into the transcript.
+int runNativeUnattended(const std::string& name, const MachineOpener& openMachine,
+                        const UnattendedProgram& program);
 
 }  // namespace vlq::native

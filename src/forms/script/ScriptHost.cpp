@@ -85,9 +85,13 @@ void ScriptHost::firstShow(Form& form) {
     form.resized(form.bounds.width / kTwipsPerPixel, form.bounds.height / kTwipsPerPixel);
 }
 
-void ScriptHost::runModal(Form& form) {
+void ScriptHost::showModal(Form& form) {
   transcript_.formShown(form.name(), true);
   firstShow(form);
+}
+
+void ScriptHost::runModal(Form& form) {
+  showModal(form);
   while (form.loaded() && form.visible() && form.modal()) {
     if (script_.empty())
       throw ScriptFailure{"the script ended while " + form.name() + " waits for the user"};

@@ -38,6 +38,11 @@ class ScriptHost : public Host {
   // What remains of the script (a finished run may leave none).
   const Script& script() const { return script_; }
 
+ protected:
+  // Records a modal form as shown, with its first page, and lays it out.
+  void showModal(Form& form);
+  Transcript& transcript() { return transcript_; }
+
  private:
   void firstShow(Form& form);
   // A hidden form's labels are not painted.

@@ -1,6 +1,8 @@
 #include "Setup/wizard/SetupTestRun.h"
 
 #include "forms/Controls.h"
+#include "forms/UnattendedHost.h"
+#include "platform/ExitCodes.h"
 #include "support/TestBitmap.h"
 
 namespace vlq::test {
@@ -32,9 +34,10 @@ SetupTestRun::SetupTestRun(const PackageFiles& package) : machine_(newWizardMach
     if (*bytes) machine_->writeFile(dir + name, **bytes);
 }
 
-void SetupTestRun::start(const std::string& script) {
+void SetupTestRun::start(const std::string& script, const SetupOptions& options) {
   host_ = std::make_unique<forms::ScriptHost>(forms::Script::parse(script), transcript_);
-  program_ = std::make_unique<SetupProgram>(platform_ ? *platform_ : machine_->platform(), *host_);
+  program_ = std::make_unique<SetupProgram>(platform_ ? *platform_ : machine_->platform(), *host_,
+                                            options);
 }
 
 void SetupTestRun::startUp(const std::string& script) {
@@ -42,14 +45,30 @@ void SetupTestRun::startUp(const std::string& script) {
   backdrop().load();
 }
 
-int SetupTestRun::run(const std::string& script) {
-  start(script);
+int SetupTestRun::run(const std::string& script, const SetupOptions& options) {
+  start(script, options);
   try {
     return program_->run();
   } catch (const forms::ScriptFailure& f) {
     failure = f;
     return -1;
   }
+}
+
+int SetupTestRun::runSilent(const std::string& commandLine) {
+  SetupOptions options;
+  try {
+    options = parseSetupOptions(commandLine);
+  } catch (const OptionsRefusal&) {
+    return exitcode::OptionsRefused;
+  }
+  options.commandLine = commandLine;
+  driver_ = std::make_unique<SilentDriver>();
+  host_ = std::make_unique<forms::UnattendedHost>(*driver_, transcript_);
+  program_ = std::make_unique<SetupProgram>(platform_ ? *platform_ : machine_->platform(), *host_,
+                                            options);
+  driver_->drives(*program_);
+  return program_->run();
 }
 
 std::vector<std::string> SetupTestRun::transcriptLines(const std::string& prefix) const {

@@ -9,6 +9,7 @@
 
 #include "Setup/SetupProgram.h"
 #include "Setup/SetupState.h"
+#include "Setup/SilentDriver.h"
 #include "Setup/wizard/F_Informazioni.h"
 #include "Setup/wizard/F_Principale.h"
 #include "Setup/wizard/F_S.h"
@@ -68,13 +69,17 @@ class SetupTestRun {
   // Runs the program on this platform instead of the machine's own (a wrapper of it, say).
   void usePlatform(Platform& platform) { platform_ = &platform; }
 
-  // Makes the host, with the script (UTF-8), and the program.
-  void start(const std::string& script = "");
+  // Makes the host, with the script (UTF-8), and the program, with the command line's options.
+  void start(const std::string& script = "", const SetupOptions& options = {});
   // start, then only the start-up: loads F_Principale, whose Load handler it is.
   void startUp(const std::string& script = "");
   // start, then the whole run; returns the exit code, or -1 with failure set when the script
   // host failed.
-  int run(const std::string& script);
+  int run(const std::string& script, const SetupOptions& options = {});
+  // The whole run without a person, as setup runs with the command line (code-page text; /S in
+  // it or not): on the unattended host, driven by the silent driver, or refused with
+  // exitcode::OptionsRefused before the program starts.
+  int runSilent(const std::string& commandLine);
 
   SetupProgram& program() { return *program_; }
   SetupState& state() { return program_->state(); }
@@ -92,6 +97,7 @@ class SetupTestRun {
   std::unique_ptr<WizardMachine> machine_;
   Platform* platform_ = nullptr;
   forms::Transcript transcript_;
+  std::unique_ptr<SilentDriver> driver_;
   std::unique_ptr<forms::ScriptHost> host_;
   std::unique_ptr<SetupProgram> program_;
 };

@@ -16,6 +16,7 @@ ProgressWindow::~ProgressWindow() {
 }
 
 void ProgressWindow::show(unsigned long long done, unsigned long long total) {
+  if (!mayShow_) return;
   const int percent = total ? static_cast<int>(done * 100 / total) : 100;
   if (!window_) {
     if (GetTickCount() - start_ < kMoment) return;

@@ -8,7 +8,9 @@ namespace vlq::single {
 
 class ProgressWindow {
  public:
-  explicit ProgressWindow(const wchar_t* title) : title_(title), start_(GetTickCount()) {}
+  // A window that may not be shown (a silent run) never is.
+  ProgressWindow(const wchar_t* title, bool mayShow)
+      : title_(title), mayShow_(mayShow), start_(GetTickCount()) {}
   ~ProgressWindow();
   ProgressWindow(const ProgressWindow&) = delete;
   ProgressWindow& operator=(const ProgressWindow&) = delete;
@@ -21,6 +23,7 @@ class ProgressWindow {
   void paint(HWND window);
 
   const wchar_t* title_;
+  bool mayShow_;
   DWORD start_;
   HWND window_ = nullptr;
   int percent_ = -1;

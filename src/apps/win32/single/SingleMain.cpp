@@ -4,7 +4,8 @@
 // code. It loads libraries from the system folder only: it imports only libraries that Windows
 // always takes from there, and loads bcrypt.dll by name from there.
 //
-// A damaged or cut-short file: a message naming it, nothing written, exit code 4. A folder that
+// A damaged or cut-short file: a message naming it, nothing written, exit code 4. A silent run
+// (/S among the arguments, which go on to setup.exe) shows no window and no message. A folder that
 // cannot be written or a setup.exe that cannot be started: a message, exit code 5. Driven by a
 // script (VLQ_SCRIPT set, as setup.exe is), a message goes to the transcript (VLQ_TRANSCRIPT) as
 // setup's message boxes do, answered OK, instead of to the screen.
@@ -45,9 +46,24 @@ void appendQuoted(char* line, int& size, int capacity, const wchar_t* text) {
   line[size++] = '"';
 }
 
-// The program's message: an error box, or in a driven run a transcript line.
-void tell(const Text& title, const Text& text) {
+// Whether /S is one of the arguments' words, case-blind: a silent run of setup.exe, for which
+// this program shows no window either.
+bool silentRun(const wchar_t* arguments) {
+  for (const wchar_t* word = arguments; *word;) {
+    while (*word == L' ' || *word == L'\t') ++word;
+    const wchar_t* end = word;
+    while (*end && *end != L' ' && *end != L'\t') ++end;
+    if (end - word == 2 && word[0] == L'/' && (word[1] == L's' || word[1] == L'S')) return true;
+    word = end;
+  }
+  return false;
+}
+
+// The program's message: an error box, or in a driven run a transcript line; none in a silent
+// run, whose exit code tells.
+void tell(const Text& title, const Text& text, bool silent) {
   constexpr int kStyle = MB_OK | MB_ICONSTOP;
+  if (silent) return;
   if (!environmentSet(L"VLQ_SCRIPT")) {
     MessageBoxW(nullptr, text.get(), title.get(), kStyle);
     return;
@@ -122,6 +138,7 @@ int run() {
   for (const wchar_t* c = own; *c; ++c)
     if (*c == L'\\' || *c == L'/') fileName = c + 1;
 
+  const bool silent = silentRun(ownArguments());
   vlq::single::OwnFile file;
   const vlq::single::OwnFileState state = vlq::single::openOwnFile(own, file);
   Text title(L"Setup di ");
@@ -129,7 +146,7 @@ int run() {
   if (state != vlq::single::OwnFileState::Sound) {
     Text text(L"Il file ");
     text.append(fileName).append(L" \u00e8 danneggiato o incompleto. Scaricatelo di nuovo.");
-    tell(title, text);
+    tell(title, text, silent);
     return vlq::exitcode::PackageError;
   }
 
@@ -138,7 +155,7 @@ int run() {
     vlq::single::UnpackFolder folder;
     bool unpacked = folder.made();
     if (unpacked) {
-      vlq::single::ProgressWindow progress(title.get());
+      vlq::single::ProgressWindow progress(title.get(), !silent);
       unpacked = vlq::single::unpack(file, folder.path(), progress);
     }
     file.file.reset();
@@ -146,7 +163,7 @@ int run() {
     if (!unpacked || status < 0) {
       Text text(L"Impossibile preparare l'installazione nella cartella temporanea ");
       text.append(folder.temporary()).append(L".");
-      tell(title, text);
+      tell(title, text, silent);
       return vlq::exitcode::MachineFailure;
     }
   }

@@ -91,6 +91,7 @@ bool unpack(OwnFile& own, const Text& folder, ProgressWindow& progress) {
     if (!inflated.readAll(header, sizeof header)) return false;
     const DWORD nameSize = static_cast<DWORD>(layout::readLittleEndian(header, 2));
     unsigned long long size = layout::readLittleEndian(header + 2, 8);
+    const unsigned long long time = layout::readLittleEndian(header + 10, 8);
     if (nameSize == 0) return true;
     char name[layout::kNameLimit];
     wchar_t wide[layout::kNameLimit + 1] = {};
@@ -120,6 +121,10 @@ bool unpack(OwnFile& own, const Text& folder, ProgressWindow& progress) {
       size -= take;
       done += take;
       progress.show(done, own.trailer.unpackedSize);
+    }
+    if (time != 0) {
+      FILETIME changed{static_cast<DWORD>(time), static_cast<DWORD>(time >> 32)};
+      if (!SetFileTime(out.get(), nullptr, nullptr, &changed)) return false;
     }
   }
 }
