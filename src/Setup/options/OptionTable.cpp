@@ -23,14 +23,25 @@ const std::vector<OptionLayout>& optionTable() {
   return table;
 }
 
-const OptionLayout& optionLayout(OptionId id) {
-  for (const OptionLayout& option : optionTable())
-    if (option.id == id) return option;
-  return optionTable().front();
-}
-
 std::string optionName(const OptionLayout& option) {
   return std::string("/") + option.name;
+}
+
+std::string optionName(OptionId id) {
+  for (const OptionLayout& option : optionTable())
+    if (option.id == id) return optionName(option);
+  return "/";
+}
+
+std::vector<std::string> piecesOf(std::string_view text, char separator) {
+  std::vector<std::string> pieces;
+  for (std::size_t start = 0; start <= text.size();) {
+    std::size_t end = text.find(separator, start);
+    if (end == std::string_view::npos) end = text.size();
+    pieces.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return pieces;
 }
 
 OptionsRefusal refusal(std::string_view option, std::string_view why) {

@@ -32,10 +32,13 @@ struct OptionLayout {
 
 // Every option, in the order of the help.
 const std::vector<OptionLayout>& optionTable();
-const OptionLayout& optionLayout(OptionId id);
 
 // "/NAME", as the messages name the option.
 std::string optionName(const OptionLayout& option);
+std::string optionName(OptionId id);
+
+// The pieces of a text between separators, the empty ones too: "a,,b" gives a, an empty one, b.
+std::vector<std::string> piecesOf(std::string_view text, char separator);
 
 // "Opzione " + option + ": " + why.
 OptionsRefusal refusal(std::string_view option, std::string_view why);

@@ -16,23 +16,13 @@ namespace vlq {
 
 namespace {
 
+using options::OptionId;
+using options::optionName;
 using options::refusal;
-
-// The levels of a path separated by backslashes, the empty ones too.
-std::vector<std::string> levelsOf(std::string_view path) {
-  std::vector<std::string> levels;
-  for (std::size_t start = 0; start <= path.size();) {
-    std::size_t end = path.find('\\', start);
-    if (end == std::string_view::npos) end = path.size();
-    levels.emplace_back(path.substr(start, end - start));
-    start = end + 1;
-  }
-  return levels;
-}
 
 // The first level of a path that Windows cannot name a folder so.
 std::optional<std::string> badLevel(std::string_view path) {
-  for (const std::string& level : levelsOf(path))
+  for (const std::string& level : options::piecesOf(path, '\\'))
     if (windowsNameProblem(level)) return level;
   return std::nullopt;
 }
@@ -47,9 +37,11 @@ std::optional<OptionsRefusal> typeRefusal(int installType, const PackageSettings
   // Without the page the first type applies, which /TYPE=1 names.
   if (installType <= std::max(offered, 1)) return std::nullopt;
   if (offered == 0)
-    return refusal("/TYPE", "il pacchetto non offre tipi di installazione da scegliere"_ansi);
-  return refusal("/TYPE", "il pacchetto offre solo "_ansi + std::to_string(offered) +
-                              " tipi di installazione"_ansi);
+    return refusal(optionName(OptionId::Type),
+                   "il pacchetto non offre tipi di installazione da scegliere"_ansi);
+  return refusal(
+      optionName(OptionId::Type),
+      "il pacchetto offre solo "_ansi + std::to_string(offered) + " tipi di installazione"_ansi);
 }
 
 bool isDriveLetter(char c) {
@@ -60,24 +52,27 @@ std::optional<OptionsRefusal> folderRefusal(const std::string& folder,
                                             const PackageSettings& settings,
                                             FileSystem& fileSystem) {
   if (folder.size() < 3 || !isDriveLetter(folder[0]) || folder[1] != ':' || folder[2] != '\\')
-    return refusal("/D",
+    return refusal(optionName(OptionId::Folder),
                    "\""_ansi + folder +
                        "\" non è un percorso completo, con il drive: come C:\\Programmi"_ansi);
   const char drive = upperAnsi(folder[0]);
   if (!fileSystem.driveReady(drive))
-    return refusal("/D", "il drive "_ansi + drive + ": non è disponibile"_ansi);
+    return refusal(optionName(OptionId::Folder),
+                   "il drive "_ansi + drive + ": non è disponibile"_ansi);
   // The levels below the root; a backslash at the end ends the last one.
   std::string_view below = std::string_view(folder).substr(3);
   if (below.ends_with('\\')) below.remove_suffix(1);
   if (!below.empty())
-    if (const auto level = badLevel(below)) return refusal("/D", badNameWhy(*level));
+    if (const auto level = badLevel(below))
+      return refusal(optionName(OptionId::Folder), badNameWhy(*level));
 
   // The program folder that the run makes in it, as the folder page composes it.
   std::string programFolder = withBackslash(folder) + settings.DefaultFolderName;
   if (programFolder.ends_with('\\')) programFolder.pop_back();
   if (programFolder.size() > kMaxFolderLength)
-    return refusal("/D", "la cartella del programma, "_ansi + programFolder + ", supera i "_ansi +
-                             std::to_string(kMaxFolderLength) + " caratteri"_ansi);
+    return refusal(optionName(OptionId::Folder),
+                   "la cartella del programma, "_ansi + programFolder + ", supera i "_ansi +
+                       std::to_string(kMaxFolderLength) + " caratteri"_ansi);
   // A level that is not there is made by the run; one that is a file cannot be.
   const std::vector<std::string> chain = folderChain(programFolder + "\\");
   for (std::size_t i = 1; i < chain.size(); ++i) {
@@ -89,7 +84,8 @@ std::optional<OptionsRefusal> folderRefusal(const std::string& folder,
       break;
     }
     if ((attributes & fileattr::Directory) == 0)
-      return refusal("/D", "\""_ansi + path + "\" è un file, non una cartella"_ansi);
+      return refusal(optionName(OptionId::Folder),
+                     "\""_ansi + path + "\" è un file, non una cartella"_ansi);
   }
   return std::nullopt;
 }
@@ -99,7 +95,8 @@ std::optional<OptionsRefusal> groupRefusal(const std::string& group) {
   // Programs folder itself.
   const std::string name = trimmedGroupName(group);
   if (name.empty()) return std::nullopt;
-  if (const auto level = badLevel(name)) return refusal("/GROUP", badNameWhy(*level));
+  if (const auto level = badLevel(name))
+    return refusal(optionName(OptionId::Group), badNameWhy(*level));
   return std::nullopt;
 }
 
@@ -112,7 +109,9 @@ std::optional<OptionsRefusal> extensionsRefusal(const std::vector<std::string>& 
                          std::any_of(rows.begin(), rows.end(), [&](const ExtensionRow& row) {
                            return equalsNoCase(row[extcol::Name], extension);
                          });
-    if (!offered) return refusal("/EXT", "il pacchetto non offre l'estensione "_ansi + extension);
+    if (!offered)
+      return refusal(optionName(OptionId::Extensions),
+                     "il pacchetto non offre l'estensione "_ansi + extension);
   }
   return std::nullopt;
 }

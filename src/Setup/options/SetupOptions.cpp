@@ -16,6 +16,7 @@ namespace {
 
 using options::OptionId;
 using options::OptionLayout;
+using options::optionName;
 using options::refusal;
 
 bool isBlank(char c) {
@@ -68,11 +69,11 @@ std::vector<Word> wordsOf(std::string_view line) {
     if (at < line.size() && line[at] == '"') {
       const std::size_t close = line.find('"', at + 1);
       if (close == std::string_view::npos)
-        throw refusal(word.text, "manca la virgoletta che chiude il valore"_ansi);
+        throw refusal(optionName(*word.option), "manca la virgoletta che chiude il valore"_ansi);
       word.value = std::string(line.substr(at + 1, close - at - 1));
       at = close + 1;
       if (at < line.size() && !isBlank(line[at]))
-        throw refusal(word.text,
+        throw refusal(optionName(*word.option),
                       "dopo la virgoletta che chiude il valore ci vuole uno spazio"_ansi);
     } else if (word.option->id == OptionId::Folder) {
       std::size_t end = at;
@@ -89,7 +90,8 @@ std::vector<Word> wordsOf(std::string_view line) {
 
 int typeOf(const std::string& value) {
   if (value.size() == 1 && value[0] >= '1' && value[0] <= '3') return value[0] - '0';
-  throw refusal("/TYPE", "il tipo di installazione è 1, 2 o 3, non \""_ansi + value + "\"");
+  throw refusal(optionName(OptionId::Type),
+                "il tipo di installazione è 1, 2 o 3, non \""_ansi + value + "\"");
 }
 
 OverwriteRule overwriteOf(const std::string& value) {
@@ -102,24 +104,23 @@ OverwriteRule overwriteOf(const std::string& value) {
                {"OLDER", OverwriteRule::Older}};
   for (const auto& [name, rule] : rules)
     if (equalsNoCase(value, name)) return rule;
-  throw refusal("/OVERWRITE", "il valore è ASK, ALL, NONE o OLDER, non \""_ansi + value + "\"");
+  throw refusal(optionName(OptionId::Overwrite),
+                "il valore è ASK, ALL, NONE o OLDER, non \""_ansi + value + "\"");
 }
 
 // The extensions of a list separated by commas, each a dot and the characters of a name, in
 // lower case and each once.
 std::vector<std::string> extensionsOf(const std::string& value) {
   std::vector<std::string> extensions;
-  for (std::size_t start = 0; start <= value.size();) {
-    std::size_t end = value.find(',', start);
-    if (end == std::string::npos) end = value.size();
-    const std::string extension = lowerAnsi(std::string_view(value).substr(start, end - start));
+  for (const std::string& piece : options::piecesOf(value, ',')) {
+    const std::string extension = lowerAnsi(piece);
     if (extension.size() < 2 || extension[0] != '.' ||
         !std::all_of(extension.begin() + 1, extension.end(), isValidNameCharacter))
-      throw refusal("/EXT", "\""_ansi + extension +
-                                "\" non è un'estensione: un punto e un nome, come .txt"_ansi);
+      throw refusal(
+          optionName(OptionId::Extensions),
+          "\""_ansi + extension + "\" non è un'estensione: un punto e un nome, come .txt"_ansi);
     if (std::find(extensions.begin(), extensions.end(), extension) == extensions.end())
       extensions.push_back(extension);
-    start = end + 1;
   }
   return extensions;
 }
@@ -179,7 +180,7 @@ SetupOptions parseSetupOptions(std::string_view commandLine) {
     if (word.option == nullptr)
       throw refusal(word.text, "sconosciuta (setup /? elenca le opzioni)"_ansi);
     const OptionLayout& option = *word.option;
-    const std::string name = options::optionName(option);
+    const std::string name = optionName(option);
     if (!given.insert(option.id).second) throw refusal(name, "data due volte"_ansi);
     if (option.valueForm == nullptr && word.value) throw refusal(name, "non vuole un valore"_ansi);
     if (option.valueForm != nullptr && (!word.value || word.value->empty()))
@@ -187,10 +188,12 @@ SetupOptions parseSetupOptions(std::string_view commandLine) {
     store(options, option.id, word.value.value_or(""));
   }
   if (given.contains(OptionId::Extensions) && given.contains(OptionId::NoExtensions))
-    throw refusal("/EXT", "non si dà insieme a /NOEXT"_ansi);
+    throw refusal(optionName(OptionId::Extensions),
+                  "non si dà insieme a "_ansi + optionName(OptionId::NoExtensions));
   if (options.silent && options.overwrite == OverwriteRule::Ask)
-    throw refusal("/OVERWRITE=ASK",
-                  "con /S nessuno risponde alla domanda: si usi ALL, NONE o OLDER"_ansi);
+    throw refusal(optionName(OptionId::Overwrite) + "=ASK",
+                  "con "_ansi + optionName(OptionId::Silent) +
+                      " nessuno risponde alla domanda: si usi ALL, NONE o OLDER"_ansi);
   return options;
 }
 
