@@ -1,7 +1,9 @@
 #pragma once
 // setup's command line: the options of a run without a person, and the presets of the wizard's
 // pages. In the Windows convention: each option a slash and a name, case-blind, some with "=" and
-// a value that runs to the next blank (or in double quotes, to the closing quote):
+// a value that runs to the next blank (or in double quotes, to the closing quote); the folder's
+// value without quotes runs on over blanks to the next option (a blank and a slash) or to the end
+// of the line:
 //
 //   /?                     the options, in a message box (native: also setup --help)
 //   /S                     no wizard, no backdrop, no message box
@@ -53,6 +55,8 @@ struct SetupOptions {
   OverwriteRule overwriteRule() const {
     return overwrite.value_or(silent ? OverwriteRule::Older : OverwriteRule::Ask);
   }
+
+  friend bool operator==(const SetupOptions&, const SetupOptions&) = default;
 };
 
 // A command line whose options cannot be followed; the message says which option and why, in
@@ -78,6 +82,14 @@ std::optional<OptionsRefusal> refusalOf(const SetupOptions& options,
                                         const PackageSettings& settings,
                                         const std::vector<ExtensionRow>& extensions,
                                         FileSystem& fileSystem);
+
+// The option button of the install-type page that /TYPE names: Op_Tipo(0), Op_Tipo(1), Op_Tipo(3)
+// for 1, 2 and 3.
+int installTypeButton(int installType);
+
+// Whether an entry of the extension list stays chosen: every entry without /EXT or /NOEXT; with
+// /EXT the entries it names, compared without regard to case; with /NOEXT none.
+bool extensionChosen(const SetupOptions& options, std::string_view listEntry);
 
 // The text that /? shows: every option with a line of what it does, and the exit codes.
 std::string setupOptionsHelp();
