@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -46,8 +47,14 @@ class SingleFileTest : public HostProgramTest {
 
 TEST_F(SingleFileTest, TheFilesComeBackWholeFromTheSameBytesEachTime) {
   const fs::path file = folder_ / "prova-setup.exe";
-  pack::writeSingleFile(stub(), package(), "Prova è", file);
-  pack::writeSingleFile(stub(), package(), "Prova è", folder_ / "again.exe");
+  const fs::path packaged = package();
+  // A data file's time of last change comes back with it, which an install compares.
+  const fs::path dataFile = packaged / "file 0.setup";
+  const auto changed = std::chrono::floor<std::chrono::seconds>(fs::last_write_time(dataFile)) -
+                       std::chrono::hours(24 * 400);
+  fs::last_write_time(dataFile, changed);
+  pack::writeSingleFile(stub(), packaged, "Prova è", file);
+  pack::writeSingleFile(stub(), packaged, "Prova è", folder_ / "again.exe");
   EXPECT_EQ(read(file), read(folder_ / "again.exe"));
   EXPECT_EQ(fs::file_size(file) % layout::kAlignment, 0u);
   EXPECT_LT(fs::file_size(file), 2000u);  // 100 kB of one letter, compressed
@@ -59,6 +66,7 @@ TEST_F(SingleFileTest, TheFilesComeBackWholeFromTheSameBytesEachTime) {
   EXPECT_EQ(contents.fileCount, 3u);
   for (const char* name : {"setup.in1", "file 0.setup", "sub/setup.exe"})
     EXPECT_EQ(read(folder_ / "out" / name), read(folder_ / "package" / name)) << name;
+  EXPECT_EQ(fs::last_write_time(folder_ / "out" / "file 0.setup"), changed);
 }
 
 TEST_F(SingleFileTest, AChangedByteOrACutIsRefused) {

@@ -23,13 +23,13 @@ struct RoundTripCase {
   std::function<void(WizardMachine&)> arrange;
   // The install runs, one after the other.
   std::vector<InstallChoices> installs = {InstallChoices{}};
+  // The whole script of a single install instead of the walk and the model's answers; the model
+  // must then expect no dialog and no question.
+  std::optional<std::string> script;
   // For each install, the command line of a run without a person (/S and its options), run
   // instead of the walk: the options make the choices of the install, and the overwrite answers
   // that the model is given are those of the run's rule (the question always No).
   std::vector<std::string> commandLines = {};
-  // The whole script of a single install instead of the walk and the model's answers; the model
-  // must then expect no dialog and no question.
-  std::optional<std::string> script;
 };
 
 // What happened and what the rules give: the last log's records, and the changes against the

@@ -11,6 +11,7 @@
 
 #include "RoundTrip/RoundTrip.h"
 #include "Setup/install/InstallTestRun.h"
+#include "platform/sandbox/SandboxMachine.h"
 
 namespace vlq::test {
 namespace {
@@ -279,7 +280,7 @@ TEST(RoundTrip, EdgeCases) {
     InstallPackage package;
     edge.package(package);
     const RoundTripOutcome outcome =
-        runRoundTrip({filesOf(package), edge.arrange, edge.installs, std::nullopt});
+        runRoundTrip({filesOf(package), edge.arrange, edge.installs, std::nullopt, {}});
     expectRoundTrip(outcome);
     EXPECT_EQ(changedNames(outcome.changes), edge.leftovers);
   }
@@ -308,9 +309,8 @@ std::function<void(WizardMachine&)> earlierProgram(int daysAfterPackage) {
   return [daysAfterPackage](WizardMachine& machine) {
     machine.makeFolder("c:\\Programmi\\Demo");
     machine.writeFile(kProgramTarget, "vecchio");
-    const auto packaged =
-        std::filesystem::last_write_time(machine.sandboxMachine().hostPath(
-            std::string(kPackageDir) + "file 0.setup"));
+    const auto packaged = std::filesystem::last_write_time(
+        machine.sandboxMachine().hostPath(std::string(kPackageDir) + "file 0.setup"));
     std::filesystem::last_write_time(machine.sandboxMachine().hostPath(kProgramTarget),
                                      packaged + std::chrono::hours(24 * daysAfterPackage));
   };
@@ -321,23 +321,46 @@ std::vector<SilentCase> silentCases() {
   const auto always = [](OverwriteAnswer answer) {
     return [answer](const std::string&) { return answer; };
   };
+  const auto withTypes = [](InstallPackage& p) {
+    extensionPackage(p);
+    p.settings.InstallTypeCount = "2";  // three types
+  };
   return {
-      {"the second install type and one extension declined", extensionPackage, nullptr,
+      {"the second install type and one extension declined",
+       withTypes,
+       nullptr,
        {{.installType = 1, .declined = {".txt"}}},
        {"/S /TYPE=2 /EXT=.rta,.RTC,.rtd /GROUP=Gruppo"}},
-      {"no extension, the group and the third install type", extensionPackage, nullptr,
-       {{.group = "Altro Gruppo", .installType = 0, .noExtensions = true}},
-       {"/s /noext /group=\"Altro Gruppo\" /type=1"}},
-      {"an existing file replaced with /OVERWRITE=ALL, its question answered No", oneProgram,
-       earlierProgram(1), {{.overwrite = always(replaceAll)}}, {"/S /OVERWRITE=ALL"}},
-      {"an existing file kept with /OVERWRITE=NONE", oneProgram, earlierProgram(-1),
-       {{.overwrite = always(keep)}}, {"/S /OVERWRITE=NONE"}},
-      {"an older file replaced by the default rule", oneProgram, earlierProgram(-1),
-       {{.overwrite = always(replaceOne)}}, {"/S"}},
-      {"a newer file kept by the default rule", oneProgram, earlierProgram(1),
-       {{.overwrite = always(keep)}}, {"/S"}},
+      {"no extension, the group and the third install type",
+       withTypes,
+       nullptr,
+       {{.group = "Altro Gruppo", .installType = 3, .noExtensions = true}},
+       {"/s /noext /group=\"Altro Gruppo\" /type=3"}},
+      {"an existing file replaced with /OVERWRITE=ALL, its question answered No",
+       oneProgram,
+       earlierProgram(1),
+       {{.overwrite = always(replaceAll)}},
+       {"/S /OVERWRITE=ALL"}},
+      {"an existing file kept with /OVERWRITE=NONE",
+       oneProgram,
+       earlierProgram(-1),
+       {{.overwrite = always(keep)}},
+       {"/S /OVERWRITE=NONE"}},
+      {"an older file replaced by the default rule",
+       oneProgram,
+       earlierProgram(-1),
+       {{.overwrite = always(replaceOne)}},
+       {"/S"}},
+      {"a newer file kept by the default rule",
+       oneProgram,
+       earlierProgram(1),
+       {{.overwrite = always(keep)}},
+       {"/S"}},
       {"a second silent install over the first, to another folder of the same drive",
-       oneProgram, nullptr, {{}, {.overwrite = always(keep)}}, {"/S", "/S /D=C:\\Programmi"}},
+       oneProgram,
+       nullptr,
+       {{}, {.overwrite = always(keep)}},
+       {"/S", "/S /D=c:\\Programmi"}},
   };
 }
 
@@ -346,7 +369,7 @@ TEST(RoundTrip, SilentRunsAreTheWizardsRuns) {
     SCOPED_TRACE(silent.name);
     InstallPackage package;
     silent.package(package);
-    RoundTripCase walked{filesOf(package), silent.arrange, silent.installs};
+    RoundTripCase walked{filesOf(package), silent.arrange, silent.installs, std::nullopt, {}};
     RoundTripCase unattended = walked;
     unattended.commandLines = silent.commandLines;
     const RoundTripOutcome byWizard = runRoundTrip(walked);

@@ -32,7 +32,9 @@ TEST_F(SilentInstallTest, MakesWhatTheWalkedWizardMakes) {
   const Lines walkedLog = logLines(log());
   const auto walkedValues = writtenValues();
   ASSERT_FALSE(walkedLog.empty());
+  // The machine as the walked run found it: the install cleared, .txt of its earlier type.
   removeInstall();
+  setRegistryText(HKEY_CLASSES_ROOT, ".txt", "", kTextType.c_str());
 
   SetupCase silent("silent");
   silent.copyDemoPackage();
@@ -59,12 +61,10 @@ TEST_F(SilentInstallTest, OptionsItCannotFollowMakeNothing) {
     SCOPED_TRACE(options);
     SetupCase run("silent-refused");
     run.copyDemoPackage();
-    const SetupResult result =
-        run.runCommand("\"" + run.folder() + "setup.exe\" " + options, "");
+    const SetupResult result = run.runCommand("\"" + run.folder() + "setup.exe\" " + options, "");
     EXPECT_EQ(result.exitCode, 9u) << result.dump();
     EXPECT_FALSE(folderExists(f_.program));
-    EXPECT_EQ(registryValue(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString"),
-              std::nullopt);
+    EXPECT_EQ(registryValue(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString"), std::nullopt);
   }
 }
 

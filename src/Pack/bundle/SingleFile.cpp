@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -70,14 +70,15 @@ using FileTimeSteps = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'0
 constexpr std::chrono::seconds kFileTimeEpoch{11'644'473'600};
 
 std::uint64_t fileTimeOf(const fs::path& path) {
-  const auto since = fs::file_time_type::clock::to_sys(fs::last_write_time(path)).time_since_epoch();
+  const auto since =
+      fs::file_time_type::clock::to_sys(fs::last_write_time(path)).time_since_epoch();
   return static_cast<std::uint64_t>(
-      std::chrono::duration_cast<FileTimeSteps>(since + kFileTimeEpoch).count());
+      (std::chrono::duration_cast<FileTimeSteps>(since) + kFileTimeEpoch).count());
 }
 
 fs::file_time_type fileTimeFrom(std::uint64_t steps) {
-  const std::chrono::sys_time<FileTimeSteps> time{
-      FileTimeSteps{static_cast<std::int64_t>(steps)} - kFileTimeEpoch};
+  const std::chrono::sys_time<FileTimeSteps> time{FileTimeSteps{static_cast<std::int64_t>(steps)} -
+                                                  kFileTimeEpoch};
   return fs::file_time_type::clock::from_sys(time);
 }
 

@@ -73,7 +73,8 @@ std::optional<OptionsRefusal> folderRefusal(const std::string& folder,
     return refusal(optionName(OptionId::Folder),
                    "la cartella del programma, "_ansi + programFolder + ", supera i "_ansi +
                        std::to_string(kMaxFolderLength) + " caratteri"_ansi);
-  // A level that is not there is made by the run; one that is a file cannot be.
+  // A level that is a file cannot be opened or made; the walk ends at the first that is not
+  // there.
   const std::vector<std::string> chain = folderChain(programFolder + "\\");
   for (std::size_t i = 1; i < chain.size(); ++i) {
     const std::string path = chain[i].substr(0, chain[i].size() - 1);
@@ -86,6 +87,13 @@ std::optional<OptionsRefusal> folderRefusal(const std::string& folder,
     if ((attributes & fileattr::Directory) == 0)
       return refusal(optionName(OptionId::Folder),
                      "\""_ansi + path + "\" è un file, non una cartella"_ansi);
+  }
+  // The folder list opens only a folder that is there (one that is a file the walk above
+  // refused); the run makes the program folder in it.
+  try {
+    fileSystem.attributes(folder);
+  } catch (const PlatformError&) {
+    return refusal(optionName(OptionId::Folder), "la cartella "_ansi + folder + " non esiste"_ansi);
   }
   return std::nullopt;
 }

@@ -197,4 +197,15 @@ SetupOptions parseSetupOptions(std::string_view commandLine) {
   return options;
 }
 
+bool mentionsSilent(std::string_view commandLine) {
+  for (std::size_t at = 0; at < commandLine.size();) {
+    while (at < commandLine.size() && isBlank(commandLine[at])) ++at;
+    const std::size_t start = at;
+    while (at < commandLine.size() && !isBlank(commandLine[at])) ++at;
+    if (equalsNoCase(commandLine.substr(start, at - start), optionName(OptionId::Silent)))
+      return true;
+  }
+  return false;
+}
+
 }  // namespace vlq

@@ -7,6 +7,7 @@
 #include "forms/Transcript.h"
 #include "forms/Types.h"
 #include "forms/win32/Win32Run.h"
+#include "platform/Errors.h"
 #include "platform/ExitCodes.h"
 #include "platform/win32/SystemLibraries.h"
 #include "platform/win32/Win32Platform.h"

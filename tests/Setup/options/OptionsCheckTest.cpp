@@ -1,5 +1,5 @@
 // Options checked against a package and a sandbox machine before anything is made: the types the
-// package offers, a folder that can be made (a ready drive, names Windows holds, no file on its
+// package offers, a folder the list can open (a ready drive, names Windows holds, no file on its
 // way), a group Windows can name, the extensions the package offers.
 
 #include <gtest/gtest.h>
@@ -29,6 +29,8 @@ class OptionsCheck : public ::testing::Test {
     settings_.ExtensionCount = 2;
     // A file where a folder of the way would be, and one where the program folder would be.
     fs().createTextFile("C:\\Leggimi.txt");
+    fs().createFolder("C:\\Program Files");
+    fs().createFolder("C:\\Program Files\\Mia ditta");
     fs().createFolder("C:\\Cartella");
     fs().createTextFile("C:\\Cartella\\Demo");
   }
@@ -53,8 +55,6 @@ TEST_F(OptionsCheck, OptionsThePackageAndTheMachineCanFollowPass) {
            "",
            "/S /D=C:\\Programmi /GROUP=Ditta /TYPE=2 /EXT=.TXT,.doc /OVERWRITE=ALL "
            "/LOG=C:\\resoconto.txt",
-           // Levels that are not there are made by the run.
-           "/D=C:\\Nuova\\Sotto\\",
            "/D=c:\\",
            "/D=\"C:\\Program Files\\Mia ditta\"",
            "/TYPE=1",
@@ -78,6 +78,7 @@ TEST_F(OptionsCheck, OptionsThatCannotBeFollowedAreRefusedNamingWhy) {
       {"/D=\\\\server\\condivisa", "/D"},
       {"/D=C:Programmi", "/D"},
       {"/D=C:\\Leggimi.txt\\Sotto", "C:\\Leggimi.txt"},
+      {"/D=C:\\Nuova\\Sotto\\", "non esiste"},  // the folder list opens only what is there
       {"/D=C:\\Leggimi.txt", "C:\\Leggimi.txt"},
       {"/D=C:\\Cartella", "C:\\Cartella\\Demo"},
       {"/D=C:\\A?B", "A?B"},
