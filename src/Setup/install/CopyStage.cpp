@@ -141,7 +141,10 @@ void CopyPackagedFile(InstallRun& run, const std::string& source, const std::str
   if (!copied) {
     run.missing(target);
     run.copyFailed(target);
+    return;
   }
+  // The copy is whole: as long as its source.
+  skipStep([&] { run.CopiedBytes += files.fileLength(source); });
 }
 
 void copyFiles(InstallRun& run) {

@@ -21,7 +21,7 @@ std::optional<std::string> environment(const char* name) {
 }  // namespace
 
 int runNative(const std::string& name, const std::string& scriptPurpose,
-              const MachineOpener& openMachine, const Program& program) {
+              const MachineOpener& openMachine, const Program& program, bool scriptNeeded) {
   const auto fail = [&](const std::string& message, int code = exitcode::HostFailure) {
     std::cerr << name << ": " << message << '\n';
     return code;
@@ -30,7 +30,8 @@ int runNative(const std::string& name, const std::string& scriptPurpose,
     const auto machineFolder = environment("VLQ_MACHINE");
     if (!machineFolder) return fail("VLQ_MACHINE must name the folder of a sandbox machine");
     const auto scriptFile = environment("VLQ_SCRIPT");
-    if (!scriptFile) return fail("VLQ_SCRIPT must name the script that " + scriptPurpose);
+    if (!scriptFile && scriptNeeded)
+      return fail("VLQ_SCRIPT must name the script that " + scriptPurpose);
     const auto transcriptFile = environment("VLQ_TRANSCRIPT");
 
     std::error_code error;
@@ -38,7 +39,7 @@ int runNative(const std::string& name, const std::string& scriptPurpose,
         std::filesystem::weakly_canonical(std::filesystem::absolute(*machineFolder), error);
     if (error) return fail("cannot find the machine " + *machineFolder + ": " + error.message());
 
-    forms::Script script = forms::Script::load(*scriptFile);
+    forms::Script script = scriptFile ? forms::Script::load(*scriptFile) : forms::Script::parse("");
     const std::unique_ptr<forms::Transcript> transcript =
         transcriptFile ? std::make_unique<forms::Transcript>(*transcriptFile)
                        : std::make_unique<forms::Transcript>(forms::Transcript::Keeping::Nothing);

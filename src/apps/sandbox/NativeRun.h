@@ -29,8 +29,9 @@ using Program = std::function<int(Platform& platform, forms::Host& host)>;
 // "name: ". Besides the program's own exit codes: exitcode::HostFailure when the run cannot start
 // (the machine, the program's place, the script or transcript), exitcode::ScriptFailure when the
 // script cannot drive it. scriptPurpose says what the script is for, in the message of a missing
-// VLQ_SCRIPT.
+// VLQ_SCRIPT. A run that asks nothing (a silent one) needs no script: without scriptNeeded, a
+// missing VLQ_SCRIPT is an empty script.
 int runNative(const std::string& name, const std::string& scriptPurpose,
-              const MachineOpener& openMachine, const Program& program);
+              const MachineOpener& openMachine, const Program& program, bool scriptNeeded = true);
 
 }  // namespace vlq::native

@@ -1,6 +1,7 @@
 // The Windows entry point of the uninstaller Zapura: the uninstaller on the real machine, given its
 // command line as Windows hands it over (the program reads it, see common/UninstallCommandLine.h).
-// Driven by a script when VLQ_SCRIPT names one (see Win32Run.h).
+// Driven by a script when VLQ_SCRIPT names one (see Win32Run.h); with /S it shows nothing, whatever
+// the host (UninstallProgram.h).
 
 #include "Uninstall/UninstallProgram.h"
 #include "forms/win32/Win32Run.h"
