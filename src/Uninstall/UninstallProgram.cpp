@@ -27,7 +27,7 @@ void UninstallProgram::openRunLog() {
   }
   runLog_.line("Zapura: disinstallazione");
   runLog_.line("Opzioni: " + command_.optionsText);
-  runLog_.line("Riga di comando: " + command_.logPath);
+  runLog_.line("Log indicato: " + command_.logPath);
 }
 
 int UninstallProgram::run() {
