@@ -173,6 +173,35 @@ TEST_F(UninstallRunTest, TheUninstallStringRemovesWhatTheLogNames) {
   EXPECT_EQ(again.linesStartingWith("msgbox "), Lines{invalidFile(log())}) << again.dump();
 }
 
+// An administrator's script: the entry's QuietUninstallString, a run log named after the program,
+// and a script with no answers: no message box comes, everything goes, and the run log (UTF-8, on
+// the machine) tells it.
+TEST_F(UninstallRunTest, TheQuietUninstallStringRemovesWithoutAMessage) {
+  SetupCase run("uninstall-quiet");
+  installDemo(run);
+  ASSERT_FALSE(HasFailure());
+  const std::optional<RegistryValue> quiet =
+      registryValue(HKEY_LOCAL_MACHINE, kUninstallKey, "QuietUninstallString");
+  ASSERT_TRUE(quiet);
+  const std::string command = quiet->data.c_str();
+  ASSERT_TRUE(command.starts_with(zapura() + " ")) << command;
+  const std::string runLog = run.folder() + "registro zapura.txt";
+  const SetupResult result =
+      uninstall(run, zapura() + " /LOG=\"" + runLog + "\"" + command.substr(zapura().size()), "",
+                exitcode::Done);
+  EXPECT_EQ(result.linesStartingWith("msgbox "), Lines{}) << result.dump();
+  EXPECT_FALSE(folderExists(f_.program));
+  EXPECT_FALSE(registryKeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
+  const Lines lines = logLines(runLog);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "Zapura: disinstallazione");
+  EXPECT_EQ(lines.back(), "Codice di uscita: 0");
+  const Lines told = {"Conferma: sì", "File rimosso: " + f_.program + "demo.exe",
+                      "Cartella rimossa: " + f_.program, "Esito: disinstallazione completata"};
+  for (const std::string& line : told)
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+}
+
 TEST_F(UninstallRunTest, StartedByHandItFindsTheLogOrExplains) {
   SetupCase run("uninstall-by-hand");
   installDemo(run);
