@@ -7,63 +7,44 @@ namespace vlq {
 
 namespace {
 
-std::string descriptionOf(uint32_t code) {
-  switch (code) {
-    case winerr::FileNotFound:
-      return "impossibile trovare il file specificato"_ansi;
-    case winerr::PathNotFound:
-      return "impossibile trovare il percorso specificato"_ansi;
-    case 4:
-      return "impossibile aprire il file"_ansi;
-    case winerr::AccessDenied:
-      return "accesso negato"_ansi;
-    case winerr::InvalidHandle:
-      return "handle non valido"_ansi;
-    case winerr::NotEnoughMemory:
-      return "memoria insufficiente"_ansi;
-    case winerr::InvalidDrive:
-      return "impossibile trovare l'unità specificata"_ansi;
-    case winerr::NotReady:
-      return "periferica non pronta"_ansi;
-    case 31:
-      return "una periferica collegata al sistema non funziona"_ansi;
-    case winerr::SharingViolation:
-      return "il file è utilizzato da un altro processo"_ansi;
-    case winerr::FileExists:
-      return "il file esiste"_ansi;
-    case winerr::InvalidParameter:
-      return "parametro non corretto"_ansi;
-    case 112:
-      return "spazio insufficiente sul disco"_ansi;
-    case winerr::InvalidName:
-      return "la sintassi del nome del file, della directory o del volume non è corretta"_ansi;
-    case winerr::DirNotEmpty:
-      return "la directory non è vuota"_ansi;
-    case winerr::BadPathname:
-      return "il percorso specificato non è valido"_ansi;
-    case winerr::AlreadyExists:
-      return "impossibile creare un file, se il file esiste già"_ansi;
-    case 206:
-      return "il nome del file o l'estensione è troppo lungo"_ansi;
-    case winerr::MoreData:
-      return "sono disponibili altri dati"_ansi;
-    case winerr::NoMoreItems:
-      return "non sono disponibili altri dati"_ansi;
-    case 267:
-      return "nome di directory non valido"_ansi;
-    case winerr::KeyDeleted:
-      return "la chiave del Registro di sistema è stata contrassegnata per l'eliminazione"_ansi;
-    default:
-      return {};
-  }
-}
+// The texts, in UTF-8.
+constexpr struct {
+  uint32_t code;
+  const char* text;
+} kTexts[] = {
+    {winerr::FileNotFound, "impossibile trovare il file specificato"},
+    {winerr::PathNotFound, "impossibile trovare il percorso specificato"},
+    {4, "impossibile aprire il file"},
+    {winerr::AccessDenied, "accesso negato"},
+    {winerr::InvalidHandle, "handle non valido"},
+    {winerr::NotEnoughMemory, "memoria insufficiente"},
+    {winerr::InvalidDrive, "impossibile trovare l'unità specificata"},
+    {winerr::NotReady, "periferica non pronta"},
+    {31, "una periferica collegata al sistema non funziona"},
+    {winerr::SharingViolation, "il file è utilizzato da un altro processo"},
+    {winerr::FileExists, "il file esiste"},
+    {winerr::InvalidParameter, "parametro non corretto"},
+    {112, "spazio insufficiente sul disco"},
+    {winerr::InvalidName,
+     "la sintassi del nome del file, della directory o del volume non è corretta"},
+    {winerr::DirNotEmpty, "la directory non è vuota"},
+    {winerr::BadPathname, "il percorso specificato non è valido"},
+    {winerr::AlreadyExists, "impossibile creare un file, se il file esiste già"},
+    {206, "il nome del file o l'estensione è troppo lungo"},
+    {winerr::MoreData, "sono disponibili altri dati"},
+    {winerr::NoMoreItems, "non sono disponibili altri dati"},
+    {267, "nome di directory non valido"},
+    {winerr::KeyDeleted,
+     "la chiave del Registro di sistema è stata contrassegnata per l'eliminazione"},
+};
 
 }  // namespace
 
 std::string windowsErrorText(uint32_t code) {
   const std::string number = "errore " + std::to_string(code);
-  const std::string description = descriptionOf(code);
-  return description.empty() ? number : number + ": " + description;
+  for (const auto& [known, text] : kTexts)
+    if (known == code) return number + ": " + utf8ToAnsi(text).value_or(text);
+  return number;
 }
 
 }  // namespace vlq

@@ -1,5 +1,5 @@
 #pragma once
-// The text of a Windows error number for people, in Italian, as Italian Windows words it, for the
+// The text of a Windows error number for people, in Italian, close to Italian Windows' own, for the
 // numbers the platform reports (WinError.h and the sandbox's own); any other number has a text
 // that gives only the number. The same on both builds, so that a run's record reads alike.
 
