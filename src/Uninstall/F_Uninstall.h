@@ -8,6 +8,9 @@
 // A file that could not be deleted, and a record reached through a link, are left: the log and
 // the program's entry then stay, the log shortened to what is left (ShortenedLog.h), and the last
 // message names what is left.
+//
+// Each record's outcome, the answer to the question and the end go to the run log (RunLog.h),
+// when the command line names one.
 
 #include <cstdint>
 #include <memory>
@@ -40,7 +43,8 @@ class F_Uninstall : public forms::Form {
   // The deletion of a file that a record names: false when it is left (reached through a link, or
   // there and not deleted); a file already gone counts as deleted.
   bool DeleteRecordedFile(const std::string& path);
-  void Uccidi(const std::string& path);
+  // Removes an empty folder: empty, else the text of the failure.
+  std::string Uccidi(const std::string& path);
   void UccidiREg(RegKey root, const std::string& key);
   // Writes a REG_SZ value into an existing key, which is never created.
   void SetStringValue(RegKey root, const std::string& key, const std::string& valueName,
@@ -55,6 +59,10 @@ class F_Uninstall : public forms::Form {
   // One record of the replay, the number-th of the log.
   void replay(const LogRecord& record, std::uint64_t number);
   void replayFolder(const std::string& path, std::uint64_t number);
+  // The recorded folders removed, deepest first, each outcome in the run log.
+  void removeFolders();
+  // A line of the run log.
+  void note(const std::string& line);
   // The end of a replay that left nothing: the log, the folders, the entry; the success message.
   void finish();
   // Deletes the copies that kills cut short beside their targets in the folders whose copies no

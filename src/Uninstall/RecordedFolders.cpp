@@ -56,8 +56,10 @@ bool RecordedFolders::throughLink(const std::string& path) {
   return false;
 }
 
-void RecordedFolders::add(const std::string& folder, std::uint64_t record, bool throughLink) {
+void RecordedFolders::add(const std::string& folder, const std::string& recorded,
+                          std::uint64_t record, bool throughLink) {
   Folder& entry = folders_[folder];
+  if (entry.recorded.empty()) entry.recorded = recorded;
   entry.lastRecord = record;
   entry.linked = entry.linked || throughLink;
 }

@@ -30,12 +30,14 @@ class RecordedFolders {
   // Whether path (as compared) is reached through a link.
   bool throughLink(const std::string& path);
 
-  // Enters a folder that exists (as compared, ending in a backslash) with the number of its
-  // record; a folder reached through a link is entered as one that stays.
-  void add(const std::string& folder, std::uint64_t record, bool throughLink);
+  // Enters a folder that exists (as compared, ending in a backslash) with its path as recorded and
+  // the number of its record; a folder reached through a link is entered as one that stays.
+  void add(const std::string& folder, const std::string& recorded, std::uint64_t record,
+           bool throughLink);
 
   // Removes the folders, deepest first (each after the folders inside it), those of a depth last
-  // recorded first, each with remove; then notes which of them are still there.
+  // recorded first, each with remove(as compared, as first recorded); then notes which of them
+  // are still there.
   template <class Remove>
   void removeAll(Remove&& remove);
 
@@ -45,6 +47,7 @@ class RecordedFolders {
 
  private:
   struct Folder {
+    std::string recorded;  // the path as its first record gives it
     std::uint64_t lastRecord = 0;
     bool linked = false;  // reached through a link: never removed
     bool stayed = false;
@@ -63,7 +66,7 @@ class RecordedFolders {
 
 template <class Remove>
 void RecordedFolders::removeAll(Remove&& remove) {
-  for (auto* folder : removalOrder()) remove(folder->first);
+  for (auto* folder : removalOrder()) remove(folder->first, folder->second.recorded);
   for (auto& [path, folder] : folders_) {
     bool there = true;
     try {

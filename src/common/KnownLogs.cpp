@@ -130,7 +130,8 @@ std::optional<std::string> loggedPathOf(std::string_view command) {
   if (lowerAnsi(program.substr(nameStart(program))) != lowerAnsi(kUninstallerFileName))
     return std::nullopt;
   const std::size_t argument = rest.find_first_not_of(' ');
-  return uninstallCommandLine(argument == std::string_view::npos ? "" : rest.substr(argument));
+  return readUninstallCommandLine(argument == std::string_view::npos ? "" : rest.substr(argument))
+      .logPath;
 }
 
 }  // namespace vlq

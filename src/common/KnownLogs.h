@@ -37,8 +37,9 @@ bool isListedLog(Platform& platform, const std::string& logPath);
 bool isMachinesLog(Platform& platform, const std::string& logPath);
 
 // The log that an UninstallString of the uninstaller names: the text after the path of
-// Zapura.exe and the blanks that follow it, without one pair of enclosing quotes; none when the
-// command starts another program.
+// Zapura.exe and the blanks that follow it, as the uninstaller reads it (its options, such as
+// QuietUninstallString's /S, left out, and one pair of enclosing quotes); none when the command
+// starts another program.
 std::optional<std::string> loggedPathOf(std::string_view uninstallString);
 
 }  // namespace vlq

@@ -241,6 +241,7 @@ class InstallModel::Run {
       failed_.insert(lowerAnsi(target));
       return;
     }
+    attempt([&] { copiedBytes_ += files_.fileLength(source); });
     if (logged && !isNew) append("f" + target);
   }
 
@@ -268,6 +269,8 @@ class InstallModel::Run {
         linkFolder = climb + folderPath.substr(3);
       }
       const std::string& name = shortcut[1].toText();
+      if (firstProgram_.empty() && lowerAnsi(model_.targetOf(*target)).ends_with(".exe"))
+        firstProgram_ = model_.targetOf(*target);
       append("f" + folderPath + "\\" + name + ".lnk");
       attempt([&] {
         model_.machine_.shell.createShortcut(linkFolder, name, model_.targetOf(*target),
@@ -372,6 +375,21 @@ class InstallModel::Run {
     setText(registry_, root, key, "UninstallString",
             kWindowsDir + "Zapura.exe " + model_.logPath());
     setText(registry_, root, key, "DisplayName", s.programName + " " + s.programVersion);
+    setText(registry_, root, key, "DisplayVersion", s.programVersion);
+    setText(registry_, root, key, "DisplayIcon",
+            firstProgram_.empty() ? kWindowsDir + "Zapura.exe" : firstProgram_);
+    setText(registry_, root, key, "InstallLocation", model_.programFolder());
+    // The KiB of the files copied, rounded up, and neither a Modify nor a Repair button.
+    for (const auto& [name, number] :
+         {std::pair<const char*, uint64_t>{"EstimatedSize", (copiedBytes_ + 1023) / 1024},
+          {"NoModify", 1},
+          {"NoRepair", 1}}) {
+      std::vector<uint8_t> bytes;
+      for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(number >> (8 * i)));
+      setValue(registry_, root, key, name, regtype::Dword, bytes);
+    }
+    setText(registry_, root, key, "QuietUninstallString",
+            kWindowsDir + "Zapura.exe /S " + model_.logPath());
   }
 
   InstallModel& model_;
@@ -384,6 +402,8 @@ class InstallModel::Run {
   std::string answers_;
   std::unique_ptr<TextFileWriter> log_;
   std::set<std::string> failed_;  // the targets whose copies failed, as compared
+  uint64_t copiedBytes_ = 0;
+  std::string firstProgram_;  // the first .exe a shortcut starts
 };
 
 InstallModel::InstallModel(Platform& machine, PackageFileMap package, std::string packageDir)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,13 @@
 #include "Setup/wizard/WizardMachine.h"
 #include "Uninstall/F_Uninstall.h"
 #include "Uninstall/LogTrust.h"
+#include "Uninstall/SilentUninstall.h"
 #include "Uninstall/UninstallProgram.h"
 #include "common/KnownLogs.h"
 #include "common/UninstallCommandLine.h"
 #include "forms/Transcript.h"
 #include "forms/script/ScriptHost.h"
+#include "platform/Ansi.h"
 #include "platform/Errors.h"
 #include "platform/ExitCodes.h"
 #include "platform/SharedNames.h"
@@ -92,6 +95,9 @@ class UninstallRun {
   // The same on another platform (one over the machine's, say).
   int run(const std::string& commandLine, const std::string& script, Platform& platform) {
     transcript_ = std::make_unique<forms::Transcript>();
+    // A silent run on the unattended host, as the entry points run it.
+    if (readUninstallCommandLine(commandLine).silent)
+      return runSilentUninstall(platform, *transcript_, commandLine);
     forms::ScriptHost host(forms::Script::parse(script), *transcript_);
     UninstallProgram program(platform, host, commandLine);
     return program.run();
@@ -651,6 +657,163 @@ TEST(Zapura, ACommandLineInOnePairOfQuotesLosesThem) {
             "C:\\Mio Prog\\UnInstall.VLQUninstall");
   EXPECT_EQ(uninstallCommandLine("\"a\" \"b\""), "\"a\" \"b\"");
   EXPECT_EQ(uninstallCommandLine("\""), "\"");
+}
+
+// Options are whole words at the start of the line; what follows them is read as a line without
+// options is, and a line that begins otherwise is the log's path whole.
+TEST(Zapura, OptionsComeFirstAndTheRestIsTheLog) {
+  const struct {
+    std::string line;
+    bool silent;
+    std::optional<std::string> runLog;
+    std::string logPath;
+  } cases[] = {
+      {"/S C:\\Prog\\A\\UnInstall.VLQUninstall", true, std::nullopt,
+       "C:\\Prog\\A\\UnInstall.VLQUninstall"},
+      {"/s  /log=C:\\z.txt \"C:\\Mio Prog\\\"", true, "C:\\z.txt", "C:\\Mio Prog\\"},
+      {"/LOG=\"C:\\mie note\\z.txt\" /S C:\\A\\", true, "C:\\mie note\\z.txt", "C:\\A\\"},
+      {"/LOG=C:\\z.txt C:\\A\\", false, "C:\\z.txt", "C:\\A\\"},
+      {"/S", true, std::nullopt, ""},
+      {"C:\\A\\UnInstall.VLQUninstall /S", false, std::nullopt, "C:\\A\\UnInstall.VLQUninstall /S"},
+      {"/Setup\\UnInstall.VLQUninstall", false, std::nullopt, "/Setup\\UnInstall.VLQUninstall"},
+      {"/S/LOG=a C:\\A\\", false, std::nullopt, "/S/LOG=a C:\\A\\"},
+      {"/LOG= C:\\A\\", false, std::nullopt, "/LOG= C:\\A\\"},
+      {"/LOG=\"C:\\z.txt C:\\A\\", false, std::nullopt, "/LOG=\"C:\\z.txt C:\\A\\"},
+      {"/LOGFILE=z C:\\A\\", false, std::nullopt, "/LOGFILE=z C:\\A\\"},
+      {"/S /X C:\\A\\", true, std::nullopt, "/X C:\\A\\"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const UninstallCommand command = readUninstallCommandLine(c.line);
+    EXPECT_EQ(command.silent, c.silent);
+    EXPECT_EQ(command.runLogFile, c.runLog);
+    EXPECT_EQ(command.logPath, c.logPath);
+  }
+  // The entry's quiet command names the same log as its UninstallString.
+  EXPECT_EQ(loggedPathOf("C:\\WINDOWS\\Zapura.exe /S " + kLog), kLog);
+}
+
+// With /S the run presents nothing: the question is taken as Yes, every other message answered OK
+// unseen, and each end is told by its exit code.
+TEST(Zapura, SilentlyEachEndIsInTheExitCode) {
+  const struct {
+    std::string name, commandLine;
+    Lines records;
+    bool readOnly;  // prog.exe cannot be deleted
+    int exitCode;
+    bool removed;  // prog.exe and the log are gone
+  } cases[] = {
+      {"done",
+       "/S " + kLog,
+       {"d" + kFolder, "f" + kFolder + "prog.exe"},
+       false,
+       exitcode::Done,
+       true},
+      {"no log named", "/S", {"d" + kFolder}, false, exitcode::PackageError, false},
+      {"a log that is not there",
+       "/S " + kFolder + "Altro.log",
+       {"d" + kFolder},
+       false,
+       exitcode::PackageError,
+       false},
+      {"a malformed line",
+       "/S " + kLog,
+       {"d" + kFolder, ".abc", "f" + kFolder + "prog.exe"},
+       false,
+       exitcode::PackageError,
+       false},
+      {"a file that cannot be deleted",
+       "/S " + kLog,
+       {"d" + kFolder, "f" + kFolder + "prog.exe"},
+       true,
+       exitcode::DoneWithFailures,
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UninstallRun run;
+    run.machine().writeFile(kFolder + "prog.exe", "P");
+    if (c.readOnly) run.files().setAttributes(kFolder + "prog.exe", fileattr::ReadOnly);
+    run.writeLog(c.records);
+    run.remember();
+    EXPECT_EQ(run.run(c.commandLine, ""), c.exitCode);
+    for (const std::string& message : run.messages())
+      EXPECT_TRUE(message.ends_with(" answer=Yes") || message.ends_with(" answer=OK")) << message;
+    EXPECT_EQ(run.exists(kFolder + "prog.exe"), !c.removed);
+    EXPECT_EQ(run.exists(kLog), !c.removed);
+  }
+}
+
+// The run log: the options, the log, each record's outcome (a Windows error with its number and
+// text), the answer, the end and the exit code, as UTF-8 lines.
+TEST(Zapura, TheRunLogTellsEachRecordsOutcome) {
+  UninstallRun run;
+  run.machine().writeFile(kFolder + "prog.exe", "P");
+  run.machine().writeFile(kFolder + "sola lettura.txt", "R");
+  run.files().setAttributes(kFolder + "sola lettura.txt", fileattr::ReadOnly);
+  CreateRegistryKey(run.registry(), ".abc", regroot::ClassesRoot);
+  CreateRegistryKey(run.registry(), "Software\\Demo", regroot::LocalMachine);
+  run.writeLog({"d" + kFolder, "d" + kFolder + "Vuota\\", "f" + kFolder + "prog.exe",
+                "f" + kFolder + "mancante.txt", "f" + kFolder + "sola lettura.txt",
+                ".abc/città"_ansi, "Software\\Demo\\", "Software\\Assente\\", kEntry + "\\"});
+  run.machine().makeFolder(kFolder + "Vuota");
+  run.remember();
+  run.listInPrograms();
+  const std::string runLog = "C:\\Registro di Zapura.txt";
+  EXPECT_EQ(run.run("/S /LOG=\"" + runLog + "\" " + kLog, ""), exitcode::DoneWithFailures);
+  const std::string text = run.files().readFile(runLog);
+  EXPECT_EQ(logLines(text),
+            (Lines{
+                "Zapura: disinstallazione",
+                "Opzioni: /S /LOG=\"" + runLog + "\"",
+                "Log indicato: " + kLog,
+                "Log: " + kLog,
+                "Conferma: sì",
+                "File rimosso: " + kFolder + "prog.exe",
+                "File non presente: " + kFolder + "mancante.txt",
+                "File non rimosso: " + kFolder + "sola lettura.txt (errore 5: accesso negato)",
+                "Tipo di file ripristinato: .abc = città",
+                "Chiave rimossa: HKEY_LOCAL_MACHINE\\Software\\Demo\\",
+                "Chiave non presente: HKEY_LOCAL_MACHINE\\Software\\Assente\\",
+                "Cartella rimossa: " + kFolder + "Vuota\\",
+                "Cartella lasciata: " + kFolder + " (errore 145: la directory non è vuota)",
+                "Log ridotto a ciò che resta: " + kLog,
+                "Chiave mantenuta: HKEY_LOCAL_MACHINE\\" + kEntry + "\\",
+                "Esito: disinstallazione incompleta, elementi non rimossi: 1",
+                "Codice di uscita: 7",
+            }))
+      << text;
+  EXPECT_TRUE(text.ends_with("\r\n"));
+
+  // With a person: the answer No, and nothing done.
+  EXPECT_EQ(run.run("/log=\"" + runLog + "\" " + kLog, "answer No\n"), exitcode::UserQuit);
+  EXPECT_EQ(run.messages(), Lines{confirmation(kLog, "No")});
+  EXPECT_EQ(logLines(run.files().readFile(runLog)),
+            (Lines{"Zapura: disinstallazione", "Opzioni: /log=\"" + runLog + "\"",
+                   "Log indicato: " + kLog, "Log: " + kLog, "Conferma: no",
+                   "Esito: nulla è stato cambiato", "Codice di uscita: 1"}));
+}
+
+// A run log that cannot be made ends the run before anything is done: silently with its exit code
+// alone, with a person after a message that names the file.
+TEST(Zapura, ARunLogThatCannotBeMadeEndsTheRunFirst) {
+  for (const bool silent : {true, false}) {
+    SCOPED_TRACE(silent ? "/S" : "with a person");
+    UninstallRun run;
+    run.machine().writeFile(kFolder + "prog.exe", "P");
+    run.writeLog({"d" + kFolder, "f" + kFolder + "prog.exe"});
+    run.remember();
+    const std::string runLog = "C:\\Nessuna\\z.txt";
+    EXPECT_EQ(
+        run.run((silent ? "/S /LOG=" : "/LOG=") + runLog + " " + kLog, silent ? "" : "answer OK\n"),
+        exitcode::OptionsRefused);
+    // Answered unseen in a silent run.
+    EXPECT_EQ(run.messages(),
+              Lines{"msgbox title=\"Zapura\" text=\"Il file di registro "
+                    "C:\\\\Nessuna\\\\z.txt non può essere creato.\" style=16 answer=OK"});
+    EXPECT_TRUE(run.exists(kFolder + "prog.exe"));
+    EXPECT_TRUE(run.exists(kLog));
+  }
 }
 
 }  // namespace

@@ -6,6 +6,10 @@
 
 #include <stdlib.h>
 #include <sys/wait.h>
+#include "platform/Registry.h"
+#include "platform/SharedNames.h"
+#include "platform/sandbox/SandboxMachine.h"
+#include "platform/sandbox/SandboxShellCommands.h"
 #include "platform/sandbox/Utf16.h"
 #include "support/HostProgramTest.h"
 
@@ -120,6 +124,34 @@ TEST_F(MachineTool, ProgramsOpenAndUninstall) {
   EXPECT_EQ(
       tool({"uninstall", machine_.string(), "Demo Editor", "--script", answers.string()}).exitCode,
       10);
+}
+
+// An administrator's script: the demo installed, then the command of its entry's
+// QuietUninstallString run as it stands, with no script to answer anything: nothing is asked, the
+// program is gone, and the exit code says so.
+TEST_F(MachineTool, TheQuietUninstallStringUninstallsWithoutAScript) {
+  ASSERT_EQ(tool({"new", machine_.string()}).exitCode, 0);
+  installDemo();
+  std::string quiet;
+  {
+    const auto machine = vlq::sandbox::SandboxMachine::open(machine_, "");
+    quiet = vlq::RegistryText(machine->platform().registry, vlq::regroot::LocalMachine,
+                              std::string(vlq::kUninstallListKey) + "\\Demo Editor",
+                              "QuietUninstallString");
+  }
+  EXPECT_EQ(quiet, "C:\\WINDOWS\\Zapura.exe /S " + kDemoLog);
+  const vlq::sandbox::CommandLine command = vlq::sandbox::splitCommandLine(quiet);
+  ASSERT_EQ(command.program, "C:\\WINDOWS\\Zapura.exe");
+  const fs::path transcript = folder_ / "quiet.txt";
+  const Result uninstall =
+      run("VLQ_MACHINE='" + machine_.string() + "' VLQ_TRANSCRIPT='" + transcript.string() + "'",
+          VLQ_NATIVE_ZAPURA, {command.arguments});
+  EXPECT_EQ(uninstall.exitCode, 0) << uninstall.output;
+  EXPECT_EQ(uninstall.output, "");
+  // Its last message, which nobody saw, answered unseen.
+  EXPECT_NE(readHostFile(transcript).find("disinstallato correttamente"), std::string::npos);
+  EXPECT_FALSE(fs::exists(machine_ / "drives" / "C" / "Programmi" / "VLQ Demo"));
+  EXPECT_EQ(tool({"programs", machine_.string()}).output, "");
 }
 
 // Windows drops one pair of quotes around the uninstaller's whole command line: the log's path in
@@ -343,6 +375,11 @@ TEST_F(MachineTool, EachEndHasItsExitCode) {
       {"zapura: a log that is not there",
        [&] { return zapura({"c:\\Programmi\\Nessuno.VLQUninstall"}, "answer OK\n"); }, 4},
       {"zapura: No at the confirmation", [&] { return zapura({kDemoLog}, "answer No\n"); }, 1},
+      {"zapura /S: a log that is not there, and no script",
+       [&] {
+         return run(machine, VLQ_NATIVE_ZAPURA, {"/S", "c:\\Programmi\\Nessuno.VLQUninstall"});
+       },
+       4},
       {"vlq-machine open: a file without an extension",
        [&] {
          return tool({"open", machine_.string(), "c:\\Programmi\\VLQ Demo"});

@@ -96,6 +96,15 @@ TEST_F(InstallRunTest, InstallsTheDemoPackage) {
   // .vdm for the second install type is not applied) and the values of setup.r.
   const std::string exe = f_.program + "demo.exe";
   const std::string zapura = f_.windows + "Zapura.exe";
+  // The entry's size: the KiB of the files installed, rounded up.
+  std::size_t bytes = 0;
+  for (const InstalledFile& file : installedFiles(f_))
+    bytes += fileBytes(file.target).value_or("").size();
+  const auto dword = [](std::size_t n) {
+    std::string data(4, '\0');
+    for (int i = 0; i < 4; ++i) data[i] = static_cast<char>(n >> (8 * i));
+    return RegistryValue{REG_DWORD, data};
+  };
   const struct {
     HKEY root;
     std::string key, name;
@@ -109,6 +118,14 @@ TEST_F(InstallRunTest, InstallsTheDemoPackage) {
        textValue(zapura + " %1")},
       {HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString", textValue(zapura + " " + log())},
       {HKEY_LOCAL_MACHINE, kUninstallKey, "DisplayName", textValue("Demo Editor 1.00")},
+      {HKEY_LOCAL_MACHINE, kUninstallKey, "DisplayVersion", textValue("1.00")},
+      {HKEY_LOCAL_MACHINE, kUninstallKey, "DisplayIcon", textValue(exe)},
+      {HKEY_LOCAL_MACHINE, kUninstallKey, "InstallLocation", textValue(f_.program)},
+      {HKEY_LOCAL_MACHINE, kUninstallKey, "EstimatedSize", dword((bytes + 1023) / 1024)},
+      {HKEY_LOCAL_MACHINE, kUninstallKey, "NoModify", dword(1)},
+      {HKEY_LOCAL_MACHINE, kUninstallKey, "NoRepair", dword(1)},
+      {HKEY_LOCAL_MACHINE, kUninstallKey, "QuietUninstallString",
+       textValue(zapura + " /S " + log())},
       {HKEY_CLASSES_ROOT, ".txt", "", textValue("txtfileA")},
       {HKEY_CLASSES_ROOT, "txtfileA", "", textValue("Documento di testo")},
       {HKEY_CLASSES_ROOT, "txtfileA", "AlwaysShowExt", std::nullopt},

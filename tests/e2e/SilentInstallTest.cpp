@@ -43,6 +43,8 @@ TEST_F(SilentInstallTest, MakesWhatTheWalkedWizardMakes) {
       "\"" + silent.folder() + "setup.exe\" /S /GROUP=\"" + kGroup + "\" /LOG=" + record, "");
   ASSERT_FALSE(result.timedOut);
   EXPECT_EQ(result.exitCode, 0u) << result.dump();
+  // No window: the host that records each window it shows (a "window" line) is not there.
+  EXPECT_EQ(result.linesStartingWith("window "), Lines{}) << result.dump();
   EXPECT_EQ(logLines(log()), walkedLog);
   EXPECT_EQ(writtenValues(), walkedValues);
   for (const InstalledFile& file : installedFiles(f_))

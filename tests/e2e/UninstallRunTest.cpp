@@ -76,6 +76,15 @@ class UninstallRunTest : public DemoInstallTest {
 
   std::string zapura() const { return f_.windows + "Zapura.exe"; }
 
+  // A command of the program's entry (UninstallString, QuietUninstallString); empty, and a failure,
+  // when it is not there.
+  std::string entryCommand(const std::string& name) const {
+    const std::optional<RegistryValue> value =
+        registryValue(HKEY_LOCAL_MACHINE, kUninstallKey, name);
+    EXPECT_TRUE(value) << name;
+    return value ? value->data.c_str() : "";
+  }
+
   // A run of the command line with the answers; it is to end with exitCode.
   SetupResult uninstall(const SetupCase& run, const std::string& commandLine,
                         const std::string& answers, int exitCode,
@@ -97,10 +106,8 @@ TEST_F(UninstallRunTest, TheUninstallStringRemovesWhatTheLogNames) {
     if (record.starts_with("f") || record.starts_with("d")) named.push_back(record.substr(1));
   ASSERT_FALSE(named.empty());
   for (const std::string& path : named) ASSERT_TRUE(pathExists(path)) << path;
-  const std::optional<RegistryValue> uninstallString =
-      registryValue(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString");
-  ASSERT_TRUE(uninstallString);
-  const std::string command = uninstallString->data.c_str();
+  const std::string command = entryCommand("UninstallString");
+  ASSERT_FALSE(command.empty());
 
   // What the log never names: the uninstaller and its file type, shared by every install; the
   // values of setup.r; the copies into the system, Windows and fonts folders, which the package
@@ -171,6 +178,35 @@ TEST_F(UninstallRunTest, TheUninstallStringRemovesWhatTheLogNames) {
   // The same command again: the log is gone.
   const SetupResult again = uninstall(run, command, "answer OK\n", exitcode::PackageError);
   EXPECT_EQ(again.linesStartingWith("msgbox "), Lines{invalidFile(log())}) << again.dump();
+}
+
+// An administrator's script: the entry's QuietUninstallString, a run log named after the program,
+// and a script with no answers: no window comes (the transcript records the messages answered
+// unseen, as a person who says Yes answers them), everything goes, and the run log (UTF-8, on the
+// machine) tells it.
+TEST_F(UninstallRunTest, TheQuietUninstallStringRemovesWithoutAMessage) {
+  SetupCase run("uninstall-quiet");
+  installDemo(run);
+  ASSERT_FALSE(HasFailure());
+  const std::string command = entryCommand("QuietUninstallString");
+  ASSERT_TRUE(command.starts_with(zapura() + " ")) << command;
+  const std::string runLog = run.folder() + "registro zapura.txt";
+  const SetupResult result =
+      uninstall(run, zapura() + " /LOG=\"" + runLog + "\"" + command.substr(zapura().size()), "",
+                exitcode::Done);
+  EXPECT_EQ(result.linesStartingWith("msgbox "), (Lines{confirmation(log(), "Yes"), kUninstalled}))
+      << result.dump();
+  EXPECT_EQ(result.linesStartingWith("window "), Lines{}) << result.dump();
+  EXPECT_FALSE(folderExists(f_.program));
+  EXPECT_FALSE(registryKeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
+  const Lines lines = logLines(runLog);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "Zapura: disinstallazione");
+  EXPECT_EQ(lines.back(), "Codice di uscita: 0");
+  const Lines told = {"Conferma: sì", "File rimosso: " + f_.program + "demo.exe",
+                      "Cartella rimossa: " + f_.program, "Esito: disinstallazione completata"};
+  for (const std::string& line : told)
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
 }
 
 TEST_F(UninstallRunTest, StartedByHandItFindsTheLogOrExplains) {
@@ -371,10 +407,8 @@ TEST_F(UninstallRunTest, AFileInUseKeepsTheLogAndTheEntryForASecondRun) {
   SetupCase run("uninstall-partial");
   installDemo(run);
   ASSERT_FALSE(HasFailure());
-  const std::optional<RegistryValue> uninstallString =
-      registryValue(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString");
-  ASSERT_TRUE(uninstallString);
-  const std::string command = uninstallString->data.c_str();
+  const std::string command = entryCommand("UninstallString");
+  ASSERT_FALSE(command.empty());
   std::string held;
   for (const std::string& record : logLines(log()))
     if (record.starts_with("f" + f_.program) && held.empty()) held = record.substr(1);

@@ -17,8 +17,8 @@
 #include "Setup/install/InstallRun.h"
 #include "Setup/install/NameSets.h"
 #include "Setup/options/SetupOptions.h"
-#include "common/RunLog.h"
 #include "common/ErrorModes.h"
+#include "common/RunLog.h"
 #include "forms/Application.h"
 #include "platform/Ansi.h"
 #include "platform/FolderPath.h"
@@ -168,6 +168,8 @@ void CopyPackagedFile(InstallRun& run, const std::string& source, const std::str
     run.copyFailed(target);
     return;
   }
+  // The copy is whole: as long as its source.
+  skipStep([&] { run.CopiedBytes += files.fileLength(source); });
   record.line((exists == true ? "Sostituito: " : "Copiato: ") + target);
 }
 

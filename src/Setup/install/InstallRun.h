@@ -42,6 +42,12 @@ class InstallRun {
   // program's entry name it only then.
   bool UninstallerInPlace = true;
 
+  // The bytes of the files copied in this run, for the size the program's entry gives.
+  std::uint64_t CopiedBytes = 0;
+  // The first program (a target ending in .exe) that a shortcut of the package starts, for the
+  // icon of the program's entry; none when no shortcut made starts one.
+  std::optional<std::string> FirstProgram;
+
   Platform& platform() const;
   SetupState& state() const;
   WizardChoices& choices() const;

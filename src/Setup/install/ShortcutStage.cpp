@@ -10,13 +10,14 @@
 #include "Package/NumberText.h"
 #include "Package/PackageCodes.h"
 #include "Package/ShortcutList.h"
+#include "Setup/InstallCollaborators.h"
 #include "Setup/Modulo1.h"
 #include "Setup/SetupState.h"
 #include "Setup/WizardChoices.h"
-#include "Setup/InstallCollaborators.h"
 #include "Setup/install/InstallRun.h"
-#include "common/RunLog.h"
 #include "common/ErrorModes.h"
+#include "common/RunLog.h"
+#include "platform/Ansi.h"
 #include "platform/FolderPath.h"
 
 namespace vlq {
@@ -101,6 +102,7 @@ void createShortcuts(InstallRun& run) {
       for (const std::string& level : folderChain(linkFolderPath + "\\"))
         if (MakeDirLogged(platform.fileSystem, run.log, level) == FolderMade::Failed)
           run.missing(level);
+    if (!run.FirstProgram && lowerAnsi(targetPath).ends_with(".exe")) run.FirstProgram = targetPath;
     run.showStep("Creo il collegamento numero" + numberText(made + 1));
     // The record first: a shortcut is never made without it.
     // The record's fields are captured by name: clang before 16 captures no structured binding.

@@ -5,7 +5,14 @@
 // Zapura.exe; the file type and the entry name Zapura.exe only when it lies there whole (an
 // earlier copy that the failed one left in place will do). Whatever is not made is named among
 // what the run could not make.
+//
+// The entry holds, beside the command that uninstalls and the name: the version, the icon (the
+// first program the package's shortcuts start, else the uninstaller), the program folder, the size
+// of the files copied (in KiB, rounded up), no Modify and no Repair button, and the command that
+// uninstalls without a person (/S before the log's path). The log names the key alone, which the
+// uninstall removes with all its values.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -95,14 +102,29 @@ void registerUninstall(InstallRun& run) {
     run.missing(keyName(root, key));
     return;
   }
-  const uint32_t created = CreateRegistryKey(registry, key, root);
-  const uint32_t command =
-      SetRegistryValue(registry, root, key, "UninstallString",
-                       s.WindowsDir + kUninstallerFileName + " " + logPath, regtype::Sz);
-  const uint32_t named =
-      SetRegistryValue(registry, root, key, "DisplayName",
-                       settings.ProgramName + " " + settings.ProgramVersion, regtype::Sz);
-  if ((created | command | named) != 0) run.missing(keyName(root, key));
+  const std::string uninstaller = s.WindowsDir + kUninstallerFileName;
+  // A size beyond the value's range is given as the largest it holds.
+  const std::uint64_t kib = (run.CopiedBytes + 1023) / 1024;
+  const auto size = static_cast<std::int32_t>(std::min<std::uint64_t>(kib, INT32_MAX));
+  const struct {
+    const char* name;
+    TextOrNumber value;
+    uint32_t type;
+  } values[] = {
+      {"UninstallString", uninstaller + " " + logPath, regtype::Sz},
+      {"DisplayName", settings.ProgramName + " " + settings.ProgramVersion, regtype::Sz},
+      {"DisplayVersion", settings.ProgramVersion, regtype::Sz},
+      {"DisplayIcon", run.FirstProgram.value_or(uninstaller), regtype::Sz},
+      {"InstallLocation", run.programFolder(), regtype::Sz},
+      {"EstimatedSize", size, regtype::Dword},
+      {"NoModify", 1, regtype::Dword},
+      {"NoRepair", 1, regtype::Dword},
+      {"QuietUninstallString", uninstaller + " /S " + logPath, regtype::Sz},
+  };
+  uint32_t failed = CreateRegistryKey(registry, key, root);
+  for (const auto& [name, value, type] : values)
+    failed |= SetRegistryValue(registry, root, key, name, value, type);
+  if (failed != 0) run.missing(keyName(root, key));
 }
 
 }  // namespace vlq

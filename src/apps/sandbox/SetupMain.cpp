@@ -15,7 +15,7 @@
 #include <string>
 
 #include "Setup/SetupProgram.h"
-#include "Setup/SilentDriver.h"
+#include "Setup/SilentSetup.h"
 #include "apps/sandbox/NativeRun.h"
 #include "platform/Ansi.h"
 #include "platform/Errors.h"

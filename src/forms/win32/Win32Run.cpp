@@ -56,11 +56,10 @@ int runHosted(const std::function<int(Host&)>& program) {
   return code;
 }
 
-}  // namespace
-
-int runOnWin32Host(const std::function<int(Host&)>& program) {
+// Runs body, turning what leaves it into the exit code.
+int runCaught(const std::function<int()>& body) {
   try {
-    return runHosted(program);
+    return body();
   } catch (const ScriptFailure& failure) {
     writeStandardError("script failure: " + failure.message);
     return exitcode::ScriptFailure;
@@ -73,6 +72,22 @@ int runOnWin32Host(const std::function<int(Host&)>& program) {
     writeStandardError("error: an unknown failure");
     return exitcode::HostFailure;
   }
+}
+
+}  // namespace
+
+int runOnWin32Host(const std::function<int(Host&)>& program) {
+  return runCaught([&] { return runHosted(program); });
+}
+
+int runUnattendedOnWin32(const std::function<int(Transcript&)>& program) {
+  return runCaught([&] {
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    const std::string transcriptPath = environment("VLQ_TRANSCRIPT");
+    Transcript transcript = transcriptPath.empty() ? Transcript(Transcript::Keeping::Nothing)
+                                                   : Transcript(transcriptPath);
+    return program(transcript);
+  });
 }
 
 }  // namespace vlq::forms

@@ -109,6 +109,56 @@ TEST(InstallRun, APackageWithoutFilesInstallsAndRegistersTheUninstaller) {
   for (const auto& v : values) EXPECT_EQ(run.text(v.root, v.key, v.name), v.data) << v.key;
 }
 
+// The entry in the list of programs beside its command and name: the version, the icon (the first
+// program a shortcut starts, else the uninstaller), the folder, the KiB of the files copied rounded
+// up, no Modify and no Repair button, and the command without a person. The log names the key
+// alone.
+TEST(InstallRun, TheEntryShowsWhatTheListOfProgramsShows) {
+  const std::string pf = kProgramFolder;
+  const std::string zapura = "C:\\WINDOWS\\Zapura.exe";
+  const struct {
+    std::string name, fileCount, shortcuts, icon;
+    uint32_t kib;
+  } cases[] = {
+      {"a shortcut to a program after one to a text", "1",
+       "0,\"Testo\",\"\",\"\"\r\n1,\"Prog\",\"\",\"\"\r\n", pf + "prog.EXE", 3},
+      {"shortcuts to no program", "1", "0,\"Testo\",\"\",\"\"\r\n", zapura, 3},
+      {"no files copied", "0", "", zapura, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    InstallPackage package;
+    package.settings.FileCount = c.fileCount;
+    package.settings.ShortcutCount = c.shortcuts.empty() ? "0" : "1";
+    package.addFile(0, "a.txt", "p\\", 6, std::string(1500, 'a'));
+    package.addFile(1, "prog.EXE", "p\\", 6, std::string(549, 'p'));
+    package.files["Setup.l"] = c.shortcuts;
+    InstallTestRun run(package);
+    ASSERT_EQ(run.install(kCompletion), 0) << (run.failure ? run.failure->message : "");
+    const struct {
+      std::string name, text;
+    } texts[] = {
+        {"DisplayVersion", "2.1"},
+        {"DisplayIcon", c.icon},
+        {"InstallLocation", pf},
+        {"QuietUninstallString", zapura + " /S " + kLog},
+    };
+    for (const auto& t : texts)
+      EXPECT_EQ(run.text(regroot::LocalMachine, kUninstallKey, t.name), t.text) << t.name;
+    const auto dword = [](uint32_t n) {
+      return std::make_pair(regtype::Dword, std::string{static_cast<char>(n), 0, 0, 0});
+    };
+    EXPECT_EQ(run.value(regroot::LocalMachine, kUninstallKey, "EstimatedSize"), dword(c.kib));
+    for (const char* name : {"NoModify", "NoRepair"})
+      EXPECT_EQ(run.value(regroot::LocalMachine, kUninstallKey, name), dword(1)) << name;
+    const Lines log = run.log();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& line) { return line.starts_with("Software"); }),
+              1);
+    EXPECT_EQ(log.back(), kUninstallKey + "\\");
+  }
+}
+
 TEST(InstallRun, TheInstallTypeChoosesTheFileKinds) {
   const struct {
     std::string typeCount;

@@ -63,7 +63,7 @@ int SetupTestRun::runSilent(const std::string& commandLine) {
     return exitcode::OptionsRefused;
   }
   options.commandLine = commandLine;
-  driver_ = std::make_unique<SilentDriver>();
+  driver_ = std::make_unique<SilentSetupDriver>();
   host_ = std::make_unique<forms::UnattendedHost>(*driver_, transcript_);
   program_ = std::make_unique<SetupProgram>(platform_ ? *platform_ : machine_->platform(), *host_,
                                             options);

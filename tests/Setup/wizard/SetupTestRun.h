@@ -9,7 +9,7 @@
 
 #include "Setup/SetupProgram.h"
 #include "Setup/SetupState.h"
-#include "Setup/SilentDriver.h"
+#include "Setup/SilentSetup.h"
 #include "Setup/wizard/F_Informazioni.h"
 #include "Setup/wizard/F_Principale.h"
 #include "Setup/wizard/F_S.h"
@@ -97,7 +97,7 @@ class SetupTestRun {
   std::unique_ptr<WizardMachine> machine_;
   Platform* platform_ = nullptr;
   forms::Transcript transcript_;
-  std::unique_ptr<SilentDriver> driver_;
+  std::unique_ptr<SilentSetupDriver> driver_;
   std::unique_ptr<forms::ScriptHost> host_;
   std::unique_ptr<SetupProgram> program_;
 };

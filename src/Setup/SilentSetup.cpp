@@ -1,4 +1,4 @@
-#include "Setup/SilentDriver.h"
+#include "Setup/SilentSetup.h"
 
 #include <algorithm>
 
@@ -22,7 +22,7 @@ std::string oneLine(std::string text) {
 
 }  // namespace
 
-void SilentDriver::drive(forms::Form& form) {
+void SilentSetupDriver::drive(forms::Form& form) {
   F_S& wizard = program_->wizard();
   // The wizard is the one modal form of a silent run: the overwrite dialog is not shown when a
   // rule decides for it, and the about box only by its button.
@@ -39,15 +39,15 @@ void SilentDriver::drive(forms::Form& form) {
   }
 }
 
-int SilentDriver::answer(const std::string& prompt, int style, const std::string& title) {
+int SilentSetupDriver::answer(const std::string& prompt, int style, const std::string& title) {
   const bool question = (style & 0x0F) == forms::msgbox::YesNo;
   program_->runLog().line("Messaggio \"" + oneLine(title) + "\": " + oneLine(prompt) +
-                         (question ? " - risposta: No" : ""));
+                          (question ? " - risposta: No" : ""));
   return question ? forms::msgbox::AnswerNo : forms::msgbox::AnswerOk;
 }
 
 int runSilentSetup(Platform& platform, forms::Transcript& transcript, const SetupOptions& options) {
-  SilentDriver driver;
+  SilentSetupDriver driver;
   forms::UnattendedHost host(driver, transcript);
   SetupProgram program(platform, host, options);
   driver.drives(program);

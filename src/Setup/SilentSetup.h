@@ -14,7 +14,7 @@ namespace vlq {
 class SetupProgram;
 struct SetupOptions;
 
-class SilentDriver final : public forms::UnattendedDriver {
+class SilentSetupDriver final : public forms::UnattendedDriver {
  public:
   // The program it drives, told once the program exists (the program needs its host, which needs
   // this driver).
