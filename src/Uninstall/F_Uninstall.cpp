@@ -30,10 +30,8 @@ std::string failureOf(Step&& step) {
   try {
     step();
     return {};
-  } catch (const PlatformError& error) {
-    return windowsErrorText(error.code());
   } catch (const Error& error) {
-    return error.what();
+    return failureText(error);
   }
 }
 

@@ -2,8 +2,15 @@
 
 #include "platform/Ansi.h"
 #include "platform/Errors.h"
+#include "platform/WinErrorText.h"
 
 namespace vlq {
+
+std::string failureText(const Error& error) {
+  if (const auto* platform = dynamic_cast<const PlatformError*>(&error))
+    return windowsErrorText(platform->code());
+  return error.what();
+}
 
 RunLog::RunLog(FileSystem& fileSystem, const std::string& path)
     : writer_(fileSystem.createTextFile(path)) {}

@@ -7,9 +7,14 @@
 #include <memory>
 #include <string>
 
+#include "platform/Errors.h"
 #include "platform/FileSystem.h"
 
 namespace vlq {
+
+// A failure as the record of a run tells it: a Windows error by its number and text, any other
+// by its message.
+std::string failureText(const Error& error);
 
 class RunLog {
  public:

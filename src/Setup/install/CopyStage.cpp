@@ -162,7 +162,7 @@ void CopyPackagedFile(InstallRun& run, const std::string& source, const std::str
                         .placeWhole = !logForUninstall});
         if (logForUninstall && !recordFirst) run.log.appendFile(target);
       },
-      [&](const Error& error) { failure = error.what(); });
+      [&](const Error& error) { failure = failureText(error); });
   if (!copied) {
     run.missing(target, failure);
     run.copyFailed(target);
