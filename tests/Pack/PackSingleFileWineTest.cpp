@@ -141,5 +141,30 @@ BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID reserved) {
   EXPECT_TRUE(fs::exists(folder_ / "planted.dll.loaded"));
 }
 
+// With /S, which it passes on to setup.exe, the single file shows nothing either: a damaged copy
+// ends with 4 and no message, a sound one installs without a window and ends as setup.exe does.
+TEST_F(PackSingleFileWineTest, SilentlyADamagedCopyEndsWithItsCodeAlone) {
+  const fs::path single = build({"--single-file"}, "demo-setup.exe");
+  std::string bytes = readHostFile(single);
+  bytes[bytes.size() / 2] ^= 1;  // inside the carried package
+  write("damaged-setup.exe", bytes);
+  write("empty.script", "");
+  const std::string environment = "VLQ_WINEPREFIX=" + (folder_ / "prefix").string() +
+                                  " 'VLQ_SCRIPT=Z:" + (folder_ / "empty.script").string() +
+                                  "' 'VLQ_TRANSCRIPT=Z:" + (folder_ / "transcript.txt").string() +
+                                  "'";
+  const Result damaged =
+      runProgram(environment, VLQ_WINE_EXEC, {(folder_ / "damaged-setup.exe").string(), "/S"});
+  EXPECT_EQ(damaged.exitCode, 4) << damaged.output;
+  EXPECT_FALSE(fs::exists(folder_ / "transcript.txt")) << readHostFile(folder_ / "transcript.txt");
+
+  const Result sound = runProgram(environment, VLQ_WINE_EXEC, {single.string(), "/S"});
+  EXPECT_EQ(sound.exitCode, 0) << sound.output;
+  const std::string transcript = readHostFile(folder_ / "transcript.txt");
+  EXPECT_EQ(transcript.find("\nwindow "), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("Installazione Completata"), std::string::npos) << transcript;
+  EXPECT_TRUE(fs::exists(folder_ / "prefix" / "drive_c" / "Program Files" / "VLQ Demo"));
+}
+
 }  // namespace
 }  // namespace vlq::test
