@@ -45,9 +45,11 @@ class MachineTool : public vlq::test::HostProgramTest {
       "key Enter\nclick O_Accetto(0)\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
       "key Enter\n";
 
-  // Runs the native setup lying in the demo's package folder on the machine, with the script; the
-  // package's Setup.f is setupF when it is given.
-  Result runDemoSetup(const std::string& script, const std::string& setupF = "") {
+  // Runs the native setup lying in the demo's package folder on the machine, with the script (none
+  // when empty) and the command line's arguments; the package's Setup.f is setupF when it is
+  // given.
+  Result runDemoSetup(const std::string& script, const std::string& setupF = "",
+                      const std::vector<std::string>& arguments = {}) {
     const fs::path package = machine_ / "drives" / "C" / "Temp" / "Demo";
     fs::remove_all(package);
     fs::create_directories(package);
@@ -55,9 +57,10 @@ class MachineTool : public vlq::test::HostProgramTest {
       fs::copy_file(entry.path(), package / entry.path().filename());
     if (!setupF.empty()) std::ofstream(package / "Setup.f", std::ios::binary) << setupF;
     fs::copy_file(VLQ_NATIVE_SETUP, package / "setup");
+    const std::string machine = "VLQ_MACHINE='" + machine_.string() + "'";
+    if (script.empty()) return run(machine, package / "setup", arguments);
     const fs::path file = write("install.script", script);
-    return run("VLQ_MACHINE='" + machine_.string() + "' VLQ_SCRIPT='" + file.string() + "'",
-               package / "setup", {});
+    return run(machine + " VLQ_SCRIPT='" + file.string() + "'", package / "setup", arguments);
   }
 
   // Installs the demo package with the native setup lying in its package folder.
@@ -126,12 +129,18 @@ TEST_F(MachineTool, ProgramsOpenAndUninstall) {
       10);
 }
 
-// An administrator's script: the demo installed, then the command of its entry's
-// QuietUninstallString run as it stands, with no script to answer anything: nothing is asked, the
-// program is gone, and the exit code says so.
+// An administrator's script: the demo installed by setup /S with its record of the run, then the
+// command of its entry's QuietUninstallString run as it stands, with no script to answer anything:
+// nothing is asked, the program is gone, and the exit codes say so.
 TEST_F(MachineTool, TheQuietUninstallStringUninstallsWithoutAScript) {
   ASSERT_EQ(tool({"new", machine_.string()}).exitCode, 0);
-  installDemo();
+  const Result help = runDemoSetup("", "", {"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.output.find("/OVERWRITE=ASK|ALL|NONE|OLDER"), std::string::npos) << help.output;
+  const Result installed = runDemoSetup("", "", {"/S", "/LOG=C:\\setup.log"});
+  ASSERT_EQ(installed.exitCode, 0) << installed.output;
+  const std::string record = readHostFile(machine_ / "drives" / "C" / "setup.log");
+  EXPECT_TRUE(record.ends_with("Fine: codice di uscita 0\r\n")) << record;
   std::string quiet;
   {
     const auto machine = vlq::sandbox::SandboxMachine::open(machine_, "");

@@ -70,5 +70,17 @@ TEST_F(SilentInstallTest, OptionsItCannotFollowMakeNothing) {
   }
 }
 
+// setup.exe /? shows the options in a message box, and ends.
+TEST_F(SilentInstallTest, TheOptionsAreShownByQuestionMark) {
+  SetupCase run("silent-help");
+  run.copyDemoPackage();
+  const SetupResult result = run.runCommand("\"" + run.folder() + "setup.exe\" /?", "answer OK\n");
+  EXPECT_EQ(result.exitCode, 0u) << result.dump();
+  const Lines shown = result.linesStartingWith("msgbox title=\"Setup\" ");
+  ASSERT_EQ(shown.size(), 1u) << result.dump();
+  EXPECT_NE(shown[0].find("/OVERWRITE=ASK|ALL|NONE|OLDER"), std::string::npos) << shown[0];
+  EXPECT_FALSE(folderExists(f_.program));
+}
+
 }  // namespace
 }  // namespace vlq::e2e
