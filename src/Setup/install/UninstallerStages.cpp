@@ -16,11 +16,13 @@
 #include <cstdint>
 #include <string>
 
+#include "Setup/InstallCollaborators.h"
 #include "Setup/Modulo1.h"
 #include "Setup/SetupState.h"
 #include "Setup/WizardChoices.h"
 #include "Setup/install/InstallRun.h"
 #include "common/ErrorModes.h"
+#include "common/RunLog.h"
 
 namespace vlq {
 
@@ -53,6 +55,8 @@ void installUninstaller(InstallRun& run) {
     skipStep([&] { there = platform.fileSystem.probeRead(uninstaller); });
     run.UninstallerInPlace = there;
     if (!there) return;
+  } else {
+    run.program.runLog().line("Programma di disinstallazione: " + uninstaller);
   }
   const auto made = [&](const std::string& subKey, uint32_t code) {
     if (code != 0) run.missing(keyName(root, subKey));
@@ -94,6 +98,8 @@ void registerUninstall(InstallRun& run) {
   if (!placed || !skipStep([&] { run.log.appendFile(link); }) ||
       !skipStep([&] { platform.shell.createShortcut(groupName, shortcutName, logPath, ""); }))
     run.missing(link);
+  else
+    run.program.runLog().line("Collegamento: " + link);
 
   const std::string key = std::string(kUninstallListKey) + "\\" + settings.ProgramName;
   constexpr RegKey root = regroot::LocalMachine;
@@ -124,7 +130,10 @@ void registerUninstall(InstallRun& run) {
   uint32_t failed = CreateRegistryKey(registry, key, root);
   for (const auto& [name, value, type] : values)
     failed |= SetRegistryValue(registry, root, key, name, value, type);
-  if (failed != 0) run.missing(keyName(root, key));
+  if (failed != 0)
+    run.missing(keyName(root, key));
+  else
+    run.program.runLog().line("Voce nell'elenco dei programmi: " + keyName(root, key));
 }
 
 }  // namespace vlq
