@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -98,7 +99,11 @@ class PackBuildTest : public HostProgramTest {
 };
 
 TEST_F(PackBuildTest, ASmallDescriptionGivesThePackageFilesAsSetupReadsThem) {
+  // A source's time of last change stays on its data file, which an install compares.
+  const auto changed = fs::last_write_time(folder_ / "bin" / "blocco.exe") - std::chrono::hours(48);
+  fs::last_write_time(folder_ / "bin" / "blocco.exe", changed);
   ASSERT_EQ(build(kSmall).exitCode, 0);
+  EXPECT_EQ(fs::last_write_time(folder_ / "package" / dataFileName(0)), changed);
   const auto files = folderFiles(folder_ / "package");
   const std::map<std::string, std::string> expected = {
       {"setup.in1",
