@@ -65,6 +65,8 @@ int SetupProgram::run() {
     try {
       runLog_ = std::make_unique<RunLog>(platform_.fileSystem, *options_.logFile);
     } catch (const Error&) {
+      if (!options_.silent)
+        app_->msgBox(unmadeRunLogMessage(*options_.logFile), forms::msgbox::Critical);
       return exitcode::OptionsRefused;
     }
   }

@@ -21,8 +21,7 @@ void UninstallProgram::openRunLog() {
   if (!command_.runLogFile) return;
   const std::string& file = *command_.runLogFile;
   if (!skipStep([&] { runLog_ = RunLog(platform_.fileSystem, file); })) {
-    app_->msgBox("Il file di registro " + file + " non può essere creato."_ansi,
-                 forms::msgbox::Critical);
+    app_->msgBox(unmadeRunLogMessage(file), forms::msgbox::Critical);
     app_->end(exitcode::OptionsRefused);
   }
   runLog_.line("Zapura: disinstallazione");

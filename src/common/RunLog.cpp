@@ -6,6 +6,10 @@
 
 namespace vlq {
 
+std::string unmadeRunLogMessage(const std::string& path) {
+  return "Il file di registro " + path + " non può essere creato."_ansi;
+}
+
 std::string failureText(const Error& error) {
   if (const auto* platform = dynamic_cast<const PlatformError*>(&error))
     return windowsErrorText(platform->code());

@@ -12,6 +12,9 @@
 
 namespace vlq {
 
+// The message of a record that cannot be made, naming its file (code-page text).
+std::string unmadeRunLogMessage(const std::string& path);
+
 // A failure as the record of a run tells it: a Windows error by its number and text, any other
 // by its message.
 std::string failureText(const Error& error);

@@ -57,11 +57,15 @@ TEST(SilentRun, OptionsThatCannotBeFollowedMakeNothing) {
 }
 
 TEST(SilentRun, RefusedOptionsOfARunWithAPersonAreShown) {
-  InstallTestRun run(typesPackage());
-  EXPECT_EQ(run.runSilent("/TYPE=3"), exitcode::OptionsRefused);
-  const Lines messages = run.messages();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_NE(messages[0].find("TYPE"), std::string::npos) << messages[0];
+  for (const auto& [commandLine, named] :
+       {std::pair{"/TYPE=3", "/TYPE"}, std::pair{"/LOG=C:\\Nessuna\\x.log", "Nessuna"}}) {
+    SCOPED_TRACE(commandLine);
+    InstallTestRun run(typesPackage());
+    EXPECT_EQ(run.runSilent(commandLine), exitcode::OptionsRefused);
+    const Lines messages = run.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(named), std::string::npos) << messages[0];
+  }
 }
 
 TEST(SilentRun, ARestartThePackageAsksForIsToldByTheExitCode) {
