@@ -74,9 +74,9 @@ class FileSystem {
   // is written under its own name and removed again (beside it, with placeWhole), an existing one
   // is replaced by a whole copy written beside it as kReplacementCopyName, which the next copy
   // written beside a target in that folder removes when a kill left it. A read-only target, or
-  // one in use, is not replaced.
-  virtual void copyFile(const std::string& from, const std::string& to,
-                        const CopyOptions& options = {}) = 0;
+  // one in use, is not replaced. Returns the length copied.
+  virtual std::uint64_t copyFile(const std::string& from, const std::string& to,
+                                 const CopyOptions& options = {}) = 0;
   // The sources of the copies to come, in the order of their copies. A file system may read them
   // ahead, while the copies before them are written; a source read ahead is copied as it was when
   // it was read, and one that could not be read is read by its copy, which reports the failure. A

@@ -152,14 +152,15 @@ void CopyPackagedFile(InstallRun& run, const std::string& source, const std::str
   }
   const bool recordFirst = logForUninstall && exists == false;
   std::string failure;
+  std::uint64_t length = 0;
   const bool copied = skipStep(
       [&] {
         if (recordFirst) run.log.appendFile(target);
-        files.copyFile(source, target,
-                       {.targetExists = exists,
-                        .writable = true,
-                        .beforeLongCopy = [&] { run.paintSteps(); },
-                        .placeWhole = !logForUninstall});
+        length = files.copyFile(source, target,
+                                {.targetExists = exists,
+                                 .writable = true,
+                                 .beforeLongCopy = [&] { run.paintSteps(); },
+                                 .placeWhole = !logForUninstall});
         if (logForUninstall && !recordFirst) run.log.appendFile(target);
       },
       [&](const Error& error) { failure = failureText(error); });
@@ -168,8 +169,7 @@ void CopyPackagedFile(InstallRun& run, const std::string& source, const std::str
     run.copyFailed(target);
     return;
   }
-  // The copy is whole: as long as its source.
-  skipStep([&] { run.CopiedBytes += files.fileLength(source); });
+  run.CopiedBytes += length;
   record.line((exists == true ? "Sostituito: " : "Copiato: ") + target);
 }
 

@@ -346,8 +346,8 @@ void SandboxFileSystem::readAhead(std::vector<std::string> sources) {
   readAhead_ = std::make_unique<ReadAhead<ReadSource>>(std::move(sources), std::move(reader));
 }
 
-void SandboxFileSystem::copyFile(const std::string& from, const std::string& to,
-                                 const CopyOptions& options) {
+std::uint64_t SandboxFileSystem::copyFile(const std::string& from, const std::string& to,
+                                          const CopyOptions& options) {
   std::optional<ReadSource> early;
   if (readAhead_) early = readAhead_->take(from);
   // A source read ahead needs no look here; the target is then resolved against the host's
@@ -434,6 +434,7 @@ void SandboxFileSystem::copyFile(const std::string& from, const std::string& to,
     throwHostError(errno, "cannot write", text(target));
   }
   discard.dismiss();
+  return static_cast<std::uint64_t>(info.st_size);
 }
 
 void SandboxFileSystem::deleteFile(const std::string& path) {

@@ -40,8 +40,8 @@ class SandboxFileSystem : public FileSystem {
 
   void createFolder(const std::string& path) override;
   void removeFolder(const std::string& path) override;
-  void copyFile(const std::string& from, const std::string& to,
-                const CopyOptions& options = {}) override;
+  std::uint64_t copyFile(const std::string& from, const std::string& to,
+                         const CopyOptions& options = {}) override;
   // The sources are read on a thread of their own, resolved by a resolver of its own, each as a
   // copy reads it: a source that is no file, or holds kLongCopyBytes or more, is left to its copy.
   // A later list goes on after the sources given, read by the same thread and resolver.

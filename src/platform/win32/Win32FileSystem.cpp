@@ -59,8 +59,9 @@ void removeFile(const std::string& path) {
 // Creates the file at path (CREATE_NEW: an existing file is never written), writes its bytes into
 // it (write) and gives it the time of last change and the attributes; a copy that fails removes
 // what it made. Failures are reported as CopyFileA's, naming what.
-void copyData(const std::string& path, LARGE_INTEGER lastWriteTime, DWORD attributes,
-              const std::function<void(HANDLE target)>& write, const std::string& what) {
+std::uint64_t copyData(const std::string& path, LARGE_INTEGER lastWriteTime, DWORD attributes,
+                       const std::function<std::uint64_t(HANDLE target)>& write,
+                       const std::string& what) {
   FileHandle target(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!target.valid()) throwLastError("CopyFileA", what);
@@ -68,7 +69,7 @@ void copyData(const std::string& path, LARGE_INTEGER lastWriteTime, DWORD attrib
     target.reset();
     removeFile(path);
   });
-  write(target.get());
+  const std::uint64_t written = write(target.get());
   FILE_BASIC_INFO basic{};
   basic.LastWriteTime = lastWriteTime;  // the other times 0: left as they are
   // A new file has the archive attribute alone; 0 leaves it so.
@@ -77,26 +78,31 @@ void copyData(const std::string& path, LARGE_INTEGER lastWriteTime, DWORD attrib
     throwLastError("CopyFileA", what);
   if (!CloseHandle(target.release())) throwLastError("CopyFileA", what);
   discard.dismiss();
+  return written;
 }
 
-void writeAll(HANDLE target, std::string_view bytes, const std::string& what) {
+// Returns the length written.
+std::uint64_t writeAll(HANDLE target, std::string_view bytes, const std::string& what) {
   DWORD put = 0;
   if (!bytes.empty() &&
       !WriteFile(target, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr))
     throwLastError("CopyFileA", what);
+  return bytes.size();
 }
 
 // Copies the rest of the open source into the target through the buffer. A disk file reads short
 // only at its end: a small file costs one read, and the first read shows a long copy (the buffer
-// holds at least kLongCopyBytes).
-void streamCopy(HANDLE source, HANDLE target, std::span<char> buffer,
-                const std::function<void()>& beforeLongCopy, const std::string& what) {
+// holds at least kLongCopyBytes). Returns the length copied.
+std::uint64_t streamCopy(HANDLE source, HANDLE target, std::span<char> buffer,
+                         const std::function<void()>& beforeLongCopy, const std::string& what) {
   const auto chunk = static_cast<DWORD>(buffer.size());
+  std::uint64_t copied = 0;
   for (DWORD got = chunk, reads = 0; got == chunk;) {
     if (!ReadFile(source, buffer.data(), chunk, &got, nullptr)) throwLastError("CopyFileA", what);
     if (reads++ == 0 && got >= kLongCopyBytes && beforeLongCopy) beforeLongCopy();
-    writeAll(target, {buffer.data(), got}, what);
+    copied += writeAll(target, {buffer.data(), got}, what);
   }
+  return copied;
 }
 
 WIN32_FILE_ATTRIBUTE_DATA attributeData(const std::string& path) {
@@ -141,8 +147,8 @@ void Win32FileSystem::readAhead(std::vector<std::string> sources) {
   readAhead_ = std::make_unique<ReadAhead<ReadSource>>(std::move(sources), std::move(read));
 }
 
-void Win32FileSystem::copyFile(const std::string& from, const std::string& to,
-                               const CopyOptions& options) {
+std::uint64_t Win32FileSystem::copyFile(const std::string& from, const std::string& to,
+                                        const CopyOptions& options) {
   const std::string what = from + " -> " + to;
   std::optional<ReadSource> early;
   if (readAhead_) early = readAhead_->take(from);
@@ -164,12 +170,12 @@ void Win32FileSystem::copyFile(const std::string& from, const std::string& to,
                      FILE_ATTRIBUTE_ARCHIVE;
   if (options.writable) attributes &= ~FILE_ATTRIBUTE_READONLY;
   const auto copyTo = [&](const std::string& path) {
-    copyData(
+    return copyData(
         path, basic.LastWriteTime, attributes,
         [&](HANDLE target) {
           if (early) return writeAll(target, early->bytes, what);
           if (copyBuffer_.empty()) copyBuffer_.resize(kCopyChunk);
-          streamCopy(source.get(), target, copyBuffer_, options.beforeLongCopy, what);
+          return streamCopy(source.get(), target, copyBuffer_, options.beforeLongCopy, what);
         },
         what);
   };
@@ -186,14 +192,14 @@ void Win32FileSystem::copyFile(const std::string& from, const std::string& to,
   if (existing == INVALID_FILE_ATTRIBUTES) {
     // Placed whole: the name is taken only while nothing has it.
     removeFile(temporary);
-    copyTo(temporary);
+    const std::uint64_t copied = copyTo(temporary);
     if (!MoveFileExA(temporary.c_str(), to.c_str(), 0)) {
       const DWORD error = GetLastError();
       removeFile(temporary);
       SetLastError(error == ERROR_ALREADY_EXISTS ? ERROR_FILE_EXISTS : error);
       throwLastError("CopyFileA", what);
     }
-    return;
+    return copied;
   }
   // An existing target that may not be written (read-only, in use) fails as CopyFileA would,
   // before anything is written.
@@ -208,13 +214,14 @@ void Win32FileSystem::copyFile(const std::string& from, const std::string& to,
   }
   // The copy is written beside the target, then takes its place.
   removeFile(temporary);
-  copyTo(temporary);
+  const std::uint64_t copied = copyTo(temporary);
   if (!MoveFileExA(temporary.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) {
     const DWORD error = GetLastError();
     removeFile(temporary);
     SetLastError(error);
     throwLastError("CopyFileA", what);
   }
+  return copied;
 }
 
 namespace {

@@ -16,8 +16,8 @@ class Win32FileSystem : public FileSystem {
  public:
   void createFolder(const std::string& path) override;
   void removeFolder(const std::string& path) override;
-  void copyFile(const std::string& from, const std::string& to,
-                const CopyOptions& options = {}) override;
+  std::uint64_t copyFile(const std::string& from, const std::string& to,
+                         const CopyOptions& options = {}) override;
   // Sources shorter than kLongCopyBytes are read whole on a thread of their own (ReadAhead); a
   // later list goes on after the sources given.
   void readAhead(std::vector<std::string> sources) override;

@@ -28,10 +28,10 @@ class FaultyFileSystem : public FileSystem {
     fault_("removeFolder", path);
     inner_.removeFolder(path);
   }
-  void copyFile(const std::string& from, const std::string& to,
-                const CopyOptions& options = {}) override {
+  std::uint64_t copyFile(const std::string& from, const std::string& to,
+                         const CopyOptions& options = {}) override {
     fault_("copyFile", to);
-    inner_.copyFile(from, to, options);
+    return inner_.copyFile(from, to, options);
   }
   // Each source in turn; an empty list as one empty path.
   void readAhead(std::vector<std::string> sources) override {
