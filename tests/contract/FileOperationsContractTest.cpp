@@ -246,8 +246,11 @@ TEST_F(FileOperationsContract, ALongCopyTellsSoBeforeItWrites) {
                                                      {"short.txt", "other.txt", false, 0}}) {
     SCOPED_TRACE(std::string(source) + " -> " + target);
     int calls = 0;
-    fs_.copyFile(dir_ + source, dir_ + target,
-                 {.targetExists = exists, .writable = true, .beforeLongCopy = [&] { ++calls; }});
+    // The length it copied, which the program's entry adds up.
+    EXPECT_EQ(fs_.copyFile(
+                  dir_ + source, dir_ + target,
+                  {.targetExists = exists, .writable = true, .beforeLongCopy = [&] { ++calls; }}),
+              fs_.fileLength(dir_ + source));
     EXPECT_EQ(calls, told);
     EXPECT_EQ(fs_.readFile(dir_ + source), fs_.readFile(dir_ + target));
   }
@@ -269,11 +272,12 @@ TEST_F(FileOperationsContract, CopiesOfSourcesReadAheadAreTheCopiesWithout) {
   fs_.readAhead(listed);
   int told = 0;
   const auto copy = [&](const std::string& name) {
-    fs_.copyFile(dir_ + name, dir_ + "Copies\\" + name.substr(name.rfind('\\') + 1),
-                 {.targetExists = false, .writable = true, .beforeLongCopy = [&] { ++told; }});
+    return fs_.copyFile(
+        dir_ + name, dir_ + "Copies\\" + name.substr(name.rfind('\\') + 1),
+        {.targetExists = false, .writable = true, .beforeLongCopy = [&] { ++told; }});
   };
-  copy("plain.txt");
-  copy("long.txt");
+  EXPECT_EQ(copy("plain.txt"), fs_.fileLength(dir_ + "plain.txt"));
+  EXPECT_EQ(copy("long.txt"), fs_.fileLength(dir_ + "long.txt"));
   EXPECT_PLATFORM_ERROR(winerr::FileNotFound, copy("missing.txt"));
   copy("Full\\inside.txt");  // drops readonly.txt
   copy("readonly.txt");
