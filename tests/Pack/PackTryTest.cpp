@@ -42,11 +42,22 @@ std::size_t count(const std::string& text, const std::string& part) {
 TEST_F(PackTryTest, DemoPassesEveryRound) {
   const Result tried = tryPackage(demoPackage());
   EXPECT_EQ(tried.exitCode, 0) << tried.output;
-  // Three install types and a round without extensions, each walking the pages setup.in1 shows.
-  EXPECT_EQ(count(tried.output, "== Round "), 4u);
-  EXPECT_EQ(count(tried.output, "\n  passed\n"), 4u);
+  // Three install types and a round without extensions, each walking the pages setup.in1 shows,
+  // then each again without a person, making what its walked twin made.
+  EXPECT_EQ(count(tried.output, "== Round "), 8u);
+  EXPECT_EQ(count(tried.output, "\n  passed\n"), 8u);
   EXPECT_EQ(count(tried.output, "FAILED"), 0u);
-  EXPECT_NE(tried.output.find("== Round 4: install type \"Completa\", every extension left out"),
+  EXPECT_NE(tried.output.find("== Round 4: install type \"Completa\", every extension left out\n"),
+            std::string::npos);
+  EXPECT_NE(tried.output.find("== Round 6: install type \"Minima\", without a person (/S "
+                              "/TYPE=2)\n  changes:\n"),
+            std::string::npos);
+  EXPECT_NE(tried.output.find("== Round 8: install type \"Completa\", every extension left out, "
+                              "without a person (/S /TYPE=1 /NOEXT)\n"),
+            std::string::npos);
+  EXPECT_EQ(count(tried.output, "  compared with the wizard's round "), 4u);
+  EXPECT_NE(tried.output.find("  compared with the wizard's round 4: the changes and the uninstall "
+                              "log\n"),
             std::string::npos);
   EXPECT_NE(tried.output.find("extensions (every one left out), summary"), std::string::npos);
   // The shortcuts and commands opened, and a leftover with its rule.
@@ -163,8 +174,10 @@ TEST_F(PackTryTest, EveryInstallTypeCountGivesTheWizardsTypes) {
       write("Demo/setup.in1", settings);
       const Result tried = tryPackage(package);
       EXPECT_EQ(tried.exitCode, 0) << tried.output;
-      EXPECT_EQ(count(tried.output, "== Round "), c.types + (extensions ? 1 : 0)) << tried.output;
-      EXPECT_EQ(count(tried.output, "\n  passed\n"), c.types + (extensions ? 1 : 0));
+      // Each walked round and its silent twin.
+      const std::size_t rounds = 2 * (c.types + (extensions ? 1 : 0));
+      EXPECT_EQ(count(tried.output, "== Round "), rounds) << tried.output;
+      EXPECT_EQ(count(tried.output, "\n  passed\n"), rounds);
       const Result checked = runProgram("", VLQ_PACK, {"check", package.string()});
       EXPECT_EQ(checked.output.find("accepted by no install type") != std::string::npos,
                 c.kindUnoffered)
