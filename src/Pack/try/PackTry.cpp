@@ -123,6 +123,12 @@ const sandbox::UninstallEntry* entryOf(const std::vector<sandbox::UninstallEntry
   return nullptr;
 }
 
+// Whether a snapshot's entry is a shortcut's file: ".lnk" files.
+bool isShortcut(const std::string& entry, const std::string& ansiPath) {
+  return entry.starts_with("file ") && ansiPath.size() > 4 &&
+         equalsNoCase(ansiPath.substr(ansiPath.size() - 4), ".lnk");
+}
+
 // What the install made that the shell opens: every shortcut's target, every extension's command.
 void openWhatWasMade(SandboxMachine& machine, const std::vector<std::string>& changes,
                      const MachineSnapshot& before, const MachineSnapshot& after,
@@ -133,8 +139,7 @@ void openWhatWasMade(SandboxMachine& machine, const std::vector<std::string>& ch
     const std::string entry = changedEntry(change, before, after);
     const auto ansi = utf8ToAnsi(entry.substr(entry.find(' ') + 1));
     if (!ansi) continue;
-    if (entry.starts_with("file ") && ansi->size() > 4 &&
-        equalsNoCase(ansi->substr(ansi->size() - 4), ".lnk")) {
+    if (isShortcut(entry, *ansi)) {
       const sandbox::ShellLinkContent link =
           sandbox::readShellLink(platform.fileSystem.readFile(*ansi));
       report.line("  shortcut " + entry.substr(5) + " starts " + ansiToUtf8(link.target) +
@@ -181,8 +186,24 @@ std::string loggedFolder(const std::vector<std::string>& changes, const MachineS
   return "";
 }
 
-// What an install made that the same answers must make again: the changes to the machine and the
-// lines of its uninstall log; reached once the round has read them.
+// A change as two installs of the same answers both make it: a shortcut's file by what it holds,
+// not by its checksum, since the shell of Windows (and Wine's) writes the target's times into it.
+std::string comparedChange(const std::string& change, SandboxMachine& machine,
+                           const MachineSnapshot& before, const MachineSnapshot& after) {
+  if (change[0] == '-') return change;
+  const std::string entry = changedEntry(change, before, after);
+  const auto ansi = utf8ToAnsi(entry.substr(entry.find(' ') + 1));
+  if (!ansi || !isShortcut(entry, *ansi)) return change;
+  const sandbox::ShellLinkContent link =
+      sandbox::readShellLink(machine.platform().fileSystem.readFile(*ansi));
+  return change.substr(0, change.rfind(' ')) + ", starts \"" + ansiToUtf8(link.target) +
+         "\" with \"" + ansiToUtf8(link.arguments) + "\" in \"" + ansiToUtf8(link.workingFolder) +
+         "\", icon \"" + ansiToUtf8(link.iconLocation) + "\"";
+}
+
+// What an install made that the same answers must make again: the changes to the machine (as
+// comparedChange gives them) and the lines of its uninstall log; reached once the round has read
+// them.
 struct Made {
   bool reached = false;
   std::vector<std::string> changes, logLines;
@@ -212,7 +233,8 @@ void failDifferingLines(const std::string& what, std::size_t walkedRound,
     return !lines.empty();
   };
   const std::string wizards = "the wizard's round " + std::to_string(walkedRound);
-  if (!only(walked, silent, wizards) && !only(silent, walked, "this round"))
+  const bool walkedOnly = only(walked, silent, wizards);
+  if (!only(silent, walked, "this round") && !walkedOnly)
     report.fail("the " + what + "s are those of " + wizards + " in another order");
 }
 
@@ -268,7 +290,8 @@ class Tryer {
       auto read = machine.read();
       const MachineSnapshot after = MachineSnapshot::take(*read);
       const std::vector<std::string> changes = compareSnapshots(before, after);
-      made.changes = changes;
+      for (const std::string& change : changes)
+        made.changes.push_back(comparedChange(change, *read, before, after));
       report.heading("  changes:");
       for (const std::string& change : changes) report.change(change);
       openWhatWasMade(*read, changes, before, after, report);
