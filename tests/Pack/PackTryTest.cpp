@@ -1,5 +1,6 @@
 // vlq-pack try run as a program on the demo's package built for the sandbox: it passes every
-// round, naming the shared leftovers' rules; each package fault of the table fails the try, the
+// round, naming the shared leftovers' rules, its silent rounds too (with the restart's exit code
+// where the package offers one); each package fault of the table fails the try, the
 // report naming the cause: the install's incomplete end, a file, shortcut, association or value
 // of the package that the machine lacks, a file of the log the machine lacks.
 
@@ -71,6 +72,26 @@ TEST_F(PackTryTest, DemoPassesEveryRound) {
   EXPECT_NE(tried.output.find("+ key HKEY_LOCAL_MACHINE\\SOFTWARE\\VLQ-Setup\\UninstallLogs\n      "
                               "not named by the log: the list of the machine's uninstall logs, "
                               "shared by every installed program"),
+            std::string::npos);
+}
+
+// A package that offers a restart: the walked rounds answer its question No and end with 0, the
+// silent rounds end with 8 (done, the restart kept from happening), and both pass.
+TEST_F(PackTryTest, ASilentRoundEndsWithTheRestartCodeWhereThePackageOffersOne) {
+  const fs::path package = demoPackage();
+  std::string settings = readHostFile(package / "setup.in1");
+  const std::size_t flags = settings.find("\r\n3,1,0\r\n");
+  ASSERT_NE(flags, std::string::npos);
+  settings.replace(flags + 6, 1, "1");
+  write("Demo/setup.in1", settings);
+  const Result tried = tryPackage(package);
+  EXPECT_EQ(tried.exitCode, 0) << tried.output;
+  EXPECT_EQ(count(tried.output, "\n  passed\n"), 8u) << tried.output;
+  EXPECT_NE(readHostFile(folder_ / "machines" / "round-1" / "install.txt")
+                .find("title=\"Riavvio il sistema?\""),
+            std::string::npos);
+  EXPECT_EQ(readHostFile(folder_ / "machines" / "round-5" / "install.txt")
+                .find("title=\"Riavvio il sistema?\""),
             std::string::npos);
 }
 
