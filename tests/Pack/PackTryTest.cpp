@@ -75,15 +75,20 @@ TEST_F(PackTryTest, DemoPassesEveryRound) {
             std::string::npos);
 }
 
+// text with the character at of the first place that mark stands replaced by by.
+std::string replacedAt(std::string text, const std::string& mark, std::size_t at,
+                       const std::string& by) {
+  const std::size_t place = text.find(mark);
+  EXPECT_NE(place, std::string::npos) << mark;
+  return place == std::string::npos ? text : text.replace(place + at, 1, by);
+}
+
 // A package that offers a restart: the walked rounds answer its question No and end with 0, the
 // silent rounds end with 8 (done, the restart kept from happening), and both pass.
 TEST_F(PackTryTest, ASilentRoundEndsWithTheRestartCodeWhereThePackageOffersOne) {
   const fs::path package = demoPackage();
-  std::string settings = readHostFile(package / "setup.in1");
-  const std::size_t flags = settings.find("\r\n3,1,0\r\n");
-  ASSERT_NE(flags, std::string::npos);
-  settings.replace(flags + 6, 1, "1");
-  write("Demo/setup.in1", settings);
+  // The last line: ExtensionCount, ShowContract, OfferRestart.
+  write("Demo/setup.in1", replacedAt(readHostFile(package / "setup.in1"), "\r\n3,1,0\r\n", 6, "1"));
   const Result tried = tryPackage(package);
   EXPECT_EQ(tried.exitCode, 0) << tried.output;
   EXPECT_EQ(count(tried.output, "\n  passed\n"), 8u) << tried.output;
@@ -183,15 +188,9 @@ TEST_F(PackTryTest, EveryInstallTypeCountGivesTheWizardsTypes) {
     for (const bool extensions : {true, false}) {
       SCOPED_TRACE(std::string(c.count) + (extensions ? " with extensions" : " without"));
       const fs::path package = demoPackage();
-      std::string settings = readHostFile(package / "setup.in1");
-      const std::size_t line = settings.find("\r\n3,\"Completa\"");
-      ASSERT_NE(line, std::string::npos);
-      settings.replace(line + 2, 1, c.count);
-      if (!extensions) {
-        const std::size_t counts = settings.find("\r\n3,1,0\r\n");
-        ASSERT_NE(counts, std::string::npos);
-        settings.replace(counts + 2, 1, "0");
-      }
+      std::string settings =
+          replacedAt(readHostFile(package / "setup.in1"), "\r\n3,\"Completa\"", 2, c.count);
+      if (!extensions) settings = replacedAt(settings, "\r\n3,1,0\r\n", 2, "0");
       write("Demo/setup.in1", settings);
       const Result tried = tryPackage(package);
       EXPECT_EQ(tried.exitCode, 0) << tried.output;
