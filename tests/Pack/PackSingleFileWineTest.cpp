@@ -86,7 +86,7 @@ TEST_F(PackSingleFileWineTest, CarriesTheProgramsNameInUtf8) {
 TEST_F(PackSingleFileWineTest, InstallsAsTheFolderDoesAndDamagedCopiesChangeNothing) {
   const Result single = tryPackage(build({"--single-file"}, "demo-setup.exe"), "single");
   EXPECT_EQ(single.exitCode, 0) << single.output;
-  EXPECT_EQ(count(single.output, "\n  passed\n"), 4u + 2u) << single.output;
+  EXPECT_EQ(count(single.output, "\n  passed\n"), 8u + 2u) << single.output;
   EXPECT_EQ(count(single.output, "== A damaged copy: "), 2u);
   EXPECT_EQ(count(single.output, "FAILED"), 0u) << single.output;
   for (const char* copy : {"damaged-1", "damaged-2"})
@@ -98,7 +98,8 @@ TEST_F(PackSingleFileWineTest, InstallsAsTheFolderDoesAndDamagedCopiesChangeNoth
 
   const Result folder = tryPackage(build({}, "demo"), "folder");
   EXPECT_EQ(folder.exitCode, 0) << folder.output;
-  for (const char* round : {"round-1", "round-2", "round-3", "round-4"})
+  for (const char* round :
+       {"round-1", "round-2", "round-3", "round-4", "round-5", "round-6", "round-7", "round-8"})
     EXPECT_EQ(withoutShortcutDigests(readHostFile(folder_ / "single" / round / "changes.txt")),
               withoutShortcutDigests(readHostFile(folder_ / "folder" / round / "changes.txt")))
         << round;

@@ -1,5 +1,6 @@
 // vlq-pack try run as a program on the demo's package built for the sandbox: it passes every
-// round, naming the shared leftovers' rules; each package fault of the table fails the try, the
+// round, naming the shared leftovers' rules, its silent rounds too (with the restart's exit code
+// where the package offers one); each package fault of the table fails the try, the
 // report naming the cause: the install's incomplete end, a file, shortcut, association or value
 // of the package that the machine lacks, a file of the log the machine lacks.
 
@@ -42,11 +43,22 @@ std::size_t count(const std::string& text, const std::string& part) {
 TEST_F(PackTryTest, DemoPassesEveryRound) {
   const Result tried = tryPackage(demoPackage());
   EXPECT_EQ(tried.exitCode, 0) << tried.output;
-  // Three install types and a round without extensions, each walking the pages setup.in1 shows.
-  EXPECT_EQ(count(tried.output, "== Round "), 4u);
-  EXPECT_EQ(count(tried.output, "\n  passed\n"), 4u);
+  // Three install types and a round without extensions, each walking the pages setup.in1 shows,
+  // then each again without a person, making what its walked twin made.
+  EXPECT_EQ(count(tried.output, "== Round "), 8u);
+  EXPECT_EQ(count(tried.output, "\n  passed\n"), 8u);
   EXPECT_EQ(count(tried.output, "FAILED"), 0u);
-  EXPECT_NE(tried.output.find("== Round 4: install type \"Completa\", every extension left out"),
+  EXPECT_NE(tried.output.find("== Round 4: install type \"Completa\", every extension left out\n"),
+            std::string::npos);
+  EXPECT_NE(tried.output.find("== Round 6: install type \"Minima\", without a person (/S "
+                              "/TYPE=2)\n  changes:\n"),
+            std::string::npos);
+  EXPECT_NE(tried.output.find("== Round 8: install type \"Completa\", every extension left out, "
+                              "without a person (/S /TYPE=1 /NOEXT)\n"),
+            std::string::npos);
+  EXPECT_EQ(count(tried.output, "  compared with the wizard's round "), 4u);
+  EXPECT_NE(tried.output.find("  compared with the wizard's round 4: the changes and the uninstall "
+                              "log\n"),
             std::string::npos);
   EXPECT_NE(tried.output.find("extensions (every one left out), summary"), std::string::npos);
   // The shortcuts and commands opened, and a leftover with its rule.
@@ -60,6 +72,31 @@ TEST_F(PackTryTest, DemoPassesEveryRound) {
   EXPECT_NE(tried.output.find("+ key HKEY_LOCAL_MACHINE\\SOFTWARE\\VLQ-Setup\\UninstallLogs\n      "
                               "not named by the log: the list of the machine's uninstall logs, "
                               "shared by every installed program"),
+            std::string::npos);
+}
+
+// text with the character at of the first place that mark stands replaced by by.
+std::string replacedAt(std::string text, const std::string& mark, std::size_t at,
+                       const std::string& by) {
+  const std::size_t place = text.find(mark);
+  EXPECT_NE(place, std::string::npos) << mark;
+  return place == std::string::npos ? text : text.replace(place + at, 1, by);
+}
+
+// A package that offers a restart: the walked rounds answer its question No and end with 0, the
+// silent rounds end with 8 (done, the restart kept from happening), and both pass.
+TEST_F(PackTryTest, ASilentRoundEndsWithTheRestartCodeWhereThePackageOffersOne) {
+  const fs::path package = demoPackage();
+  // The last line: ExtensionCount, ShowContract, OfferRestart.
+  write("Demo/setup.in1", replacedAt(readHostFile(package / "setup.in1"), "\r\n3,1,0\r\n", 6, "1"));
+  const Result tried = tryPackage(package);
+  EXPECT_EQ(tried.exitCode, 0) << tried.output;
+  EXPECT_EQ(count(tried.output, "\n  passed\n"), 8u) << tried.output;
+  EXPECT_NE(readHostFile(folder_ / "machines" / "round-1" / "install.txt")
+                .find("title=\"Riavvio il sistema?\""),
+            std::string::npos);
+  EXPECT_EQ(readHostFile(folder_ / "machines" / "round-5" / "install.txt")
+                .find("title=\"Riavvio il sistema?\""),
             std::string::npos);
 }
 
@@ -151,20 +188,16 @@ TEST_F(PackTryTest, EveryInstallTypeCountGivesTheWizardsTypes) {
     for (const bool extensions : {true, false}) {
       SCOPED_TRACE(std::string(c.count) + (extensions ? " with extensions" : " without"));
       const fs::path package = demoPackage();
-      std::string settings = readHostFile(package / "setup.in1");
-      const std::size_t line = settings.find("\r\n3,\"Completa\"");
-      ASSERT_NE(line, std::string::npos);
-      settings.replace(line + 2, 1, c.count);
-      if (!extensions) {
-        const std::size_t counts = settings.find("\r\n3,1,0\r\n");
-        ASSERT_NE(counts, std::string::npos);
-        settings.replace(counts + 2, 1, "0");
-      }
+      std::string settings =
+          replacedAt(readHostFile(package / "setup.in1"), "\r\n3,\"Completa\"", 2, c.count);
+      if (!extensions) settings = replacedAt(settings, "\r\n3,1,0\r\n", 2, "0");
       write("Demo/setup.in1", settings);
       const Result tried = tryPackage(package);
       EXPECT_EQ(tried.exitCode, 0) << tried.output;
-      EXPECT_EQ(count(tried.output, "== Round "), c.types + (extensions ? 1 : 0)) << tried.output;
-      EXPECT_EQ(count(tried.output, "\n  passed\n"), c.types + (extensions ? 1 : 0));
+      // Each walked round and its silent twin.
+      const std::size_t rounds = 2 * (c.types + (extensions ? 1 : 0));
+      EXPECT_EQ(count(tried.output, "== Round "), rounds) << tried.output;
+      EXPECT_EQ(count(tried.output, "\n  passed\n"), rounds);
       const Result checked = runProgram("", VLQ_PACK, {"check", package.string()});
       EXPECT_EQ(checked.output.find("accepted by no install type") != std::string::npos,
                 c.kindUnoffered)

@@ -80,11 +80,16 @@ TEST_F(PackTryWineTest, DemoPassesEveryRoundWithAScreenshotOfEachPage) {
   const fs::path package = build(VLQ_SOURCE_DIR "/demo/demo.toml", "Demo");
   const Result tried = tryPackage(package);
   EXPECT_EQ(tried.exitCode, 0) << tried.output;
-  EXPECT_EQ(count(tried.output, "== Round "), 4u);
-  EXPECT_EQ(count(tried.output, "\n  passed\n"), 4u);
+  // Four walked rounds, then each again by setup.exe /S, compared with its twin.
+  EXPECT_EQ(count(tried.output, "== Round "), 8u);
+  EXPECT_EQ(count(tried.output, "\n  passed\n"), 8u);
   EXPECT_EQ(count(tried.output, "FAILED"), 0u) << tried.output;
+  EXPECT_NE(tried.output.find("== Round 7: install type \"Personalizzata\", without a person (/S "
+                              "/TYPE=3)\n"),
+            std::string::npos);
+  EXPECT_EQ(count(tried.output, "  compared with the wizard's round "), 4u);
 
-  // Seven pages a round, each with its picture: a PNG of the round's folder.
+  // Seven pages a walked round, each with its picture: a PNG of the round's folder.
   const std::vector<PageShot> shots = pageShots(tried.output);
   EXPECT_EQ(shots.size(), 4u * 7u);
   for (const PageShot& shot : shots) {
@@ -148,6 +153,7 @@ location = "group"
   const Result tried = tryPackage(package);
   EXPECT_EQ(tried.exitCode, 2) << tried.output;
   EXPECT_EQ(count(tried.output, "== Round 1: the only install\n"), 1u);
+  EXPECT_EQ(count(tried.output, "== Round 2: the only install, without a person (/S)\n"), 1u);
   // The install tells that it could not copy the file, and makes no shortcut to it.
   const std::string incomplete =
       "FAILED: setup ended with exit code 7 after the message title=\"Installazione incompleta\"";

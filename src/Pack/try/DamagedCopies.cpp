@@ -37,7 +37,7 @@ bool tryDamagedCopies(const fs::path& singleFile, const fs::path& package, const
     const auto machine = machines.make(folder / "machine", package);
     const sandbox::MachineSnapshot before = sandbox::MachineSnapshot::take(*machine->read());
     writeHostFile(folder / "damaged.script", "answer OK\n");
-    const int status = machine->runSetup(folder / "damaged.script", folder / "damaged.txt", {});
+    const int status = machine->runSetup({}, folder / "damaged.script", folder / "damaged.txt", {});
     const std::string transcript = readHostFile(folder / "damaged.txt");
     std::vector<std::string> causes;
     if (status != exitcode::PackageError)

@@ -1,6 +1,8 @@
 #include "Pack/try/PackTry.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -9,10 +11,10 @@
 #include <variant>
 #include <vector>
 
+#include "Pack/HostFile.h"
 #include "Pack/check/CheckPackage.h"
 #include "Pack/check/Finding.h"
 #include "Pack/try/ChangeReasons.h"
-#include "Pack/HostFile.h"
 #include "Pack/try/PackageOnMachine.h"
 #include "Pack/try/TryMachine.h"
 #include "Package/PackageSettings.h"
@@ -121,6 +123,12 @@ const sandbox::UninstallEntry* entryOf(const std::vector<sandbox::UninstallEntry
   return nullptr;
 }
 
+// Whether a snapshot's entry is a shortcut's file: ".lnk" files.
+bool isShortcut(const std::string& entry, const std::string& ansiPath) {
+  return entry.starts_with("file ") && ansiPath.size() > 4 &&
+         equalsNoCase(ansiPath.substr(ansiPath.size() - 4), ".lnk");
+}
+
 // What the install made that the shell opens: every shortcut's target, every extension's command.
 void openWhatWasMade(SandboxMachine& machine, const std::vector<std::string>& changes,
                      const MachineSnapshot& before, const MachineSnapshot& after,
@@ -131,8 +139,7 @@ void openWhatWasMade(SandboxMachine& machine, const std::vector<std::string>& ch
     const std::string entry = changedEntry(change, before, after);
     const auto ansi = utf8ToAnsi(entry.substr(entry.find(' ') + 1));
     if (!ansi) continue;
-    if (entry.starts_with("file ") && ansi->size() > 4 &&
-        equalsNoCase(ansi->substr(ansi->size() - 4), ".lnk")) {
+    if (isShortcut(entry, *ansi)) {
       const sandbox::ShellLinkContent link =
           sandbox::readShellLink(platform.fileSystem.readFile(*ansi));
       report.line("  shortcut " + entry.substr(5) + " starts " + ansiToUtf8(link.target) +
@@ -179,6 +186,58 @@ std::string loggedFolder(const std::vector<std::string>& changes, const MachineS
   return "";
 }
 
+// A change as two installs of the same answers both make it: a shortcut's file by what it holds,
+// not by its checksum, since the shell of Windows (and Wine's) writes the target's times into it.
+std::string comparedChange(const std::string& change, SandboxMachine& machine,
+                           const MachineSnapshot& before, const MachineSnapshot& after) {
+  if (change[0] == '-') return change;
+  const std::string entry = changedEntry(change, before, after);
+  const auto ansi = utf8ToAnsi(entry.substr(entry.find(' ') + 1));
+  if (!ansi || !isShortcut(entry, *ansi)) return change;
+  const sandbox::ShellLinkContent link =
+      sandbox::readShellLink(machine.platform().fileSystem.readFile(*ansi));
+  return change.substr(0, change.rfind(' ')) + ", starts \"" + ansiToUtf8(link.target) +
+         "\" with \"" + ansiToUtf8(link.arguments) + "\" in \"" + ansiToUtf8(link.workingFolder) +
+         "\", icon \"" + ansiToUtf8(link.iconLocation) + "\"";
+}
+
+// What an install made that the same answers must make again: the changes to the machine (as
+// comparedChange gives them) and the lines of its uninstall log; reached once the round has read
+// them.
+struct Made {
+  bool reached = false;
+  std::vector<std::string> changes, logLines;
+};
+
+// The walked round that a silent round is compared with: its number and what it made.
+struct Twin {
+  std::size_t number = 0;
+  const Made* made = nullptr;
+};
+
+// Each line that only one of two lists holds fails the round, named with the round that holds it;
+// the same lines in another order fail it too. what names a line: "change", "line of the
+// uninstall log".
+void failDifferingLines(const std::string& what, std::size_t walkedRound,
+                        std::vector<std::string> walked, std::vector<std::string> silent,
+                        RoundReport& report) {
+  if (walked == silent) return;
+  std::sort(walked.begin(), walked.end());
+  std::sort(silent.begin(), silent.end());
+  const auto only = [&](const std::vector<std::string>& in, const std::vector<std::string>& out,
+                        const std::string& holder) {
+    std::vector<std::string> lines;
+    std::set_difference(in.begin(), in.end(), out.begin(), out.end(), std::back_inserter(lines));
+    for (const std::string& line : lines)
+      report.fail("a " + what + " of " + holder + " only: " + line);
+    return !lines.empty();
+  };
+  const std::string wizards = "the wizard's round " + std::to_string(walkedRound);
+  const bool walkedOnly = only(walked, silent, wizards);
+  if (!only(silent, walked, "this round") && !walkedOnly)
+    report.fail("the " + what + "s are those of " + wizards + " in another order");
+}
+
 // A single file's unpacking folder that outlived its run fails the round.
 void failUnpackingLeft(const TryMachine& machine, RoundReport& report) {
   for (const std::string& left : machine.unpackingLeft())
@@ -190,10 +249,11 @@ class Tryer {
   Tryer(fs::path package, TryMachines& machines, PackageSettings settings)
       : package_(std::move(package)), machines_(machines), settings_(std::move(settings)) {}
 
+  // A silent round is compared with twin; made receives what the round's install made.
   bool run(const fs::path& folder, const fs::path& screenshots, const Round& round,
-           RoundReport& report) const {
+           const Twin& twin, Made& made, RoundReport& report) const {
     const std::unique_ptr<TryMachine> machine = machines_.make(folder, package_);
-    const bool passed = runOn(*machine, folder, screenshots, round, report);
+    const bool passed = runOn(*machine, folder, screenshots, round, twin, made, report);
     writeHostFile(folder / "changes.txt", report.changes());
     machine->dropMachine();
     return passed;
@@ -201,32 +261,28 @@ class Tryer {
 
  private:
   bool runOn(TryMachine& machine, const fs::path& folder, const fs::path& screenshots,
-             const Round& round, RoundReport& report) const {
+             const Round& round, const Twin& twin, Made& made, RoundReport& report) const {
     // The first start lays out what a fresh machine lacks; quitting at once changes nothing on it.
     writeHostFile(folder / "quit.script", "click Cm_Esci\nanswer Yes\n");
-    machine.runSetup(folder / "quit.script", folder / "quit.txt", {});
+    machine.runSetup({}, folder / "quit.script", folder / "quit.txt", {});
     failUnpackingLeft(machine, report);
     MachineSnapshot before = MachineSnapshot::take(*machine.read());
 
-    const Walk walk = walkOf(settings_, round);
-    std::string pages = "  pages:";
-    for (const std::string& page : walk.pages) pages += " " + page + ",";
-    report.line(pages.substr(0, pages.size() - 1));
-    writeHostFile(folder / "install.script", walk.script);
     const fs::path transcript = folder / "install.txt";
-    const int status = machine.runSetup(folder / "install.script", transcript, screenshots);
+    const int status = round.silent ? machine.runSetup(setupArguments(round), {}, transcript, {})
+                                    : walkSetup(machine, folder, screenshots, round, report);
     failUnpackingLeft(machine, report);
-    if (machine.takesScreenshots())
-      for (std::size_t i = 0; i < walk.pages.size(); ++i) {
-        const auto shot = screenshotOf(screenshots / (walk.screenshots[i] + ".bmp"));
-        report.line("    " + walk.pages[i] + ": " + (shot ? shot->string() : "no screenshot"));
-      }
+    // Without a person, the restart that the package offers is told by the exit code.
+    const int done =
+        round.silent && settings_.OfferRestart ? exitcode::RestartNeeded : exitcode::Done;
     // An install that could not make everything is compared all the same: what it left out, and
     // whether its uninstall undoes the rest.
-    if (status != 0)
-      report.fail("setup ended with exit code " + std::to_string(status) +
-                  lastMessage(readHostFile(transcript)));
-    if (status != 0 && status != exitcode::DoneWithFailures) return false;
+    if (status != done)
+      report.fail(
+          "setup ended with exit code " + std::to_string(status) +
+          (done == exitcode::Done ? "" : " where a restart kept from happening ends with 8") +
+          lastMessage(readHostFile(transcript)));
+    if (status != done && status != exitcode::DoneWithFailures) return false;
 
     std::string log;
     sandbox::CommandLine uninstall;
@@ -234,6 +290,8 @@ class Tryer {
       auto read = machine.read();
       const MachineSnapshot after = MachineSnapshot::take(*read);
       const std::vector<std::string> changes = compareSnapshots(before, after);
+      for (const std::string& change : changes)
+        made.changes.push_back(comparedChange(change, *read, before, after));
       report.heading("  changes:");
       for (const std::string& change : changes) report.change(change);
       openWhatWasMade(*read, changes, before, after, report);
@@ -264,17 +322,33 @@ class Tryer {
         return false;
       }
       log = read->platform().fileSystem.readFile(uninstall.arguments);
-      for (const std::string& line : logLines(log)) {
+      made.logLines = logLines(log);
+      made.reached = true;
+      for (const std::string& line : made.logLines) {
         const LogRecord record = parseLogLine(line);
         if (const auto* file = std::get_if<FileRecord>(&record))
           if (!existsOn(read->platform(), file->path))
             report.fail("a file the log names is missing: " + ansiToUtf8(file->path));
       }
+      if (round.silent) {
+        compareWithTwin(twin, made, report);
+        // As an administrator's script removes what it installed: by the quiet command.
+        uninstall = sandbox::splitCommandLine(entry->quietUninstallString);
+        if (!sandbox::runsOnMachine(read->platform(), uninstall)) {
+          report.fail("the uninstall did not run: the entry's QuietUninstallString \"" +
+                      ansiToUtf8(entry->quietUninstallString) +
+                      "\" names no uninstaller on the machine");
+          return false;
+        }
+      }
     }
 
-    writeHostFile(folder / "uninstall.script", "answer Yes\nanswer OK\n");
-    const int uninstalled =
-        machine.runUninstall(uninstall, folder / "uninstall.script", folder / "uninstall.txt");
+    fs::path script;
+    if (!round.silent) {
+      script = folder / "uninstall.script";
+      writeHostFile(script, "answer Yes\nanswer OK\n");
+    }
+    const int uninstalled = machine.runUninstall(uninstall, script, folder / "uninstall.txt");
     auto read = machine.read();
     if (uninstalled != 0 || entryOf(sandbox::uninstallEntries(*read), settings_)) {
       report.fail("the uninstall did not run (the uninstaller ended with exit code " +
@@ -293,6 +367,41 @@ class Tryer {
       if (!keptByRule(rule)) report.fail("a leftover that no rule keeps: " + change);
     }
     return report.passed();
+  }
+
+  // Walks the wizard's pages by the round's script, listing them, each with its screenshot where
+  // the machine takes them; setup's exit code.
+  int walkSetup(TryMachine& machine, const fs::path& folder, const fs::path& screenshots,
+                const Round& round, RoundReport& report) const {
+    const Walk walk = walkOf(settings_, round);
+    std::string pages = "  pages:";
+    for (const std::string& page : walk.pages) pages += " " + page + ",";
+    report.line(pages.substr(0, pages.size() - 1));
+    writeHostFile(folder / "install.script", walk.script);
+    const int status =
+        machine.runSetup({}, folder / "install.script", folder / "install.txt", screenshots);
+    if (machine.takesScreenshots())
+      for (std::size_t i = 0; i < walk.pages.size(); ++i) {
+        const auto shot = screenshotOf(screenshots / (walk.screenshots[i] + ".bmp"));
+        report.line("    " + walk.pages[i] + ": " + (shot ? shot->string() : "no screenshot"));
+      }
+    return status;
+  }
+
+  // A silent round makes what the wizard's round with the same answers made: the same changes to
+  // the machine, the same uninstall log.
+  static void compareWithTwin(const Twin& twin, const Made& made, RoundReport& report) {
+    if (!twin.made || !twin.made->reached) {
+      report.line(twin.made ? "  not compared: the wizard's round " + std::to_string(twin.number) +
+                                  " ended before its changes"
+                            : std::string("  not compared: no round walks the same answers"));
+      return;
+    }
+    report.line("  compared with the wizard's round " + std::to_string(twin.number) +
+                ": the changes and the uninstall log");
+    failDifferingLines("change", twin.number, twin.made->changes, made.changes, report);
+    failDifferingLines("line of the uninstall log", twin.number, twin.made->logLines, made.logLines,
+                       report);
   }
 
   fs::path package_;
@@ -342,13 +451,20 @@ bool runRounds(const fs::path& package, const PackageSettings& settings,
   const Tryer tryer(folder, machines, settings);
   for (const std::string& line : machines.leftOut()) report.line("Not compared: " + line);
   bool passed = true;
+  std::vector<Made> made(rounds.size());
   for (std::size_t i = 0; i < rounds.size(); ++i) {
     report.line("== Round " + std::to_string(i + 1) + ": " + roundTitle(rounds[i]));
     RoundReport roundReport(report);
+    // A silent round's twin: the walked round before it with the same answers.
+    Twin twin;
+    Round walked = rounds[i];
+    walked.silent = false;
+    for (std::size_t j = 0; rounds[i].silent && j < i; ++j)
+      if (rounds[j] == walked) twin = {j + 1, &made[j]};
     try {
       const std::string name = "round-" + std::to_string(i + 1);
       passed = tryer.run(base / name, keep ? base / name / "screenshots" : screenshots / name,
-                         rounds[i], roundReport) &&
+                         rounds[i], twin, made[i], roundReport) &&
                passed;
     } catch (const std::exception& error) {
       roundReport.fail(error.what());

@@ -7,7 +7,10 @@
 // against what the package says the round installs (PackageOnMachine.h), uninstalls through the
 // system's list of programs and explains every leftover by the rule that keeps it
 // (ChangeReasons.h). An install that ends incomplete (exit 7) fails its round and is compared and
-// uninstalled all the same.
+// uninstalled all the same. Each walked round has a twin that runs setup without a person, by its
+// command line (/S and the same answers): it must make the walked round's changes and uninstall
+// log line for line, end with exit code 0 (8 where the package offers a restart), and is
+// uninstalled by the entry's QuietUninstallString, as an administrator's script would.
 
 #include <filesystem>
 #include <iosfwd>

@@ -15,8 +15,9 @@ class SandboxTryMachine : public TryMachine {
   SandboxTryMachine(fs::path folder, fs::path setup, fs::path zapura)
       : folder_(std::move(folder)), setup_(std::move(setup)), zapura_(std::move(zapura)) {}
 
-  int runSetup(const fs::path& script, const fs::path& transcript, const fs::path&) override {
-    return sandbox::runNativeProgram(setup_, folder_, {}, script, transcript);
+  int runSetup(const std::vector<std::string>& arguments, const fs::path& script,
+               const fs::path& transcript, const fs::path&) override {
+    return sandbox::runNativeProgram(setup_, folder_, arguments, script, transcript);
   }
   int runUninstall(const sandbox::CommandLine& command, const fs::path& script,
                    const fs::path& transcript) override {

@@ -21,12 +21,15 @@ class TryMachine {
  public:
   virtual ~TryMachine() = default;
 
-  // Runs the package's setup by the script; the transcript goes to transcript and, on a machine
-  // that takes them, the pictures of its screenshot steps into the folder screenshots (none when
-  // empty). Returns its exit code.
-  virtual int runSetup(const std::filesystem::path& script, const std::filesystem::path& transcript,
+  // Runs the package's setup with the arguments as its command line (UTF-8; the single file
+  // passes them on to setup.exe), by the script (none when empty: a run without a person needs
+  // none); the transcript goes to transcript and, on a machine that takes them, the pictures of
+  // its screenshot steps into the folder screenshots (none when empty). Returns its exit code.
+  virtual int runSetup(const std::vector<std::string>& arguments,
+                       const std::filesystem::path& script, const std::filesystem::path& transcript,
                        const std::filesystem::path& screenshots) = 0;
-  // Runs a command of the machine's list of programs (code-page text) by the script.
+  // Runs a command of the machine's list of programs (code-page text) by the script (none when
+  // empty).
   virtual int runUninstall(const sandbox::CommandLine& command, const std::filesystem::path& script,
                            const std::filesystem::path& transcript) = 0;
   // The machine as it is now, to be read.

@@ -1,5 +1,7 @@
 #include "Pack/try/TryPlan.h"
 
+#include <iterator>
+
 #include "Package/FileList.h"
 #include "platform/Ansi.h"
 
@@ -22,13 +24,34 @@ std::vector<Round> roundsOf(const PackageSettings& settings) {
     without.noExtensions = true;
     rounds.push_back(without);
   }
+  const std::size_t walked = rounds.size();
+  for (std::size_t i = 0; i < walked; ++i) {
+    rounds.push_back(rounds[i]);
+    rounds.back().silent = true;
+  }
   return rounds;
 }
 
+std::vector<std::string> setupArguments(const Round& round) {
+  if (!round.silent) return {};
+  std::vector<std::string> arguments{"/S"};
+  for (std::size_t place = 0; place < std::size(kInstallTypeKinds); ++place)
+    if (kInstallTypeKinds[place].option == round.typeOption)
+      arguments.push_back("/TYPE=" + std::to_string(place + 1));
+  if (round.noExtensions) arguments.push_back("/NOEXT");
+  return arguments;
+}
+
 std::string roundTitle(const Round& round) {
-  return (round.typeOption < 0 ? std::string("the only install")
-                               : "install type \"" + ansiToUtf8(round.typeCaption) + "\"") +
-         (round.noExtensions ? ", every extension left out" : "");
+  std::string title =
+      (round.typeOption < 0 ? std::string("the only install")
+                            : "install type \"" + ansiToUtf8(round.typeCaption) + "\"") +
+      (round.noExtensions ? ", every extension left out" : "");
+  if (!round.silent) return title;
+  title += ", without a person (";
+  for (const std::string& argument : setupArguments(round)) title += argument + " ";
+  title.back() = ')';
+  return title;
 }
 
 Walk walkOf(const PackageSettings& settings, const Round& round) {

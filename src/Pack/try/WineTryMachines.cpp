@@ -76,9 +76,11 @@ class WineTryMachine : public TryMachine {
   WineTryMachine(const WineTryMachine&) = delete;
   WineTryMachine& operator=(const WineTryMachine&) = delete;
 
-  int runSetup(const fs::path& script, const fs::path& transcript,
-               const fs::path& screenshots) override {
-    return run({setupPath_}, script, transcript,
+  int runSetup(const std::vector<std::string>& arguments, const fs::path& script,
+               const fs::path& transcript, const fs::path& screenshots) override {
+    std::vector<std::string> line{setupPath_};
+    line.insert(line.end(), arguments.begin(), arguments.end());
+    return run(line, script, transcript,
                "VLQ_SCREENSHOTS=" + (screenshots.empty() ? "" : throughDriveZ(screenshots)));
   }
 
@@ -175,7 +177,7 @@ class WineTryMachine : public TryMachine {
           const fs::path& transcript, const std::string& screenshots) {
     return runWine(
         wineExec_, prefix(), log(), arguments,
-        {kServerLinger, "VLQ_SCRIPT=" + throughDriveZ(script),
+        {kServerLinger, "VLQ_SCRIPT=" + (script.empty() ? "" : throughDriveZ(script)),
          "VLQ_TRANSCRIPT=" + throughDriveZ(transcript), screenshots, "VLQ_SCREENSHOT_EVERY_STEP="});
   }
 

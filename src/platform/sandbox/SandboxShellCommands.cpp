@@ -81,8 +81,11 @@ std::vector<UninstallEntry> uninstallEntries(SandboxMachine& machine) {
     if (!hasAnsiForm(name)) continue;
     const std::string key = utf16ToAnsi(name);
     const std::string path = std::string(kUninstallListKey) + "\\" + key;
-    entries.push_back({key, RegistryText(registry, regroot::LocalMachine, path, "DisplayName"),
-                       RegistryText(registry, regroot::LocalMachine, path, "UninstallString")});
+    const auto text = [&](const char* value) {
+      return RegistryText(registry, regroot::LocalMachine, path, value);
+    };
+    entries.push_back(
+        {key, text("DisplayName"), text("UninstallString"), text("QuietUninstallString")});
   }
   return entries;
 }
@@ -112,7 +115,7 @@ int runNativeProgram(const std::filesystem::path& program,
                      const std::filesystem::path& transcript) {
   std::vector<std::string> variables{
       "VLQ_MACHINE=" + std::filesystem::absolute(machineFolder).string(),
-      "VLQ_SCRIPT=" + std::filesystem::absolute(script).string()};
+      "VLQ_SCRIPT=" + (script.empty() ? "" : std::filesystem::absolute(script).string())};
   if (!transcript.empty())
     variables.push_back("VLQ_TRANSCRIPT=" + std::filesystem::absolute(transcript).string());
   return runHostProgram(program, arguments, variables);

@@ -44,9 +44,9 @@ Opening documentOpening(Registry& registry, const std::string& document);
 Opening fileOpening(Platform& platform, const std::string& file);
 
 // The system's list of uninstallable programs: one key per program under kUninstallListKey of
-// HKEY_LOCAL_MACHINE (those whose names the ANSI functions can give), with its two values.
+// HKEY_LOCAL_MACHINE (those whose names the ANSI functions can give), with its commands.
 struct UninstallEntry {
-  std::string key, displayName, uninstallString;
+  std::string key, displayName, uninstallString, quietUninstallString;
 };
 std::vector<UninstallEntry> uninstallEntries(SandboxMachine& machine);
 
@@ -63,9 +63,10 @@ int runMachineCommand(const std::filesystem::path& machineFolder, const CommandL
                       const std::filesystem::path& script);
 
 // Runs a native program of this system (setup, zapura) on the machine in machineFolder with the
-// arguments (UTF-8), VLQ_MACHINE and VLQ_SCRIPT naming the machine and script and, when given,
-// VLQ_TRANSCRIPT the transcript (else as it is). Waits for it and returns its exit code (128 + the
-// signal that ended it). Throws vlq::Error when it cannot be started.
+// arguments (UTF-8), VLQ_MACHINE and VLQ_SCRIPT naming the machine and script (VLQ_SCRIPT empty
+// when script is) and, when given, VLQ_TRANSCRIPT the transcript (else as it is). Waits for it and
+// returns its exit code (128 + the signal that ended it). Throws vlq::Error when it cannot be
+// started.
 int runNativeProgram(const std::filesystem::path& program,
                      const std::filesystem::path& machineFolder,
                      const std::vector<std::string>& arguments, const std::filesystem::path& script,

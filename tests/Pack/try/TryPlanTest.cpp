@@ -1,7 +1,8 @@
 // The plan of vlq-pack try: the rounds follow the install types that the wizard offers for every
-// InstallTypeCount, with one more without extensions when the package has some; each round's
-// walk shows the pages that the settings show; a plan with no round fails the try; a leftover is
-// kept only by a rule that keeps it.
+// InstallTypeCount, with one more without extensions when the package has some, and each of them
+// again without a person, by a command line of the same answers; each round's walk shows the pages
+// that the settings show; a plan with no round fails the try; a leftover is kept only by a rule
+// that keeps it.
 
 #include <gtest/gtest.h>
 
@@ -51,8 +52,37 @@ TEST(TryPlanTest, RoundsFollowTheWizardsInstallTypes) {
         expected.push_back(c.rounds.front());
         expected.back().noExtensions = true;
       }
+      for (std::size_t i = 0, walked = expected.size(); i < walked; ++i) {
+        expected.push_back(expected[i]);
+        expected.back().silent = true;
+      }
       EXPECT_EQ(roundsOf(withTypes(c.count, extensions)), expected);
     }
+}
+
+// A silent round's command line names the type by its place on the page and leaves the extensions
+// out as the walk's check box does; a walked round's has none.
+TEST(TryPlanTest, ASilentRoundsCommandLineGivesItsAnswers) {
+  struct Case {
+    Round round;
+    std::vector<std::string> arguments;
+    std::string title;
+  };
+  const Case cases[] = {
+      {{0, "Completa", false, false}, {}, "install type \"Completa\""},
+      {{-1, "", false, true}, {"/S"}, "the only install, without a person (/S)"},
+      {{0, "Completa", false, true},
+       {"/S", "/TYPE=1"},
+       "install type \"Completa\", without a person (/S /TYPE=1)"},
+      {{1, "Minima", true, true},
+       {"/S", "/TYPE=2", "/NOEXT"},
+       "install type \"Minima\", every extension left out, without a person (/S /TYPE=2 /NOEXT)"},
+      {{3, "", false, true}, {"/S", "/TYPE=3"}, "install type \"\", without a person (/S /TYPE=3)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(setupArguments(c.round), c.arguments) << c.title;
+    EXPECT_EQ(roundTitle(c.round), c.title);
+  }
 }
 
 TEST(TryPlanTest, TheWalkShowsThePagesOfTheSettings) {
