@@ -243,9 +243,9 @@ bool F_Uninstall::DeleteRecordedFile(const std::string& path) {
       note("File non presente: " + path);
       return true;
     }
-    failure = windowsErrorText(error.code());
+    failure = failureText(error);
   } catch (const Error& error) {
-    failure = error.what();
+    failure = failureText(error);
   }
   // A folder is no file to delete (its own record removes it), and a name that names nothing is
   // gone; a file that is there stays.

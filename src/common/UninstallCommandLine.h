@@ -22,6 +22,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Ansi.h"
+
 namespace vlq {
 
 inline std::string uninstallCommandLine(std::string_view raw) {
@@ -43,12 +45,7 @@ struct UninstallCommand {
 namespace detail {
 
 inline bool startsNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    const char a = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 32) : text[i];
-    if (a != prefix[i]) return false;
-  }
-  return true;
+  return equalsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 // The length of the option at the start of line (a whole word, ended by a blank or the line's

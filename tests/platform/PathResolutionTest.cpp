@@ -121,14 +121,14 @@ INSTANTIATE_TEST_SUITE_P(
                     winerr::InvalidName},
         FailureCase{"OnlyDotsAfterTrimming", "C:\\...\\x", winerr::InvalidName},
         // MAX_PATH holds the NUL (Wine takes 260 characters).
-        FailureCase{"MaxPathCharacters", "C:\\" + std::string(257, 'x'), hosterr::FilenameTooLong},
-        FailureCase{"RelativePathTooLongInFull", std::string(250, 'x'), hosterr::FilenameTooLong}),
+        FailureCase{"MaxPathCharacters", "C:\\" + std::string(257, 'x'), winerr::FilenameTooLong},
+        FailureCase{"RelativePathTooLongInFull", std::string(250, 'x'), winerr::FilenameTooLong}),
     CaseName());
 
 // CreateDirectoryA leaves room for an 8.3 name in every folder it makes (Wine does not).
 TEST_F(PathResolution, NoFolderIsMadeWithoutRoomForAnEightDotThreeName) {
   const std::string folder = "C:\\Pacchetto\\" + std::string(kMaxFolderLength - 13, 'x');
-  EXPECT_PLATFORM_ERROR(hosterr::FilenameTooLong, fs().createFolder(folder + "y"));
+  EXPECT_PLATFORM_ERROR(winerr::FilenameTooLong, fs().createFolder(folder + "y"));
   fs().createFolder(folder);
   EXPECT_EQ(fileattr::Directory, fs().attributes(folder));
 }

@@ -30,16 +30,16 @@ uint32_t windowsErrorOf(int hostError) {
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-      return hosterr::DiskFull;
+      return winerr::DiskFull;
     case ENAMETOOLONG:
-      return hosterr::FilenameTooLong;
+      return winerr::FilenameTooLong;
     case EMFILE:
     case ENFILE:
-      return hosterr::TooManyOpenFiles;
+      return winerr::TooManyOpenFiles;
     case ENOMEM:
       return winerr::NotEnoughMemory;
     default:
-      return hosterr::GeneralFailure;
+      return winerr::GeneralFailure;
   }
 }
 

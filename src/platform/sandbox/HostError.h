@@ -4,16 +4,9 @@
 #include <cstdint>
 #include <string>
 
-namespace vlq::sandbox {
+#include "platform/WinError.h"
 
-namespace hosterr {
-// Windows error numbers that only the sandbox reports.
-constexpr uint32_t TooManyOpenFiles = 4;
-constexpr uint32_t GeneralFailure = 31;
-constexpr uint32_t DiskFull = 112;
-constexpr uint32_t FilenameTooLong = 206;  // a path longer than the ANSI functions take
-constexpr uint32_t Directory = 267;        // the name is not a folder's
-}  // namespace hosterr
+namespace vlq::sandbox {
 
 uint32_t windowsErrorOf(int hostError);
 

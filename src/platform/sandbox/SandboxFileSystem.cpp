@@ -122,7 +122,7 @@ void storeAttributes(const Resolved& resolved, uint32_t attributes) {
   if (const int error = writeDosAttributes(resolved.host, attributes)) {
     if (error != ENOTSUP) throwHostError(error, "cannot set the attributes of", text(resolved));
     if (attributes & (fileattr::Hidden | fileattr::System))
-      throw PlatformError(hosterr::GeneralFailure,
+      throw PlatformError(winerr::GeneralFailure,
                           "the host keeps no extended attributes for " + text(resolved));
   }
   if (resolved.kind != Kind::File) return;
@@ -284,7 +284,7 @@ void SandboxFileSystem::createFolder(const std::string& path) {
   const Resolved resolved = resolve(path);
   requireNoDevice(resolved);
   if (text(resolved).size() > kMaxFolderLength)
-    throw PlatformError(hosterr::FilenameTooLong,
+    throw PlatformError(winerr::FilenameTooLong,
                         "the folder's path is too long: " + text(resolved));
   if (resolved.kind != Kind::Missing)
     throw PlatformError(winerr::AlreadyExists, "already exists: " + text(resolved));
@@ -300,7 +300,7 @@ void SandboxFileSystem::removeFolder(const std::string& path) {
   if (resolved.kind == Kind::Missing)
     throw PlatformError(winerr::FileNotFound, "folder not found: " + text(resolved));
   if (resolved.kind == Kind::File) {
-    throw PlatformError(resolved.path.trailingSeparator ? winerr::InvalidName : hosterr::Directory,
+    throw PlatformError(resolved.path.trailingSeparator ? winerr::InvalidName : winerr::Directory,
                         "not a folder: " + text(resolved));
   }
   if (storedAttributes(resolved) & fileattr::ReadOnly)
@@ -615,7 +615,7 @@ LocalTime SandboxFileSystem::lastWriteTime(const std::string& path) {
   const std::time_t seconds = statOf(resolved).st_mtim.tv_sec;
   std::tm local{};
   if (!::localtime_r(&seconds, &local))
-    throw PlatformError(hosterr::GeneralFailure, "no local time for " + text(resolved));
+    throw PlatformError(winerr::GeneralFailure, "no local time for " + text(resolved));
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
           local.tm_hour,        local.tm_min,     local.tm_sec};
 }

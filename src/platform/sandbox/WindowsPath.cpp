@@ -36,7 +36,7 @@ WindowsPath WindowsPath::parse(std::string_view text, const WindowsPath& current
   };
   if (text.empty()) throw PlatformError(winerr::PathNotFound, "empty path");
   if (text.size() > kMaxPathLength)
-    throw PlatformError(hosterr::FilenameTooLong, "the path is too long: " + shown());
+    throw PlatformError(winerr::FilenameTooLong, "the path is too long: " + shown());
   if (text.size() >= 2 && isSeparator(text[0]) && isSeparator(text[1]))
     throw PlatformError(winerr::PathNotFound, "network paths do not exist here: " + shown());
 
@@ -90,7 +90,7 @@ WindowsPath WindowsPath::parse(std::string_view text, const WindowsPath& current
   }
   // A relative path is taken in full.
   if (result.length() > kMaxPathLength)
-    throw PlatformError(hosterr::FilenameTooLong, "the path is too long: " + result.text());
+    throw PlatformError(winerr::FilenameTooLong, "the path is too long: " + result.text());
   return result;
 }
 
